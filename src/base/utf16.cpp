@@ -1,0 +1,40 @@
+#include "base/utf16.h"
+
+#include "base/utf8.h"
+
+namespace vesk {
+namespace {
+
+struct Position {
+  std::size_t bytes = 0;
+  std::size_t units = 0;
+};
+
+// The first character boundary at or after `units`, or the end of the text.
+Position advance_to(std::string_view text, Position from, std::size_t units) {
+  while (from.units < units && from.bytes < text.size()) {
+    const Utf8Char c = char_at(text, from.bytes);
+    from = {c.end(), from.units + utf16_length(c.value)};
+  }
+  return from;
+}
+
+}  // namespace
+
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char byte : text) units += !is_utf8_continuation(byte) + (static_cast<unsigned char>(byte) >= 0xF0);
+  return units;
+}
+
+std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size_t units) {
+  const Position found = advance_to(text, {}, units);
+  return found.units == units ? std::optional(found.bytes) : std::nullopt;
+}
+
+std::string_view slice_utf16(std::string_view text, std::size_t start, std::size_t end) {
+  const Position first = advance_to(text, {}, start);
+  return text.substr(first.bytes, advance_to(text, first, end).bytes - first.bytes);
+}
+
+}  // namespace vesk

@@ -1,0 +1,19 @@
+// Hosts count text in UTF-16 code units while we store UTF-8. These functions measure and cut the one by the other.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace vesk {
+
+constexpr std::size_t utf16_length(char32_t c) { return c < 0x10000 ? 1 : 2; }
+std::size_t utf16_length(std::string_view text);
+
+// The byte offset that lies `units` into the text; none past its end or inside a surrogate pair.
+std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size_t units);
+
+// The characters that start in [start, end). Offsets past the end of the text stand for its end.
+std::string_view slice_utf16(std::string_view text, std::size_t start, std::size_t end);
+
+}  // namespace vesk

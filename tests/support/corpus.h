@@ -1,0 +1,26 @@
+// Real books, from the folder that the environment variable VESK_BOOKS names. None is kept in the repository.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/bytes.h"
+
+#define VESK_SKIP_WITHOUT_BOOKS() \
+  if (::vesk::testing::book_names().empty()) GTEST_SKIP() << "VESK_BOOKS names no folder of books"
+
+namespace vesk::testing {
+
+// The file names of the books, sorted; none when the variable is not set.
+std::vector<std::string> book_names();
+
+// `name` is relative to the folder, as "novel-moby-dick.epub" or "refused/ja-vertical-kusamakura.epub".
+Bytes read_book(std::string_view name);
+
+// Throws when the file cannot be read.
+Bytes read_file(const std::string& path);
+
+}  // namespace vesk::testing
