@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/bytes.h"
+#include "publication/epub_error.h"
+#include "publication/loaded_resources.h"
+#include "publication/package/package_document.h"
+#include "publication/resources/href_index.h"
+
+namespace vesk::publication {
+
+class EntryStore;
+
+// An opened publication. Its lists never change length, and their elements never move. Chapters, fonts and images are
+// read from the archive when first needed, and nothing is inflated, parsed, measured or hashed twice.
+//
+// A position or index passed to a member must be inside its list, unless the member says otherwise.
+class LoadedEpubDocument {
+ public:
+  LoadedEpubDocument(LoadedEpubDocument&&) noexcept;
+  LoadedEpubDocument& operator=(LoadedEpubDocument&&) noexcept;
+  ~LoadedEpubDocument();
+
+  [[nodiscard]] const PackageMetadata& metadata() const { return package_.metadata; }
+  [[nodiscard]] std::span<const ManifestItem> manifest() const { return package_.manifest; }
+  [[nodiscard]] std::span<const SpineItem> spine() const { return package_.spine; }
+  [[nodiscard]] std::span<const TocEntry> toc() const { return package_.toc; }
+
+  // One for each spine item.
+  [[nodiscard]] std::span<const LoadedChapter> chapters() const { return chapters_; }
+  // In manifest order, without those that the archive lacks. Images that only the archive has come last.
+  [[nodiscard]] std::span<const LoadedTextResource> stylesheets() const { return stylesheets_; }
+  [[nodiscard]] std::span<const LoadedBinaryResource> fonts() const { return fonts_; }
+  [[nodiscard]] std::span<const LoadedBinaryResource> images() const { return images_; }
+
+  // Tolerant look-ups (see `ResourceHrefIndex`); each gives a position in its list.
+  [[nodiscard]] std::optional<std::size_t> find_chapter(std::string_view href) const;
+  [[nodiscard]] std::optional<std::size_t> find_stylesheet(std::string_view href) const;
+  [[nodiscard]] std::optional<std::size_t> find_font(std::string_view href) const;
+  [[nodiscard]] std::optional<std::size_t> find_image(std::string_view href) const;
+
+  // Reads the texts of `count` chapters from `start`; a range past the last chapter is cut.
+  EpubResult<void> ensure_chapter_range_loaded(std::size_t start, std::size_t count);
+  // Fails only when the chapter's text cannot be read. A text beyond repair gives an empty chapter.
+  [[nodiscard]] EpubResult<std::shared_ptr<const ParsedLoadedChapterSource>> parsed_chapter(std::size_t position);
+  // The chapter's source tree, if it can be read and parsed and may declare an `epub:type` that contains `word`. Other
+  // chapters are neither parsed nor kept, so a whole book can be searched this way.
+  [[nodiscard]] std::shared_ptr<const source::SourceArena> chapter_source_with_epub_type(std::size_t position,
+                                                                                         std::string_view word);
+
+  // Measures the image on first use.
+  std::optional<ImageDimensions> ensure_image_dimensions_loaded(std::size_t index);
+  // Measures every image that the readable chapters of the range show; a range past the last chapter is cut.
+  void ensure_chapter_image_dimensions_loaded(std::size_t start, std::size_t count);
+
+  // Afterwards every font has its bytes, except those that are damaged and so unusable.
+  void ensure_all_fonts_loaded();
+  // `hash_bytes` of a font that has its bytes.
+  [[nodiscard]] const std::string& font_content_hash(std::size_t index);
+
+  [[nodiscard]] EpubResult<SharedBytes> read_font_bytes(std::size_t index);
+  [[nodiscard]] EpubResult<SharedBytes> read_image_bytes(std::size_t index);
+
+ private:
+  friend class DocumentOpener;
+  LoadedEpubDocument();
+
+  [[nodiscard]] EpubResult<std::size_t> chapter_entry(std::size_t position) const;
+  [[nodiscard]] ParseResult parse_chapter(std::size_t entry, std::string_view href);
+
+  std::unique_ptr<EntryStore> entries_;
+  std::string package_directory_;
+  PackageDocument package_;
+
+  std::vector<LoadedChapter> chapters_;
+  std::vector<LoadedTextResource> stylesheets_;
+  std::vector<LoadedBinaryResource> fonts_;
+  std::vector<LoadedBinaryResource> images_;
+
+  // Parallel to the lists above.
+  std::vector<std::shared_ptr<const ParsedLoadedChapterSource>> parsed_chapters_;
+  std::vector<std::size_t> font_entries_;
+  std::vector<std::size_t> image_entries_;
+
+  ResourceHrefIndex chapter_index_;
+  ResourceHrefIndex stylesheet_index_;
+  ResourceHrefIndex font_index_;
+  ResourceHrefIndex image_index_;
+};
+
+// Takes over the bytes of an EPUB file and reads its package, contents, style sheets and first chapter. It is strict
+// about the archive, the package and that chapter; a style sheet, font or image that is missing is left out.
+[[nodiscard]] EpubResult<LoadedEpubDocument> open_document_with_chapter_loading_owned(Bytes bytes);
+
+}  // namespace vesk::publication

@@ -1,0 +1,46 @@
+// What a publication holds. Every href is relative to the package document's directory, as the manifest writes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/bytes.h"
+#include "publication/resources/image_dimensions.h"
+#include "publication/xhtml/parse.h"
+
+namespace vesk::publication {
+
+// A style sheet.
+struct LoadedTextResource {
+  std::string href;
+  std::shared_ptr<const std::string> text;  // never null
+};
+
+// A font or an image.
+struct LoadedBinaryResource {
+  std::string href;
+  std::string media_type;
+  std::uint64_t byte_length = 0;
+  SharedBytes bytes;  // null until read, and for good when the entry is damaged
+  // Of an image, once measured; absent for good when its format is unknown or its entry is damaged.
+  std::optional<ImageDimensions> dimensions;
+};
+
+// One spine item.
+struct LoadedChapter {
+  std::string idref;
+  std::string href;
+  bool linear = true;
+};
+
+// A spine item with its content. Items that name one file share its parse.
+struct ParsedLoadedChapterSource {
+  std::string idref;
+  std::string href;
+  bool linear = true;
+  std::shared_ptr<const ParseResult> parse;  // never null
+};
+
+}  // namespace vesk::publication

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace vesk::publication {
+
+// An image's size in pixels as it is shown, that is, after a JPEG's EXIF orientation.
+struct ImageDimensions {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  bool operator==(const ImageDimensions&) const = default;
+};
+
+// Reads the size from the header of a PNG, GIF, WebP, BMP or JPEG file, of which `bytes` may be only the beginning.
+[[nodiscard]] std::optional<ImageDimensions> detect_image_dimensions(std::span<const std::uint8_t> bytes);
+
+}  // namespace vesk::publication

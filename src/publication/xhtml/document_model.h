@@ -1,0 +1,102 @@
+// A chapter as the rest of the engine sees it: the body's content as elements, text runs and images. An inline
+// element never has a block child, and no list is nested deeper than `source::kMaxElementDepth + 1`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "source/source_tree.h"
+
+namespace vesk::publication {
+
+// Names a node of a chapter for good; hosts store these. It is the parent's path followed by the number of nodes that
+// the parent's list held when the node was made. A node lifted out of an inline element keeps the path it had inside
+// that element, so a path need not be the node's position in the final lists.
+using SourcePath = std::vector<std::uint32_t>;
+
+struct ElementAttributes {
+  struct Entry {
+    std::string name;  // the local name, behind "epub:", "xlink:" or "xml:" in those three namespaces
+    std::string value;
+  };
+
+  std::vector<Entry> all;  // sorted by name, each name once
+  std::optional<std::string> class_name;
+  std::optional<std::string> href;  // of an `a` element, or of the `a` that a block was lifted out of
+  std::optional<std::string> id;
+  std::optional<std::string> lang;
+  std::optional<std::string> style;
+  std::optional<std::uint32_t> colspan;  // of a table cell: 2 to 1000
+  std::optional<std::uint32_t> rowspan;  // of a table cell: at least 2
+
+  [[nodiscard]] std::optional<std::string_view> find(std::string_view name) const;
+};
+
+// Null for an element without attributes.
+using SharedAttributes = std::shared_ptr<const ElementAttributes>;
+
+// The outermost inline element that a block was lifted out of.
+struct InlineWrapperSource {
+  SourcePath source_path;
+  source::NodeId source_node;
+
+  bool operator==(const InlineWrapperSource&) const = default;
+};
+
+struct DocumentNode;
+
+struct ElementNode {
+  std::string tag;        // the local name, as written
+  bool is_block = false;  // by its tag alone, whatever its style says
+  SharedAttributes attributes;
+  std::vector<DocumentNode> children;
+  SourcePath source_path;
+  source::NodeId source_node;
+  std::optional<InlineWrapperSource> inline_wrapper;
+};
+
+struct TextNode {
+  // Never empty. Runs of white space are collapsed to one space except inside `pre`; a `br` is a single line feed.
+  std::string text;
+  std::optional<std::string> source_text;  // the character data as written, when that differs from `text`
+  SourcePath source_path;
+  source::NodeId source_node;  // the text node, or the `br` element
+};
+
+// An `img` element, or an `svg` element that only wraps an image.
+struct ImageNode {
+  struct IntrinsicSize {
+    double width = 0;
+    double height = 0;
+  };
+
+  // Trimmed and otherwise as written, unless only the chapter's directory tells which image is meant: then it is that
+  // image's href. Either way `LoadedEpubDocument::find_image` finds the image by it.
+  std::string src;
+  std::string alt;
+  SharedAttributes attributes;
+  SourcePath source_path;
+  source::NodeId source_node;                   // the `img` or the `svg` element
+  std::optional<IntrinsicSize> intrinsic_size;  // of an `svg` wrapper: finite and positive
+  bool preserve_aspect_ratio = false;           // an `svg` wrapper fits its image inside the box
+};
+
+struct DocumentNode {
+  std::variant<ElementNode, TextNode, ImageNode> value;
+
+  // Each is null when the node is of another kind.
+  [[nodiscard]] const ElementNode* element() const { return std::get_if<ElementNode>(&value); }
+  [[nodiscard]] const TextNode* text() const { return std::get_if<TextNode>(&value); }
+  [[nodiscard]] const ImageNode* image() const { return std::get_if<ImageNode>(&value); }
+  [[nodiscard]] const ElementNode* block() const {
+    const ElementNode* node = element();
+    return node != nullptr && node->is_block ? node : nullptr;
+  }
+};
+
+}  // namespace vesk::publication
