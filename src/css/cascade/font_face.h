@@ -1,0 +1,19 @@
+// The descriptors of an @font-face rule (CSS Fonts Level 4 §4).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesk::css {
+
+struct FontFace {
+  std::string family;
+  std::vector<std::string> urls;      // the url() sources in order, as written and not resolved; may be empty
+  std::optional<std::string> style;   // as CSS: "normal", "italic", "oblique", "oblique 10deg 20deg"
+  std::optional<std::string> weight;  // as CSS: "normal", "bold", "600", "100 900"
+
+  bool operator==(const FontFace&) const = default;
+};
+
+}  // namespace vesk::css
