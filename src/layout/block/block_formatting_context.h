@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+
+#include "layout/block/measurements.h"
+#include "layout/fragment/formatting_context.h"
+#include "layout/fragment/fragment_cache.h"
+
+namespace vesk::layout {
+
+// Lays out blocks, floats and tables, and splits them between pages. A chapter is paginated by laying its root out once
+// for each page, with the token of the page before, until none comes back. One context serves a whole document.
+class BlockFormattingContext final : public FormattingContext {
+ public:
+  // `inline_context` lays out the paragraphs, and has to outlive this context.
+  explicit BlockFormattingContext(FormattingContext& inline_context,
+                                  std::size_t cache_budget = FragmentCache::kDefaultBudget)
+      : inline_context_(inline_context), fragment_cache_(cache_budget) {}
+
+  // Takes a block container, a table or an inline flow; only a block container is ever split. Returning `token` itself
+  // would make pagination endless, so that is an error.
+  LayoutResult<LayoutOutcome> layout(const FormattingTree& tree, FormattingNodeId node,
+                                     const LayoutConstraints& constraints, const BreakToken* token,
+                                     const CancelFlag& cancel) override;
+
+  LayoutResult<IntrinsicInlineSizes> intrinsic_inline_sizes(const FormattingTree& tree, FormattingNodeId node) override;
+
+  // Forgets every paragraph and measurement, for when the inline context would no longer give the same.
+  void clear_caches();
+
+ private:
+  Measurements& measurements_of(const FormattingTree& tree);
+
+  FormattingContext& inline_context_;
+  FragmentCache fragment_cache_;
+  Measurements measurements_;
+};
+
+}  // namespace vesk::layout

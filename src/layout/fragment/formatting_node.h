@@ -1,0 +1,112 @@
+// The boxes of a chapter before they are laid out, and the items that make up a paragraph. Lengths are CSS px.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/geometry.h"
+#include "layout/fragment/node_id.h"
+#include "style/contract/inline_style.h"
+#include "style/contract/layout_style.h"
+#include "style/contract/style_id.h"
+
+namespace vesk::layout {
+
+using style::RubyAlign;
+
+struct RubyAnnotation {
+  std::string text;
+  float size_ratio = 0.5F;  // The annotation's font size over that of its base.
+  RubyAlign align = RubyAlign::SpaceAround;
+};
+
+struct TextItem {
+  std::string text;
+  style::StyleId style;
+  double baseline_shift_px = 0;                   // Positive is upwards.
+  std::optional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base.
+};
+
+struct ImageItem {
+  std::string src;           // As the document wrote it.
+  std::uint32_t source = 0;  // The element's index in the source tree.
+  double intrinsic_width = 0;
+  double intrinsic_height = 0;
+  style::StyleId style;
+  style::LayoutStyleId layout_style;
+  double baseline_shift_px = 0;
+  bool fit_contain = false;
+  std::optional<Size> viewport;  // When both sides are positive, it gives the aspect ratio.
+  bool align_top = false;        // The image hangs from the top of its line.
+  style::ObjectFit object_fit = style::ObjectFit::Fill;
+};
+
+struct InlineBlockItem {
+  FormattingNodeId node;  // The inline flow that is its content.
+  style::StyleId style;
+  style::LayoutStyleId layout_style;
+  double baseline_shift_px = 0;
+};
+
+// An inline box without content, which still has a say in the height of its line.
+struct EmptyBoxItem {
+  style::StyleId style;
+  double baseline_shift_px = 0;
+};
+
+using InlineItem = std::variant<TextItem, ImageItem, InlineBlockItem, EmptyBoxItem>;
+
+style::StyleId item_style(const InlineItem& item);
+double item_baseline_shift(const InlineItem& item);
+
+// A block whose children are stacked.
+struct BlockContainer {};
+
+// A block without children whose size is given, such as a rule.
+struct SizedLeaf {
+  double block_size = 0;
+  bool breakable = false;
+};
+
+// A paragraph.
+struct InlineFlow {
+  std::vector<InlineItem> items;
+};
+
+// Its children are rows.
+struct Table {};
+
+// Its children are cells.
+struct TableRow {};
+
+// Its children are stacked like those of a block container.
+struct TableCell {
+  std::uint32_t col_span = 1;
+};
+
+using FormattingNodeContent = std::variant<BlockContainer, SizedLeaf, InlineFlow, Table, TableRow, TableCell>;
+
+// As in `TableCell { col_span: 2 }`. A paragraph shows the number of its items.
+std::string debug_form(const FormattingNodeContent& content);
+
+struct FormattingNode {
+  FormattingNodeContent content;
+  style::LayoutStyleId layout_style;
+  std::vector<FormattingNodeId> children;  // In document order.
+
+  template <typename Kind>
+  bool is() const {
+    return std::holds_alternative<Kind>(content);
+  }
+
+  // Null when the node is of another kind.
+  template <typename Kind>
+  const Kind* as() const {
+    return std::get_if<Kind>(&content);
+  }
+};
+
+}  // namespace vesk::layout
