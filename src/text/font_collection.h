@@ -1,0 +1,72 @@
+// The fonts that text can be set in: faces registered from memory, grouped into families. No font of the system is
+// ever read. Faces keep their address for as long as the collection lives, also when it is moved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <absl/container/flat_hash_map.h>
+
+#include "base/bytes.h"
+#include "text/face.h"
+#include "text/font_attributes.h"
+
+namespace vesk::text {
+
+enum class FamilyId : std::uint32_t {};
+
+enum class GenericFamily : std::uint8_t { Serif, SansSerif, Monospace, Cursive, Fantasy, SystemUi, Emoji };
+inline constexpr std::array kGenericFamilies = {
+    GenericFamily::Serif,   GenericFamily::SansSerif, GenericFamily::Monospace, GenericFamily::Cursive,
+    GenericFamily::Fantasy, GenericFamily::SystemUi,  GenericFamily::Emoji};
+
+class FontCollection {
+ public:
+  // Adds the usable faces of a font file, each to the family that it names, or all to `family_name`. Gives the
+  // families that gained a face, each once; when there is none the collection is unchanged.
+  std::vector<FamilyId> register_fonts(const SharedBytes& file, std::optional<std::string_view> family_name = {});
+
+  // Names are compared without regard to case (CSS Fonts 4 §5.1).
+  std::optional<FamilyId> family_by_name(std::string_view name) const;
+  // As first registered; empty for the family of a face that has no name.
+  const std::string& family_name(FamilyId family) const;
+
+  // The family's nearest face by width, then style, then weight (CSS Fonts 4 §5.2).
+  const Face& match(FamilyId family, const FontAttributes& wanted) const;
+  const Face& default_face(FamilyId family) const { return match(family, {}); }
+
+  void set_generic_family(GenericFamily generic, std::span<const FamilyId> families);
+  std::span<const FamilyId> generic_family(GenericFamily generic) const;
+
+  // The families tried after a style's own, whatever the script and language of the text.
+  void set_fallback_families(std::span<const FamilyId> families);
+  std::span<const FamilyId> fallback_families() const { return fallbacks_; }
+
+  // Grows with every change, so that what was remembered about the collection can be known to be stale.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  struct Family {
+    std::string name;
+    std::vector<std::unique_ptr<Face>> faces;  // never empty
+  };
+
+  FamilyId family_for(std::string_view name);
+
+  std::vector<Family> families_;
+  absl::flat_hash_map<std::string, FamilyId> by_folded_name_;
+  std::array<std::vector<FamilyId>, kGenericFamilies.size()> generics_;
+  std::vector<FamilyId> fallbacks_;
+  std::uint64_t revision_ = 0;
+};
+
+// What `face` lacks of the weight and style that are wanted.
+Synthesis synthesis_for(const Face& face, const FontAttributes& wanted);
+
+}  // namespace vesk::text

@@ -1,0 +1,29 @@
+// The fonts that tests set text in, from Debian's font packages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+
+namespace vesk::testing {
+
+enum class TestFont : std::uint8_t {
+  Tinos,  // Latin, Greek, Cyrillic and Hebrew; kerned
+  TinosBold,
+  TinosItalic,
+  Arimo,
+  IpaexMincho,  // Japanese, without `halt`
+  NotoNaskhArabic,
+  NotoSerif,     // with Latin ligatures
+  NotoSerifCjk,  // a collection of five faces with `halt`, of which the Japanese one is the first
+};
+
+std::string font_path(TestFont font);
+// The family name that the file's first face declares.
+std::string_view font_family(TestFont font);
+// Read once and shared. Throws when the file is missing.
+SharedBytes font_bytes(TestFont font);
+
+}  // namespace vesk::testing
