@@ -62,6 +62,9 @@ T ceil_to_grid(T px) {
   return std::ceil(px * kGridUnitsPerPixel) / kGridUnitsPerPixel;
 }
 
+// For a width that must not shrink. What lies within 1/1024 px above a grid point is rounding noise, and stays there.
+inline double snap_up_to_grid(double px) { return ceil_to_grid(px - 1.0 / 1024); }
+
 template <std::floating_point T>
 T trunc_to_grid(T px) {
   return std::trunc(px * kGridUnitsPerPixel) / kGridUnitsPerPixel;
