@@ -1,0 +1,125 @@
+#include "render/run_paint.h"
+
+#include <cmath>
+#include <utility>
+
+#include "base/result.h"
+
+namespace vesk::render {
+namespace {
+
+using style::BorderStyle;
+using style::InlineFormattingStyle;
+using RunBorders = Edges<std::optional<ReaderRunBorderEdge>>;
+
+// Percentages have no basis once a line is laid out, and count as nothing.
+double px_or_zero(const style::LengthPercentage& length) { return length.as_length().value_or(0); }
+
+std::optional<double> unless_zero(double value) { return value == 0 ? std::nullopt : std::optional(value); }
+
+PaintResult<ReaderColor> resolve_color(const style::ComputedColor& color, const InlineFormattingStyle& style) {
+  return css_color(color.resolve(style.paint.color));
+}
+
+PaintResult<std::optional<ReaderColor>> background_of(const InlineFormattingStyle& style) {
+  const style::AbsoluteColor color = style.paint.background_color.resolve(style.paint.color);
+  if (color.alpha() == 0) return std::nullopt;
+  VESK_TRY(painted, css_color(color));
+  return painted;
+}
+
+PaintResult<std::vector<ReaderTextShadow>> shadows_of(const InlineFormattingStyle& style) {
+  std::vector<ReaderTextShadow> shadows;
+  for (const style::TextShadow& shadow : style.paint.text_shadows) {
+    VESK_TRY(color, resolve_color(shadow.color, style));
+    shadows.push_back({color, {shadow.offset_x.value(), shadow.offset_y.value()}, shadow.blur.value()});
+  }
+  return shadows;
+}
+
+// A text has one line at most: an underline wins over a line-through, and overlines are not painted.
+PaintResult<std::optional<ReaderTextDecoration>> decoration_of(const InlineFormattingStyle& style) {
+  using enum ReaderTextDecoration::Kind;
+  const style::TextDecoration& decoration = style.paint.text_decoration;
+  if (!decoration.lines.underline && !decoration.lines.line_through) return std::nullopt;
+  VESK_TRY(color, resolve_color(decoration.color, style));
+  const double size = style.font.size.value();
+  if (!decoration.lines.underline) return ReaderTextDecoration{LineThrough, color, 0.5 * size, 1};
+  const double thickness = std::fmax(std::floor(size / 10), 1);
+  const double gap = std::round(size / 16);
+  return ReaderTextDecoration{Underline, color, kTextAscentRatio * size + gap + thickness / 2, thickness};
+}
+
+std::optional<Edges<double>> padding_of(const InlineFormattingStyle& style, RunPiece piece) {
+  const auto sides = style.fragment.padding.map(px_or_zero);
+  const Edges<double> padding{sides.top, piece.last ? sides.right : 0, sides.bottom, piece.first ? sides.left : 0};
+  return padding == Edges<double>{} ? std::nullopt : std::optional(padding);
+}
+
+PaintResult<std::optional<ReaderRunBorderEdge>> edge_of(const style::BorderEdge& edge,
+                                                        const InlineFormattingStyle& style) {
+  if (!edge.is_visible()) return std::nullopt;
+  VESK_TRY(color, resolve_color(edge.color, style));
+  const bool broken = edge.style == BorderStyle::Dotted || edge.style == BorderStyle::Dashed;
+  return ReaderRunBorderEdge{edge.width.value(), color, broken ? edge.style : BorderStyle::Solid};
+}
+
+PaintResult<std::optional<RunBorders>> borders_of(const InlineFormattingStyle& style, RunPiece piece) {
+  const auto& border = style.fragment.border;
+  RunBorders edges;
+  VESK_ASSIGN(edges.top, edge_of(border.top, style));
+  VESK_ASSIGN(edges.bottom, edge_of(border.bottom, style));
+  if (piece.first) VESK_ASSIGN(edges.left, edge_of(border.left, style));
+  if (piece.last) VESK_ASSIGN(edges.right, edge_of(border.right, style));
+  if (!edges.top && !edges.right && !edges.bottom && !edges.left) return std::nullopt;
+  return edges;
+}
+
+}  // namespace
+
+RunPaint::RunPaint(ReaderRunPaint paint) : paint_(std::make_shared<const ReaderRunPaint>(std::move(paint))) {}
+
+RunPaint RunPaint::glyphs_only() const {
+  if (!paint_->has_inline_box() && !paint_->decoration) return *this;
+  return RunPaint({.family_stack = paint_->family_stack,
+                   .font_size = paint_->font_size,
+                   .font_weight = paint_->font_weight,
+                   .italic = paint_->italic,
+                   .color = paint_->color,
+                   .text_shadows = paint_->text_shadows,
+                   .letter_spacing = paint_->letter_spacing,
+                   .word_spacing = paint_->word_spacing});
+}
+
+RunPaint RunPaint::for_ruby(double font_size) const {
+  return RunPaint({.family_stack = paint_->family_stack,
+                   .font_size = font_size,
+                   .font_weight = paint_->font_weight,
+                   .italic = paint_->italic,
+                   .color = paint_->color,
+                   .first_piece = true,
+                   .last_piece = true});
+}
+
+PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack family_stack, RunPiece piece) {
+  ReaderRunPaint paint{
+      .family_stack = std::move(family_stack),
+      .font_size = style.font.size.value(),
+      .font_weight = style.font.weight.value(),
+      .italic = style.font.slant.kind != style::FontSlant::Kind::Normal,
+      .letter_spacing = unless_zero(px_or_zero(style.text.letter_spacing) + piece.extra_letter_spacing),
+      .word_spacing = unless_zero(px_or_zero(style.text.word_spacing)),
+      .padding = padding_of(style, piece),
+      .border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0)),
+      .first_piece = piece.first,
+      .last_piece = piece.last,
+  };
+  VESK_ASSIGN(paint.color, css_color(style.paint.color));
+  VESK_ASSIGN(paint.background_color, background_of(style));
+  VESK_ASSIGN(paint.text_shadows, shadows_of(style));
+  VESK_ASSIGN(paint.decoration, decoration_of(style));
+  VESK_ASSIGN(paint.borders, borders_of(style, piece));
+  return RunPaint(std::move(paint));
+}
+
+}  // namespace vesk::render
