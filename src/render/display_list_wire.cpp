@@ -1,13 +1,13 @@
 #include "render/display_list_wire.h"
 
-#include <fmt/core.h>
-
 #include <cmath>
 #include <concepts>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
+
+#include <fmt/core.h>
 
 #include "base/byte_writer.h"
 #include "base/overloaded.h"

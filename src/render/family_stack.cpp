@@ -1,11 +1,11 @@
 #include "render/family_stack.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "base/ascii.h"
 #include "base/overloaded.h"

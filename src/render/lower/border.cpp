@@ -38,7 +38,8 @@ Point step(Point from, Point direction, double distance) {
 void lower_straight_side(Primitives& out, const EdgeStroke& edge, const StraightSide& side) {
   if (!edge.is_drawn()) return;
   const auto stroke = [&] {
-    stroke_edge(out, edge, step(side.start, side.inwards, edge.width / 2), step(side.end, side.inwards, edge.width / 2));
+    stroke_edge(out, edge, step(side.start, side.inwards, edge.width / 2),
+                step(side.end, side.inwards, edge.width / 2));
   };
   if (side.start_mitre == 0 && side.end_mitre == 0) return stroke();
 

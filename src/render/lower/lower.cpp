@@ -18,7 +18,8 @@ primitive::Transform lower_transform(const command::Transform& command) {
     lowered.ops.push_back(match(
         op,
         [&](const transform::Translate& move) -> primitive::TransformOp {
-          return primitive::Translate{move.x.resolve(command.reference.width), move.y.resolve(command.reference.height)};
+          return primitive::Translate{move.x.resolve(command.reference.width),
+                                      move.y.resolve(command.reference.height)};
         },
         [](const transform::Rotate& rotate) -> primitive::TransformOp { return rotate; },
         [](const transform::Scale& scale) -> primitive::TransformOp { return scale; }));

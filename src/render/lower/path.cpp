@@ -59,8 +59,8 @@ Path inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii) {
   const auto clamped = [&](Radii corner) {
     return Radii{std::fmin(std::fmax(corner.x, 0), rect.width / 2), std::fmin(std::fmax(corner.y, 0), rect.height / 2)};
   };
-  return corner_outline(
-      rect, {clamped(radii.top_left), clamped(radii.top_right), clamped(radii.bottom_right), clamped(radii.bottom_left)});
+  return corner_outline(rect, {clamped(radii.top_left), clamped(radii.top_right), clamped(radii.bottom_right),
+                               clamped(radii.bottom_left)});
 }
 
 Path polygon(std::span<const Point> points) {

@@ -126,14 +126,10 @@ void stroke_double(Primitives& out, const EdgeStroke& edge, Point from, Point to
 void stroke_edge(Primitives& out, const EdgeStroke& edge, Point from, Point to) {
   if (!edge.is_drawn()) return;
   switch (edge.style) {
-    case BorderStyle::Dotted:
-      return Segment(out, edge, from, to).dotted();
-    case BorderStyle::Dashed:
-      return Segment(out, edge, from, to).dashed();
-    case BorderStyle::Double:
-      return stroke_double(out, edge, from, to);
-    default:
-      return Segment(out, edge, from, to).solid();
+    case BorderStyle::Dotted: return Segment(out, edge, from, to).dotted();
+    case BorderStyle::Dashed: return Segment(out, edge, from, to).dashed();
+    case BorderStyle::Double: return stroke_double(out, edge, from, to);
+    default: return Segment(out, edge, from, to).solid();
   }
 }
 
