@@ -1,0 +1,180 @@
+// The loop over a container's children: margins, clearance, forced breaks, and the container's own box.
+#include "layout/block/block_flow.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+#include "base/result.h"
+#include "layout/block/resume.h"
+
+namespace vesk::layout {
+
+LayoutResult<LayoutOutcome> layout_container(const LayoutPass& pass, FormattingNodeId node,
+                                             const LayoutConstraints& constraints, const BreakToken* token,
+                                             ContainerRole role) {
+  VESK_TRY(style, container_layout_style(pass.tree, node));
+  return BlockFlow(pass, node, *style, constraints, token, role).run();
+}
+
+BlockFlow::BlockFlow(const LayoutPass& pass, FormattingNodeId node, const style::LayoutStyle& style,
+                     const LayoutConstraints& constraints, const BreakToken* token, ContainerRole role)
+    : pass_(pass),
+      id_(node),
+      node_(pass.tree.node(node)),
+      style_(style),
+      constraints_(constraints),
+      token_(token),
+      role_(role),
+      padding_(used_paddings(style, constraints.inline_size)),
+      content_width_(non_negative(constraints.inline_size - padding_.left - padding_.right)),
+      remaining_(constraints.available_block_size.value_or(std::numeric_limits<double>::infinity())),
+      bands_(FloatBands::from_incoming(constraints.float_intrusion, content_width_)) {}
+
+LayoutResult<LayoutOutcome> BlockFlow::run() {
+  VESK_TRY(first, resume_point(node_.children, token_));
+  if (token_) {
+    for (const FloatBreak& cut : token_->floats) {
+      if (cut.depth == 0) VESK_CHECK(resume_float(cut));
+    }
+  } else {
+    enter();
+  }
+  for (std::uint32_t index = first; index < node_.children.size(); ++index) {
+    VESK_TRY(stop, place_child(index, token_ && index == first));
+    if (stop) return outcome_of(*std::move(stop));
+  }
+  return finish();
+}
+
+// The top padding and margin belong to the container's first page only.
+void BlockFlow::enter() {
+  const double margin = role_ == ContainerRole::Root ? used_margins(style_, constraints_.inline_size).top : 0;
+  cursor_ = padding_.top + non_negative(margin);
+  remaining_ -= cursor_;
+  discard_top_margin_ = role_ == ContainerRole::ChildCollapsedThroughTop;
+}
+
+BlockFlow::Step BlockFlow::place_child(std::uint32_t index, bool resumed) {
+  VESK_CHECK(pass_.cancel.check());
+  const FormattingNodeId id = node_.children[index];
+  VESK_TRY(style, container_layout_style(pass_.tree, id));
+  const Child child{{id, index}, pass_.tree.node(id), *style, resumed};
+  return is_floated(*style) ? place_float(child) : place_in_flow(child);
+}
+
+BlockFlow::Step BlockFlow::place_in_flow(const Child& child) {
+  if (breaks_before(child)) return stop_before(child, sealed_height());
+  VESK_TRY(in_flow, approach(child));
+  if (const auto* flow = child.node.as<InlineFlow>()) return place_paragraph(in_flow, *flow);
+  if (const auto* leaf = child.node.as<SizedLeaf>()) return place_leaf(in_flow, *leaf);
+  if (child.node.is<BlockContainer>()) return place_container(in_flow);
+  if (child.node.is<Table>()) return place_table(in_flow);
+  return invalid_layout("table rows and cells appear only inside a table");
+}
+
+bool BlockFlow::breaks_before(const Child& child) {
+  const bool asked = std::exchange(break_after_previous_, child.style.break_after == style::BreakBetween::Column) ||
+                     child.style.break_before == style::BreakBetween::Column;
+  return asked && fragmented() && !child.resumed && !at_top_of_empty_page();
+}
+
+// Works out the gap above a child. A margin at a page break is dropped (CSS Fragmentation 3 §5.2).
+LayoutResult<BlockFlow::InFlow> BlockFlow::approach(const Child& child) {
+  InFlow next{child, resolve_horizontal_box(child.style, content_width_)};
+  if (child.resumed && (child.node.is<BlockContainer>() || child.node.is<Table>())) {
+    VESK_ASSIGN(next.token, descend_token(*token_));
+  }
+  if (!next.token) VESK_ASSIGN(next.top_margin, through_collapsed_top(pass_.tree, child.step.node, content_width_));
+  next.uncleared_margin = non_negative(pending_margin_.joined(next.top_margin).size());
+  if (std::exchange(discard_top_margin_, false)) next.top_margin = {};
+  if (child.resumed) return next;
+
+  next.margin = pending_margin_.joined(next.top_margin).size();
+  clear_to(next, bands_.bottom_for(child.style.clear));
+  if (applied_margin_ > 0) next.margin = non_negative(next.margin - applied_margin_);
+  if (at_top_of_empty_page()) next.margin = std::fmin(next.margin, non_negative(remaining_));
+  return next;
+}
+
+// Clearance takes the place of the child's margin (CSS 2.1 §9.5.2).
+void BlockFlow::clear_to(InFlow& child, double offset) {
+  if (!(offset > top_of(child))) return;
+  remaining_ = non_negative(page_bottom() - offset);
+  cursor_ = offset;
+  child.margin = 0;
+  child.cleared = true;
+}
+
+// For content that flows around floats, and begins `inset` below the child's top.
+void BlockFlow::find_room(InFlow& child, InlineSpan span, double inset) {
+  const double y = top_of(child) + inset;
+  if (const double room = bands_.first_offset_with_room(span, y); room > y) clear_to(child, room);
+}
+
+// For a box that cannot flow around them (CSS 2.1 §9.5).
+void BlockFlow::avoid_floats(InFlow& child, InlineSpan span) {
+  clear_to(child, bands_.first_offset_without_overlap(span, top_of(child)));
+}
+
+BoxFragment BlockFlow::box_of(const InFlow& child, double y, double height) const {
+  return {padding_.left + child.box.margin_left, y, child.box.border_box_width, height, child.step.node};
+}
+
+// An empty box takes no room, and the margins above and below it collapse.
+void BlockFlow::place_empty(const InFlow& child) {
+  fragments_.emplace_back(box_of(child, top_of(child), 0));
+  const auto below = CollapsedMargin::of(used_margins(child.style, content_width_).bottom);
+  pending_margin_ = child.cleared ? below : pending_margin_.joined(child.top_margin).joined(below);
+  applied_margin_ = child.cleared ? child.uncleared_margin : 0;
+}
+
+void BlockFlow::advance_past(const InFlow& child, double height) {
+  remaining_ = remaining_ - child.margin - height;
+  pending_margin_ = CollapsedMargin::of(used_margins(child.style, content_width_).bottom);
+  applied_margin_ = 0;
+}
+
+// Nothing of the child goes on this page, so one that earlier pages hold part of stays where it was.
+BlockFlow::Stop BlockFlow::stop_before(const Child& child, double height) const {
+  if (!child.resumed) return {height, token_before(child.step)};
+  BreakToken token = *token_;
+  std::erase_if(token.floats, [](const FloatBreak& cut) { return cut.depth == 0; });
+  return {height, std::move(token)};
+}
+
+BlockFlow::Stop BlockFlow::stop_inside(const Child& child, BreakToken token) const {
+  return {cursor_, lift_token(std::move(token), child.step)};
+}
+
+LayoutOutcome BlockFlow::finish() {
+  // The last margin of a root would only add blank space to the end of a chapter.
+  const bool keeps_tail = role_ == ContainerRole::Root && padding_.top == 0;
+  const bool keeps_floats =
+      keeps_tail || is_floated(style_) || establishes_formatting_context(style_) || node_.is<TableCell>();
+
+  double height = keeps_floats ? sealed_height() : cursor_;
+  if (!keeps_tail) {
+    height += std::fmin(pending_margin_.size(), non_negative(remaining_));
+    remaining_ -= pending_margin_.size();
+  }
+  height += std::fmin(padding_.bottom, non_negative(remaining_));
+
+  LayoutOutcome outcome = outcome_of({resolve_fixed_height(style_, padding_.vertical()).value_or(height)});
+  if (!keeps_floats) {
+    std::erase_if(placed_floats_, [&](const EscapedFloat& band) { return !(band.bottom > cursor_ + kFloatTolerance); });
+    outcome.float_bands = std::move(placed_floats_);
+  }
+  return outcome;
+}
+
+LayoutOutcome BlockFlow::outcome_of(Stop stop) {
+  if (!cut_floats_.empty()) {
+    std::vector<FloatBreak>& floats = stop.token ? stop.token->floats : stop.token.emplace().floats;
+    floats.insert(floats.begin(), std::move_iterator(cut_floats_.begin()), std::move_iterator(cut_floats_.end()));
+  }
+  return {{0, 0, constraints_.inline_size, stop.height, id_, std::move(fragments_)}, std::move(stop.token)};
+}
+
+}  // namespace vesk::layout

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "layout/block/float_bands.h"
+#include "layout/block/layout_pass.h"
+#include "layout/block/line_placement.h"
+#include "layout/block/margins.h"
+#include "layout/block/sizing.h"
+
+namespace vesk::layout {
+
+enum class ContainerRole : std::uint8_t {
+  Root,   // No flow has placed it, so its own top margin is applied inside its box.
+  Child,  // A child in a flow, a cell, or a float in one piece.
+  // A child whose parent has already applied the top margin of the child's first child, together with its own.
+  ChildCollapsedThroughTop,
+};
+
+// Lays out the children of a block container or a cell, or those that go on this page. `constraints.inline_size` is the
+// width of its border box.
+LayoutResult<LayoutOutcome> layout_container(const LayoutPass& pass, FormattingNodeId node,
+                                             const LayoutConstraints& constraints, const BreakToken* token,
+                                             ContainerRole role);
+
+// One run down one container (CSS 2.1 §9.4.1), until its children or the page end. Every page makes progress, because
+// the first thing on an empty page is placed even if it does not fit. Offsets count from the top of the border box.
+class BlockFlow {
+ public:
+  BlockFlow(const LayoutPass& pass, FormattingNodeId node, const style::LayoutStyle& style,
+            const LayoutConstraints& constraints, const BreakToken* token, ContainerRole role);
+
+  LayoutResult<LayoutOutcome> run();
+
+ private:
+  // The end of the container's part on this page. The token does not yet list the floats that were cut here.
+  struct Stop {
+    double height = 0;
+    std::optional<BreakToken> token;
+  };
+
+  // Where a child stops the flow, or nothing to go on.
+  using Step = LayoutResult<std::optional<Stop>>;
+  static constexpr std::nullopt_t kGoOn = std::nullopt;
+
+  struct Child {
+    PathStep step;
+    const FormattingNode& node;
+    const style::LayoutStyle& style;
+    bool resumed = false;  // The page before ended in or just before this child.
+  };
+
+  // A child that does not float, on its way to its place.
+  struct InFlow : Child {
+    HorizontalBox box;
+    std::optional<BreakToken> token;  // Of a container or a table that earlier pages hold part of.
+    CollapsedMargin top_margin;       // Its share in the margin above it.
+    double margin = 0;                // The gap between the cursor and its top.
+    double uncleared_margin = 0;      // What that gap would be without floats.
+    bool cleared = false;             // Floats have pushed it down.
+  };
+
+  struct Floated {
+    FormattingNodeId node;
+    style::Float side;
+    HorizontalBox box;
+    Edges<double> margin;
+    double margin_box_width = 0;
+  };
+
+  // A paragraph laid out whole, and how much of it earlier pages hold.
+  struct Paragraph {
+    std::shared_ptr<const BoxFragment> lines;
+    std::uint32_t lines_placed = 0;
+    double offset = 0;
+    bool continued = false;  // Its top padding is on an earlier page.
+    double top_inset = 0;
+    std::optional<double> fixed_height;
+
+    std::span<const Fragment> remaining_lines() const;
+  };
+
+  // block_flow.cpp
+  void enter();
+  Step place_child(std::uint32_t index, bool resumed);
+  Step place_in_flow(const Child& child);
+  bool breaks_before(const Child& child);
+  LayoutResult<InFlow> approach(const Child& child);
+  void clear_to(InFlow& child, double offset);
+  void find_room(InFlow& child, InlineSpan span, double inset = 0);
+  void avoid_floats(InFlow& child, InlineSpan span);
+  BoxFragment box_of(const InFlow& child, double y, double height) const;
+  void place_empty(const InFlow& child);
+  void advance_past(const InFlow& child, double height);
+  Stop stop_before(const Child& child, double height) const;
+  Stop stop_inside(const Child& child, BreakToken token) const;
+  LayoutOutcome finish();
+  LayoutOutcome outcome_of(Stop stop);
+
+  // block_flow_boxes.cpp
+  Step place_container(InFlow& child);
+  LayoutResult<LayoutOutcome> lay_out_container(InFlow& child);
+  void adopt_floats(std::span<const EscapedFloat> floats, double top);
+  Step place_leaf(InFlow& child, const SizedLeaf& leaf);
+  Stop overflow_with_leaf(const InFlow& child, double size);
+  Step place_table(InFlow& child);
+
+  // block_flow_floats.cpp
+  LayoutResult<Floated> size_float(FormattingNodeId node) const;
+  LayoutResult<BoxFragment> lay_out_unbroken(const Floated& floated) const;
+  LayoutResult<LayoutOutcome> lay_out_piece(const Floated& floated, double room, const BreakToken* token) const;
+  Step place_float(const Child& child);
+  LayoutResult<void> resume_float(const FloatBreak& cut);
+  void add_float_piece(const Floated& floated, LayoutOutcome piece, double y, double margin_top);
+  void add_float(const Floated& floated, BoxFragment fragment, double y, double margin_top, double band_height);
+
+  // block_flow_paragraphs.cpp
+  Step place_paragraph(InFlow& child, const InlineFlow& flow);
+  LayoutResult<Paragraph> prepare_paragraph(InFlow& child);
+  void avoid_floats_with_lines(InFlow& child, std::span<const Fragment> lines);
+  Step place_paragraph_lines(const InFlow& child, const Paragraph& paragraph, PlacedLines placed);
+  void place_paragraph_box(const InFlow& child, double height, std::vector<Fragment> lines = {});
+
+  bool fragmented() const { return constraints_.available_block_size.has_value(); }
+  bool at_top_of_empty_page() const {
+    return fragments_.empty() && constraints_.available_block_size == constraints_.fragmentainer_block_size;
+  }
+  // A child that floats have pushed down can wait: they are this page's progress.
+  bool must_place(const InFlow& child) const { return at_top_of_empty_page() && !child.cleared; }
+  double page_bottom() const { return cursor_ + non_negative(remaining_); }
+  double top_of(const InFlow& child) const { return cursor_ + child.margin; }
+  double space_for(const InFlow& child) const { return non_negative(remaining_ - child.margin); }
+  double sealed_height() const { return bands_.seal_height(cursor_); }
+
+  const LayoutPass& pass_;
+  const FormattingNodeId id_;
+  const FormattingNode& node_;
+  const style::LayoutStyle& style_;
+  const LayoutConstraints& constraints_;
+  const BreakToken* const token_;
+  const ContainerRole role_;
+  const Edges<double> padding_;
+  const double content_width_;
+
+  double cursor_ = 0;  // The bottom of the last child in the flow.
+  double remaining_;   // From the cursor to the end of the page.
+  CollapsedMargin pending_margin_;
+  double applied_margin_ = 0;  // How much of the next margin the clearance of an empty box has covered.
+  bool discard_top_margin_ = false;
+  bool break_after_previous_ = false;
+  std::vector<Fragment> fragments_;
+  FloatBands bands_;
+  std::vector<EscapedFloat> placed_floats_;
+  std::vector<FloatBreak> cut_floats_;
+};
+
+}  // namespace vesk::layout

@@ -1,0 +1,161 @@
+// Paragraphs as children of a flow. The inline context lays one out whole; the flow deals its lines out to the pages.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/arithmetic.h"
+#include "base/overloaded.h"
+#include "base/result.h"
+#include "layout/block/block_flow.h"
+
+namespace vesk::layout {
+namespace {
+
+// What a line covers, without the white space that hangs past its end. Justification can carry its children further
+// than its own width.
+InlineSpan visible_span(const LineFragment& line, double origin) {
+  double width = line.width;
+  for (const InlineFragment& child : line.children()) {
+    width = std::fmax(width, match(child, [](const auto& kind) { return kind.x + kind.width; }));
+  }
+  return {origin + line.x, origin + line.x + width - line.trailing_whitespace};
+}
+
+const ImageFragment* sole_image(std::span<const Fragment> lines) {
+  const InlineFragment* sole = nullptr;
+  for (const Fragment& line : lines) {
+    for (const InlineFragment& child : std::get<LineFragment>(line).children()) {
+      if (std::exchange(sole, &child)) return nullptr;
+    }
+  }
+  return std::get_if<ImageFragment>(sole);
+}
+
+// The one piece of flex layout that books rely on: content centred in a box of fixed height. An image is centred by
+// itself, without the leading of its line.
+double centring_offset(const style::LayoutStyle& style, const HorizontalBox& box, double fixed_height,
+                       std::span<const Fragment> lines, double content_height) {
+  if (style.display.inside != style::LayoutDisplayInside::Flex || style.align_items != style::FlexAlignment::Center) {
+    return 0;
+  }
+  const ImageFragment* image = sole_image(lines);
+  return (fixed_height - box.padding_top - box.padding_bottom - (image ? image->height : content_height)) * 0.5;
+}
+
+}  // namespace
+
+std::span<const Fragment> BlockFlow::Paragraph::remaining_lines() const {
+  return std::span(lines->children).subspan(std::min<std::size_t>(lines_placed, lines->children.size()));
+}
+
+BlockFlow::Step BlockFlow::place_paragraph(InFlow& child, const InlineFlow& flow) {
+  if (flow.items.empty() && child.box.vertical_padding() == 0 && !child.resumed) {
+    place_empty(child);
+    return kGoOn;
+  }
+  VESK_TRY(paragraph, prepare_paragraph(child));
+  const std::span<const Fragment> lines = paragraph.remaining_lines();
+  if (lines.empty()) {
+    // All that can be left is a bottom padding that the page before had no room for.
+    const double padding = paragraph.continued ? child.box.padding_bottom : 0;
+    if (padding > 0) place_paragraph_box(child, padding);
+    child.margin = 0;
+    advance_past(child, padding);
+    return kGoOn;
+  }
+
+  const double space = non_negative(space_for(child) - paragraph.top_inset);
+  if (must_place(child) && paragraph.top_inset > 0 && fragment_height(lines.front()) > space + kLineTolerance) {
+    // The padding stays behind, so that the first line gets a whole page.
+    place_paragraph_box(child, paragraph.top_inset);
+    return stop_inside(child, {.offset = 0});
+  }
+
+  PlacedLines placed =
+      place_lines(lines, paragraph.offset, {space, must_place(child), constraints_.fragmentainer_block_size});
+  if (placed.fragments.empty()) return stop_before(child, cursor_);
+  return place_paragraph_lines(child, paragraph, std::move(placed));
+}
+
+LayoutResult<BlockFlow::Paragraph> BlockFlow::prepare_paragraph(InFlow& child) {
+  const HorizontalBox& box = child.box;
+  Paragraph paragraph{.top_inset = box.padding_top,
+                      .fixed_height = resolve_fixed_height(child.style, box.vertical_padding())};
+  if (child.resumed && token_->offset) {
+    paragraph.lines = token_->lines;
+    paragraph.lines_placed = token_->lines_placed;
+    paragraph.offset = *token_->offset;
+    paragraph.continued = true;
+    paragraph.top_inset = 0;
+  }
+  if (paragraph.lines) {
+    avoid_floats_with_lines(child, paragraph.remaining_lines());
+    return paragraph;
+  }
+
+  find_room(child, {box.content_left(), box.content_left() + box.content_width}, paragraph.top_inset);
+  const LayoutConstraints inner{
+      .fragmentainer_block_size = constraints_.fragmentainer_block_size,
+      .float_intrusion = intrusion_within(bands_.band_at(top_of(child) + paragraph.top_inset), content_width_,
+                                          box.content_left(), box.content_width),
+      .fixed_block_size = fixed_content_height(paragraph.fixed_height, box.padding_top, box.padding_bottom),
+      .inline_size = box.content_width};
+  VESK_ASSIGN(paragraph.lines,
+              pass_.fragment_cache.layout(pass_.inline_context, pass_.tree, child.step.node, inner, pass_.cancel));
+  return paragraph;
+}
+
+// The lines of a split paragraph were broken beside the floats of an earlier page, and cannot give way to this one's.
+void BlockFlow::avoid_floats_with_lines(InFlow& child, std::span<const Fragment> lines) {
+  const double floats_bottom = std::fmin(bands_.bottom_for(style::Clear::Both), page_bottom());
+  double top = top_of(child);
+  double above = 0;
+  for (const Fragment& fragment : lines) {
+    const double y = top + above;
+    if (!(y < floats_bottom)) break;
+    const auto& line = std::get<LineFragment>(fragment);
+    const double clear = bands_.first_offset_without_overlap(visible_span(line, child.box.content_left()), y);
+    if (clear > y) top = clear - above;
+    above += line.height;
+  }
+  clear_to(child, top);
+}
+
+BlockFlow::Step BlockFlow::place_paragraph_lines(const InFlow& child, const Paragraph& paragraph, PlacedLines placed) {
+  const double content_height = paragraph.top_inset + (placed.offset - paragraph.offset);
+  const double padded_height = content_height + child.box.padding_bottom;
+  const bool padding_overflows =
+      placed.complete && child.box.padding_bottom > 0 && padded_height > remaining_ - child.margin + kLineTolerance;
+
+  // Rather than part with its bottom padding, a paragraph moves to the next page if it fits there.
+  const auto& page = constraints_.fragmentainer_block_size;
+  if (padding_overflows && !must_place(child) && !child.resumed && page && padded_height <= *page + kLineTolerance) {
+    return stop_before(child, sealed_height());
+  }
+
+  const bool ends_here = placed.complete && !padding_overflows;
+  double height = ends_here ? padded_height : content_height;
+  double shift = 0;
+  if (ends_here && paragraph.lines_placed == 0 && paragraph.fixed_height) {
+    height = *paragraph.fixed_height;
+    shift = centring_offset(child.style, child.box, height, placed.fragments, content_height);
+  }
+
+  const auto lines_placed = static_cast<std::uint32_t>(paragraph.lines_placed + placed.fragments.size());
+  place_paragraph_box(child, height, std::move(placed.fragments));
+  translate_children(std::get<BoxFragment>(fragments_.back()), child.box.padding_left, shift + paragraph.top_inset);
+  if (!ends_here) {
+    return stop_inside(child, {.offset = placed.offset, .lines = paragraph.lines, .lines_placed = lines_placed});
+  }
+  advance_past(child, height);
+  return kGoOn;
+}
+
+void BlockFlow::place_paragraph_box(const InFlow& child, double height, std::vector<Fragment> lines) {
+  BoxFragment box = box_of(child, round_to_grid(top_of(child)), height);
+  box.children = std::move(lines);
+  cursor_ = round_to_grid(box.y + height);
+  fragments_.emplace_back(std::move(box));
+}
+
+}  // namespace vesk::layout

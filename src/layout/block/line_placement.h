@@ -1,0 +1,35 @@
+// How many lines of a paragraph, laid out whole, go on the current page.
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "layout/fragment/fragment.h"
+
+namespace vesk::layout {
+
+// A line that exceeds its space by no more than this still fits.
+inline constexpr double kLineTolerance = std::numeric_limits<double>::epsilon();
+
+struct LineSpace {
+  double available = 0;
+  // Something has to go on this page, whatever becomes of widows and orphans.
+  bool force_progress = false;
+  std::optional<double> fragmentainer_block_size;
+};
+
+struct PlacedLines {
+  std::vector<Fragment> fragments;  // Stacked from 0.
+  double offset = 0;                // The bottom of the last line placed so far, in the whole paragraph.
+  bool complete = false;
+};
+
+// `lines` are those still to be placed, and `offset` is the bottom of the line before them. Neither side of a break is
+// left with a single line if that can be helped (CSS Fragmentation 3 §3.3).
+PlacedLines place_lines(std::span<const Fragment> lines, double offset, const LineSpace& space);
+
+double fragment_height(const Fragment& fragment);
+
+}  // namespace vesk::layout

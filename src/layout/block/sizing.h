@@ -1,0 +1,63 @@
+// The used widths, paddings and heights of block boxes. Paddings include the borders. A keyword size, such as
+// `fit-content`, counts as `auto`.
+#pragma once
+
+#include <cmath>
+#include <optional>
+
+#include "base/geometry.h"
+#include "layout/fragment/formatting_context.h"
+#include "style/contract/layout_style.h"
+
+namespace vesk::layout {
+
+// NaN gives 0.
+inline double non_negative(double value) { return std::fmax(value, 0.0); }
+
+struct HorizontalBox {
+  double margin_left = 0;  // From the containing block's content edge.
+  double border_box_width = 0;
+  double padding_left = 0;
+  double content_width = 0;
+  double padding_top = 0;
+  double padding_bottom = 0;
+
+  double content_left() const { return margin_left + padding_left; }
+  double vertical_padding() const { return padding_top + padding_bottom; }
+
+  bool operator==(const HorizontalBox&) const = default;
+};
+
+// The pointer is never null.
+LayoutResult<const style::LayoutStyle*> container_layout_style(const FormattingTree& tree, FormattingNodeId node);
+
+inline bool is_floated(const style::LayoutStyle& style) { return style.float_side != style::Float::None; }
+
+// Whether a box in the flow keeps its floats in, others' floats out, and its margins apart from its children's.
+bool establishes_formatting_context(const style::LayoutStyle& style);
+
+// `auto` counts as 0. The exact values are not on the 1/64 px grid; the used ones are.
+Edges<double> exact_margins(const style::LayoutStyle& style, double basis);
+Edges<double> used_margins(const style::LayoutStyle& style, double basis);
+Edges<double> exact_paddings(const style::LayoutStyle& style, double basis);
+Edges<double> used_paddings(const style::LayoutStyle& style, double basis);
+
+// The left and right paddings together, as far as they are known without a containing block.
+double definite_horizontal_padding(const style::LayoutStyle& style);
+
+// CSS 2.1 §10.3.3 and §10.4.
+HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available);
+
+// The offset of a border box that leaves `free_space` of its containing block unused.
+double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space);
+
+// The height of the border box, if the style gives it as a length.
+std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, double vertical_padding);
+
+// What is left of a fixed height between the paddings.
+std::optional<double> fixed_content_height(std::optional<double> fixed_height, double padding_top, double padding_bottom);
+
+// What a box with this content adds to the intrinsic sizes of its parent.
+IntrinsicInlineSizes own_width_contribution(const style::LayoutStyle& style, IntrinsicInlineSizes content);
+
+}  // namespace vesk::layout

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "layout/block/layout_pass.h"
+
+namespace vesk::layout {
+
+// A cell's place in its row. Its width includes the spacing between the columns that it spans.
+struct TableGridCell {
+  FormattingNodeId node;
+  double x = 0;
+  double width = 0;
+};
+
+struct TableGridRow {
+  FormattingNodeId node;
+  std::vector<TableGridCell> cells;
+};
+
+// The horizontal geometry of a table, which is the same on every page. A table without cells has no rows and no size.
+struct TableGridLayout {
+  FormattingNodeId table;
+  double inline_size = 0;  // What the table was offered.
+  double table_width = 0;
+  double horizontal_spacing = 0;
+  double vertical_spacing = 0;
+  std::vector<TableGridRow> rows;
+};
+
+// A table with a `width` fills `inline_size`; any other shrinks to fit. Neither gets narrower than its content allows.
+LayoutResult<std::shared_ptr<const TableGridLayout>> table_grid(const LayoutPass& pass, FormattingNodeId table,
+                                                                double inline_size);
+
+}  // namespace vesk::layout

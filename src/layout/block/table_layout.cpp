@@ -1,0 +1,165 @@
+#include "layout/block/table_layout.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "base/result.h"
+#include "layout/block/block_flow.h"
+#include "layout/block/resume.h"
+#include "layout/block/sizing.h"
+#include "layout/block/unbroken_box.h"
+
+namespace vesk::layout {
+namespace {
+
+// The share of a row's spare height that goes above a cell's content. Baselines are not aligned.
+double share_above(style::CellVerticalAlign align) {
+  if (align == style::CellVerticalAlign::Middle) return 0.5;
+  return align == style::CellVerticalAlign::Bottom ? 1 : 0;
+}
+
+BoxFragment empty_row_box(const TableGridLayout& grid, const TableGridRow& row) {
+  return {.x = grid.horizontal_spacing,
+          .width = non_negative(grid.table_width - 2 * grid.horizontal_spacing),
+          .node = row.node};
+}
+
+void add_cell(BoxFragment& row, const TableGridCell& cell, BoxFragment content) {
+  content.x = cell.x;
+  row.height = std::fmax(row.height, content.height);
+  row.children.emplace_back(std::move(content));
+}
+
+LayoutResult<BoxFragment> layout_table_row(const LayoutPass& pass, const TableGridLayout& grid,
+                                           const TableGridRow& row) {
+  BoxFragment row_box = empty_row_box(grid, row);
+  row_box.children.reserve(row.cells.size());
+  for (const TableGridCell& cell : row.cells) {
+    VESK_TRY(content, layout_container(pass, cell.node, {.inline_size = cell.width}, nullptr, ContainerRole::Child));
+    add_cell(row_box, cell, std::move(content.fragment));
+  }
+  for (Fragment& child : row_box.children) {
+    auto& cell = std::get<BoxFragment>(child);
+    VESK_TRY(style, container_layout_style(pass.tree, cell.node));
+    const double shift = non_negative(row_box.height - cell.height) * share_above(style->cell_vertical_align);
+    if (shift > 0) translate_children(cell, 0, shift);
+    cell.height = row_box.height;
+  }
+  return row_box;
+}
+
+// There is spacing above the first row, but not above the first row of a later page.
+BoxFragment empty_table_box(const TableGridLayout& grid, const BreakToken* token) {
+  return {.width = grid.table_width, .height = token ? 0 : grid.vertical_spacing, .node = grid.table};
+}
+
+void append_row(BoxFragment& table, BoxFragment row, double spacing_below) {
+  row.y = table.height;
+  table.height = table.height + row.height + spacing_below;
+  table.children.emplace_back(std::move(row));
+}
+
+// The part of a table that goes on one page.
+class TableFragmenter {
+ public:
+  TableFragmenter(const LayoutPass& pass, const TableGridLayout& grid, const TableSpace& space, const BreakToken* token)
+      : pass_(pass), grid_(grid), space_(space), token_(token), table_(empty_table_box(grid, token)) {}
+
+  LayoutResult<std::optional<LayoutOutcome>> run() {
+    VESK_TRY(first, first_row());
+    const std::optional<BreakToken> inside_cell =
+        token_ && token_->path.size() > 1 ? std::optional(token_below(*token_, 2)) : std::nullopt;
+
+    for (std::uint32_t index = first; index < grid_.rows.size(); ++index) {
+      VESK_CHECK(pass_.cancel.check());
+      VESK_TRY(stop, index == first && inside_cell ? split_row(index, &*inside_cell) : place_row(index));
+      if (!stop) continue;
+      if (table_.children.empty()) return std::nullopt;
+      return LayoutOutcome{std::move(table_), std::move(stop)};
+    }
+    return LayoutOutcome{std::move(table_)};
+  }
+
+ private:
+  // The token with which the table stops at a row, or nothing to go on.
+  using Step = LayoutResult<std::optional<BreakToken>>;
+
+  LayoutResult<std::uint32_t> first_row() const {
+    if (!token_ || grid_.rows.empty()) return 0;
+    if (token_->path.empty()) return invalid_layout("a table break token must name the interrupted row");
+    const PathStep row = token_->path.front();
+    if (!names_child(row, pass_.tree.node(grid_.table).children)) {
+      return invalid_layout("table break token names a foreign row");
+    }
+    if (token_->path.size() > 1 && grid_.rows[row.child_index].cells.size() != 1) {
+      return invalid_layout("a table break token resumes inside a cell only in a single-cell row");
+    }
+    return row.child_index;
+  }
+
+  bool must_place() const { return space_.force_progress && table_.children.empty(); }
+
+  Step place_row(std::uint32_t index) {
+    const TableGridRow& row = grid_.rows[index];
+    UnbrokenBox whole(pass_.measurements, row.node, grid_.inline_size,
+                      [&] { return layout_table_row(pass_, grid_, row); });
+    VESK_TRY(height, whole.height());
+    if (table_.height + height > space_.available) {
+      if (row.cells.size() == 1) return split_row(index, nullptr);
+      if (!must_place()) return token_before({row.node, index});
+    }
+    VESK_TRY(row_box, whole.take());
+    append_row(table_, std::move(row_box), grid_.vertical_spacing);
+    return std::nullopt;
+  }
+
+  Step split_row(std::uint32_t index, const BreakToken* cell_token) {
+    const TableGridRow& row = grid_.rows[index];
+    const TableGridCell& cell = row.cells.front();
+    // A cell that has to make progress is told that its space is a whole page.
+    const double room = non_negative(space_.available - table_.height);
+    const LayoutConstraints constraints{
+        .available_block_size = room,
+        .fragmentainer_block_size = must_place() ? room : space_.fragmentainer_block_size,
+        .inline_size = cell.width};
+    VESK_TRY(content, layout_container(pass_, cell.node, constraints, cell_token, ContainerRole::Child));
+    auto& [fragment, rest, escaped_floats] = content;
+
+    const bool nothing_fitted = rest && fragment.children.empty() && !(fragment.height > 0);
+    if (nothing_fitted && !must_place()) return token_before({row.node, index});
+
+    BoxFragment row_box = empty_row_box(grid_, row);
+    add_cell(row_box, cell, std::move(fragment));
+    append_row(table_, std::move(row_box), rest ? 0 : grid_.vertical_spacing);
+    if (!rest) return std::nullopt;
+    return lift_token(lift_token(*std::move(rest), {cell.node, 0}), {row.node, index});
+  }
+
+  const LayoutPass& pass_;
+  const TableGridLayout& grid_;
+  TableSpace space_;
+  const BreakToken* token_;
+  BoxFragment table_;
+};
+
+}  // namespace
+
+LayoutResult<BoxFragment> layout_table(const LayoutPass& pass, const TableGridLayout& grid) {
+  BoxFragment table = empty_table_box(grid, nullptr);
+  for (const TableGridRow& row : grid.rows) {
+    VESK_CHECK(pass.cancel.check());
+    VESK_TRY(row_box, layout_table_row(pass, grid, row));
+    append_row(table, std::move(row_box), grid.vertical_spacing);
+  }
+  return table;
+}
+
+LayoutResult<std::optional<LayoutOutcome>> layout_table_in_fragmentainer(const LayoutPass& pass,
+                                                                         const TableGridLayout& grid,
+                                                                         const TableSpace& space,
+                                                                         const BreakToken* token) {
+  return TableFragmenter(pass, grid, space, token).run();
+}
+
+}  // namespace vesk::layout
