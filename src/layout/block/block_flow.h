@@ -120,7 +120,9 @@ class BlockFlow {
 
   // block_flow_paragraphs.cpp
   Step place_paragraph(InFlow& child, const InlineFlow& flow);
-  LayoutResult<Paragraph> prepare_paragraph(InFlow& child);
+  Paragraph begin_paragraph(const InFlow& child) const;
+  LayoutResult<std::shared_ptr<const BoxFragment>> lay_out_paragraph(const InFlow& child,
+                                                                     const Paragraph& paragraph) const;
   void avoid_floats_with_lines(InFlow& child, std::span<const Fragment> lines);
   Step place_paragraph_lines(const InFlow& child, const Paragraph& paragraph, PlacedLines placed);
   void place_paragraph_box(const InFlow& child, double height, std::vector<Fragment> lines = {});

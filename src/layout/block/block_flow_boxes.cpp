@@ -9,11 +9,6 @@
 #include "layout/block/table_layout.h"
 
 namespace vesk::layout {
-namespace {
-
-InlineSpan border_span(const HorizontalBox& box) { return {box.margin_left, box.margin_left + box.border_box_width}; }
-
-}  // namespace
 
 BlockFlow::Step BlockFlow::place_container(InFlow& child) {
   VESK_TRY(outcome, lay_out_container(child));
@@ -44,9 +39,9 @@ LayoutResult<LayoutOutcome> BlockFlow::lay_out_container(InFlow& child) {
   LayoutConstraints inner{.fragmentainer_block_size = constraints_.fragmentainer_block_size,
                           .inline_size = box.border_box_width};
   if (own_context) {
-    avoid_floats(child, border_span(box));
+    avoid_floats(child, box.border_span());
   } else {
-    find_room(child, {box.content_left(), box.content_left() + box.content_width});
+    find_room(child, box.content_span());
     auto& insets = inner.float_intrusion = bands_.band_at(top_of(child));
     // The child takes the insets as if its content began at ours. That errs on the side of more distance, but must not
     // leave a column that stands clear of the floats without any room.
@@ -71,7 +66,7 @@ void BlockFlow::adopt_floats(std::span<const EscapedFloat> floats, double top) {
 }
 
 BlockFlow::Step BlockFlow::place_leaf(InFlow& child, const SizedLeaf& leaf) {
-  find_room(child, border_span(child.box));
+  find_room(child, child.box.border_span());
   const double size = leaf.block_size - (child.resumed ? token_->offset.value_or(0) : 0);
   const double space = space_for(child);
   const auto place = [&](double height) {

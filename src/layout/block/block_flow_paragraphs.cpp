@@ -53,13 +53,22 @@ BlockFlow::Step BlockFlow::place_paragraph(InFlow& child, const InlineFlow& flow
     place_empty(child);
     return kGoOn;
   }
-  VESK_TRY(paragraph, prepare_paragraph(child));
+  Paragraph paragraph = begin_paragraph(child);
+  if (paragraph.lines) {
+    avoid_floats_with_lines(child, paragraph.remaining_lines());
+  } else {
+    find_room(child, child.box.content_span(), paragraph.top_inset);
+    // It may wait out many pages that a float fills, and is not laid out for each of them.
+    if (child.resumed && child.cleared && space_for(child) == 0) return stop_before(child, cursor_);
+    VESK_ASSIGN(paragraph.lines, lay_out_paragraph(child, paragraph));
+  }
+
   const std::span<const Fragment> lines = paragraph.remaining_lines();
   if (lines.empty()) {
     // All that can be left is a bottom padding that the page before had no room for.
     const double padding = paragraph.continued ? child.box.padding_bottom : 0;
     if (padding > 0) place_paragraph_box(child, padding);
-    child.margin = 0;
+    child.margin = 0;  // A paragraph without lines takes no room, not even for the margins above it.
     advance_past(child, padding);
     return kGoOn;
   }
@@ -77,7 +86,7 @@ BlockFlow::Step BlockFlow::place_paragraph(InFlow& child, const InlineFlow& flow
   return place_paragraph_lines(child, paragraph, std::move(placed));
 }
 
-LayoutResult<BlockFlow::Paragraph> BlockFlow::prepare_paragraph(InFlow& child) {
+BlockFlow::Paragraph BlockFlow::begin_paragraph(const InFlow& child) const {
   const HorizontalBox& box = child.box;
   Paragraph paragraph{.top_inset = box.padding_top,
                       .fixed_height = resolve_fixed_height(child.style, box.vertical_padding())};
@@ -88,21 +97,19 @@ LayoutResult<BlockFlow::Paragraph> BlockFlow::prepare_paragraph(InFlow& child) {
     paragraph.continued = true;
     paragraph.top_inset = 0;
   }
-  if (paragraph.lines) {
-    avoid_floats_with_lines(child, paragraph.remaining_lines());
-    return paragraph;
-  }
+  return paragraph;
+}
 
-  find_room(child, {box.content_left(), box.content_left() + box.content_width}, paragraph.top_inset);
+LayoutResult<std::shared_ptr<const BoxFragment>> BlockFlow::lay_out_paragraph(const InFlow& child,
+                                                                              const Paragraph& paragraph) const {
+  const HorizontalBox& box = child.box;
   const LayoutConstraints inner{
       .fragmentainer_block_size = constraints_.fragmentainer_block_size,
       .float_intrusion = intrusion_within(bands_.band_at(top_of(child) + paragraph.top_inset), content_width_,
                                           box.content_left(), box.content_width),
       .fixed_block_size = fixed_content_height(paragraph.fixed_height, box.padding_top, box.padding_bottom),
       .inline_size = box.content_width};
-  VESK_ASSIGN(paragraph.lines,
-              pass_.fragment_cache.layout(pass_.inline_context, pass_.tree, child.step.node, inner, pass_.cancel));
-  return paragraph;
+  return pass_.fragment_cache.layout(pass_.inline_context, pass_.tree, child.step.node, inner, pass_.cancel);
 }
 
 // The lines of a split paragraph were broken beside the floats of an earlier page, and cannot give way to this one's.

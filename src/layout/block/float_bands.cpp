@@ -127,7 +127,8 @@ std::optional<FloatIntrusion> intrusion_within(const std::optional<FloatIntrusio
   if (!intrusion) return std::nullopt;
   const double left = clamped(intrusion->left - span_start, span_width);
   const double right = clamped(span_width + span_start - (width - intrusion->right), span_width);
-  if (intrusion->until > kFloatTolerance && (left > 0 || right > 0)) return FloatIntrusion{left, right, intrusion->until};
+  if (intrusion->until > kFloatTolerance && (left > 0 || right > 0))
+    return FloatIntrusion{left, right, intrusion->until};
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "layout/block/sizing.h"
 #include "layout/fragment/formatting_context.h"
 #include "style/contract/layout_style.h"
 
@@ -12,12 +13,6 @@ namespace vesk::layout {
 
 // Float edges closer together than this count as touching.
 inline constexpr double kFloatTolerance = 1e-6;
-
-// A stretch of the inline axis.
-struct InlineSpan {
-  double start = 0;
-  double end = 0;
-};
 
 // The space that floats take out of one container. Inline positions count from its left content edge, block offsets
 // from the top of its border box. A float is a band without a top: it stands in the way at every offset above its

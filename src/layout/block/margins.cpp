@@ -10,7 +10,8 @@ namespace vesk::layout {
 namespace {
 
 // The first child in the flow, unless its clearance of the floats before it keeps it off the parent's top.
-LayoutResult<std::optional<FormattingNodeId>> adjoining_child(const FormattingTree& tree, const FormattingNode& parent) {
+LayoutResult<std::optional<FormattingNodeId>> adjoining_child(const FormattingTree& tree,
+                                                              const FormattingNode& parent) {
   bool follows_float = false;
   for (const FormattingNodeId child : parent.children) {
     VESK_TRY(style, container_layout_style(tree, child));

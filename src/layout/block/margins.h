@@ -21,6 +21,7 @@ struct CollapsedMargin {
 };
 
 // The top margin of `node` together with those of its first descendants that touch it.
-LayoutResult<CollapsedMargin> through_collapsed_top(const FormattingTree& tree, FormattingNodeId node, double available);
+LayoutResult<CollapsedMargin> through_collapsed_top(const FormattingTree& tree, FormattingNodeId node,
+                                                    double available);
 
 }  // namespace vesk::layout

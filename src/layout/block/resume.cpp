@@ -25,7 +25,8 @@ LayoutResult<std::optional<BreakToken>> descend_token(const BreakToken& token) {
   BreakToken inner = token_below(token, 1);
   if (!inner.path.empty() || !inner.floats.empty()) return inner;
   if (token.offset.value_or(0) == 0) return std::nullopt;
-  return invalid_layout("a break token cannot resume inside a block container without naming the interrupted descendant");
+  return invalid_layout(
+      "a break token cannot resume inside a block container without naming the interrupted descendant");
 }
 
 BreakToken token_below(const BreakToken& token, std::uint32_t levels) {

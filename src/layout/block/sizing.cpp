@@ -93,7 +93,8 @@ std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, doub
   return non_negative(*height) + (sizes_border_box(style) ? 0 : vertical_padding);
 }
 
-std::optional<double> fixed_content_height(std::optional<double> fixed_height, double padding_top, double padding_bottom) {
+std::optional<double> fixed_content_height(std::optional<double> fixed_height, double padding_top,
+                                           double padding_bottom) {
   if (!fixed_height) return std::nullopt;
   return non_negative(*fixed_height - padding_top - padding_bottom);
 }

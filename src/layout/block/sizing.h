@@ -14,6 +14,12 @@ namespace vesk::layout {
 // NaN gives 0.
 inline double non_negative(double value) { return std::fmax(value, 0.0); }
 
+// A stretch of the inline axis.
+struct InlineSpan {
+  double start = 0;
+  double end = 0;
+};
+
 struct HorizontalBox {
   double margin_left = 0;  // From the containing block's content edge.
   double border_box_width = 0;
@@ -24,8 +30,8 @@ struct HorizontalBox {
 
   double content_left() const { return margin_left + padding_left; }
   double vertical_padding() const { return padding_top + padding_bottom; }
-
-  bool operator==(const HorizontalBox&) const = default;
+  InlineSpan border_span() const { return {margin_left, margin_left + border_box_width}; }
+  InlineSpan content_span() const { return {content_left(), content_left() + content_width}; }
 };
 
 // The pointer is never null.
@@ -55,7 +61,8 @@ double resolve_left_margin(const style::LayoutStyle& style, double available, do
 std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, double vertical_padding);
 
 // What is left of a fixed height between the paddings.
-std::optional<double> fixed_content_height(std::optional<double> fixed_height, double padding_top, double padding_bottom);
+std::optional<double> fixed_content_height(std::optional<double> fixed_height, double padding_top,
+                                           double padding_bottom);
 
 // What a box with this content adds to the intrinsic sizes of its parent.
 IntrinsicInlineSizes own_width_contribution(const style::LayoutStyle& style, IntrinsicInlineSizes content);

@@ -49,6 +49,10 @@ LayoutResult<BoxFragment> layout_table_row(const LayoutPass& pass, const TableGr
   return row_box;
 }
 
+auto unbroken_row(const LayoutPass& pass, const TableGridLayout& grid, const TableGridRow& row) {
+  return UnbrokenBox(pass.measurements, row.node, grid.inline_size, [&] { return layout_table_row(pass, grid, row); });
+}
+
 // There is spacing above the first row, but not above the first row of a later page.
 BoxFragment empty_table_box(const TableGridLayout& grid, const BreakToken* token) {
   return {.width = grid.table_width, .height = token ? 0 : grid.vertical_spacing, .node = grid.table};
@@ -102,8 +106,7 @@ class TableFragmenter {
 
   Step place_row(std::uint32_t index) {
     const TableGridRow& row = grid_.rows[index];
-    UnbrokenBox whole(pass_.measurements, row.node, grid_.inline_size,
-                      [&] { return layout_table_row(pass_, grid_, row); });
+    auto whole = unbroken_row(pass_, grid_, row);
     VESK_TRY(height, whole.height());
     if (table_.height + height > space_.available) {
       if (row.cells.size() == 1) return split_row(index, nullptr);
@@ -149,7 +152,7 @@ LayoutResult<BoxFragment> layout_table(const LayoutPass& pass, const TableGridLa
   BoxFragment table = empty_table_box(grid, nullptr);
   for (const TableGridRow& row : grid.rows) {
     VESK_CHECK(pass.cancel.check());
-    VESK_TRY(row_box, layout_table_row(pass, grid, row));
+    VESK_TRY(row_box, unbroken_row(pass, grid, row).take());
     append_row(table, std::move(row_box), grid.vertical_spacing);
   }
   return table;

@@ -18,14 +18,15 @@ class UnbrokenBox {
 
   LayoutResult<double> height() {
     if (const auto known = heights_.find(node_, inline_size_)) return *known;
-    VESK_ASSIGN(fragment_, lay_out_());
-    heights_.remember(node_, inline_size_, fragment_->height);
+    VESK_ASSIGN(fragment_, take());
     return fragment_->height;
   }
 
   LayoutResult<BoxFragment> take() {
-    if (!fragment_) return lay_out_();
-    return *std::exchange(fragment_, std::nullopt);
+    if (fragment_) return *std::exchange(fragment_, std::nullopt);
+    VESK_TRY(fragment, lay_out_());
+    heights_.remember(node_, inline_size_, fragment.height);
+    return std::move(fragment);
   }
 
  private:

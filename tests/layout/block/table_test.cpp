@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "layout/block/column_widths.h"
+#include "scene.h"
+
+namespace vesk::layout::scene {
+namespace {
+
+using Columns = std::vector<TableColumnInput>;
+
+TEST(ColumnWidths, Distribution) {
+  const TableColumnInput percent{.min = 10, .max = 20, .percentage = 0.25};
+  const TableColumnInput fixed{.min = 10, .max = 50, .specified = 50};
+  const TableColumnInput automatic{10, 100};
+  const struct {
+    std::string_view why;
+    Columns columns;
+    double target;
+    std::vector<double> widths;
+  } cases[] = {
+      {"never below the minimums", {automatic, {20, 50}}, 5, {10, 20}},
+      {"percentages come first", {percent, fixed, automatic}, 60, {15, 35, 10}},
+      {"then fixed widths", {fixed, automatic}, 40, {30, 10}},
+      {"then content", {automatic, {20, 50}}, 90, {55, 35}},
+      {"excess goes by content", {automatic, {20, 50}}, 300, {200, 100}},
+      {"to automatic columns alone", {percent, fixed, automatic}, 400, {100, 50, 250}},
+      {"or else to fixed ones", {percent, fixed}, 400, {100, 300}},
+      {"or else by percentage", {percent, {.percentage = 0.125}}, 240, {160, 80}},
+  };
+  for (const auto& [why, columns, target, widths] : cases)
+    EXPECT_EQ(distribute_columns(columns, target), widths) << why;
+}
+
+TEST(ColumnWidths, AssignableWidth) {
+  const Columns plain = {{100, 200}, {200, 300}};
+  EXPECT_EQ(assignable_table_width(plain, 800), 500);
+  EXPECT_EQ(assignable_table_width(plain, 400), 400);
+  EXPECT_EQ(assignable_table_width(plain, 200), 300);
+  EXPECT_EQ(assignable_table_width(Columns{{.max = 100, .percentage = 0.5}}, 800), 200);
+  EXPECT_EQ(assignable_table_width(Columns{{.max = 10, .percentage = 0.75}, {0, 100}}, 800), 400);
+}
+
+Box text_cell(std::string rules, std::size_t word_count, std::uint32_t span = 1) {
+  return cell(std::move(rules), {words("", word_count)}, span);
+}
+
+Box two_cells(std::string rules, double height) {
+  return row(std::move(rules), {cell("w:10", {leaf("", height)}), cell("w:10", {})});
+}
+
+TEST(Tables, Geometry) {
+  expect_layouts(
+      kTallPage,
+      {
+          {"spacing and spans",
+           {table("#t spacing:2", {row("#r", {text_cell("#a", 1), text_cell("#b", 2), text_cell("#c", 3)}),
+                                   row("", {text_cell("", 1), text_cell("#d", 1, 2)})})},
+           "t 0,0 68x26; r 2,2 64x10; a 2,2 10x10; b 14,2 20x10; c 36,2 30x10; d 14,14 52x10"},
+          {"the last column takes what snapping leaves",
+           {table("w:100", {row("", {text_cell("#a", 2), text_cell("#b", 1)})})},
+           "a 0,0 66.65625x10; b 66.65625,0 33.34375x10"},
+          {"a fixed width beats the content", {table("", {row("", {text_cell("#a w:20 p:1", 4)})})}, "a 0,0 22x22"},
+          {"a percentage",
+           {table("", {row("", {text_cell("#a w:25%", 1), text_cell("#b", 6)})})},
+           "a 0,0 20x10; b 20,0 60x10"},
+          {"wider than asked", {table("#t w:5", {row("", {text_cell("", 1), text_cell("", 1)})})}, "t 0,0 20x10"},
+          {"centred by its real width",
+           {table("#t m:auto p:5", {row("", {text_cell("#a", 3)})})},
+           "t 30,0 40x20; a 35,5 30x10"},
+          {"without cells", {table("#t spacing:2", {row("#r", {})})}, "t 0,0 0x0"},
+          {"vertical alignment",
+           {table("", {row("", {cell("", {lines("", 3)}), cell("#m middle", {lines("#a", 1)}),
+                                cell("bottom", {lines("#b", 1)})})})},
+           "m 10,0 10x30; a 10,10 10x10; b 20,20 10x10"},
+          {"a cell keeps its floats",
+           {table("", {row("", {cell("", {lines("float:left", 3)})}), row("#r", {text_cell("", 1)})})},
+           "r 0,30 10x10"},
+      });
+}
+
+TEST(Tables, SpansStopBeyondTenThousandColumns) {
+  // Each of the 11,001 empty columns shows by its spacing.
+  const std::vector<Box> cells(12, cell("", {}, 1000));
+  expect_layouts(kTallPage, {{"", {table("#t spacing:1", {row("", cells)})}, "t 0,0 11002x2"}});
+}
+
+TEST(Tables, AcrossPages) {
+  expect_layouts(
+      100, {
+               {"between rows",
+                {table("#t spacing:2 pt:3 pb:4", {two_cells("#a", 40), two_cells("#b", 40), two_cells("#c", 40)})},
+                "t 0,0 26x89; a 2,5 22x40; b 2,47 22x40 | t 0,0 26x46; c 2,0 22x40"},
+               {"moved whole, with its padding",
+                {leaf("", 80), table("#t pt:5", {two_cells("#a", 40)})},
+                " | t 0,0 20x45; a 0,5 20x40"},
+               {"a tall row overflows",
+                {table("", {two_cells("#a", 150), two_cells("#b", 5)})},
+                "a 0,0 20x150 | b 0,0 20x5"},
+               {"inside a single cell",
+                {leaf("", 50), table("", {row("", {cell("", {lines("#a", 18)})}), two_cells("#b", 5)})},
+                "a 0,50 10x50 | a 0,0 10x100 | a 0,0 10x30; b 0,30 20x5"},
+               {"a page-high image below a margin",
+                {table("", {row("", {cell("", {images("#a mt:5", {100})})})})},
+                " | a 0,0 10x100"},
+               {"a float inside a single cell",
+                {table("", {row("", {cell("", {block("#f float:left", {lines("", 13)})})})})},
+                "f 0,0 10x100 | f 0,0 10x30"},
+               {"a resumed table waits where it was",
+                {block("#f float:right w:50", {lines("", 17)}), table("", {two_cells("#a", 40), two_cells("#b", 120)})},
+                "f 50,0 50x100; a 0,0 20x40 | f 50,0 50x70 | b 0,0 20x120"},
+           });
+}
+
+}  // namespace
+}  // namespace vesk::layout::scene
