@@ -1,0 +1,37 @@
+// What ties an inline item back to the chapter's document model.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "publication/xhtml/document_model.h"
+
+namespace vesk::layout {
+
+// An href as the document wrote it, shared by everything inside its link. Null for no link.
+using SharedLink = std::shared_ptr<const std::string>;
+
+// A stretch of an item's text that stands for as many units of a text node's `text`. All count UTF-16 code units.
+struct SourceTextRange {
+  std::uint32_t item_offset = 0;
+  std::uint32_t source_offset = 0;
+  std::uint32_t len = 0;
+
+  bool operator==(const SourceTextRange&) const = default;
+};
+
+struct FlowItemSource {
+  // The node that the item came from; absent for a space or a line break that stands alone.
+  std::optional<source::NodeId> source_node{};
+  // The path of that node; null also for an empty box. With ranges, it always names a text node.
+  std::shared_ptr<const publication::SourcePath> source_path{};
+  // Ascending in both offsets. Collapsed spaces, line breaks and alternative text lie in no range.
+  std::vector<SourceTextRange> text_ranges{};
+  SharedLink link{};
+  std::optional<std::string> alt{};  // Of an image; never empty.
+};
+
+}  // namespace vesk::layout

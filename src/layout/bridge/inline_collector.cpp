@@ -1,0 +1,152 @@
+#include "layout/bridge/inline_collector.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/utf16.h"
+#include "base/utf8.h"
+#include "layout/bridge/source_ranges.h"
+
+namespace vesk::layout {
+namespace {
+
+constexpr bool collapses(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// A character past the Basic Multilingual Plane is two units, and its first byte says so.
+constexpr std::uint32_t utf16_units_begun_by(char byte) {
+  if (is_utf8_continuation(byte)) return 0;
+  return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1;
+}
+
+struct CollapsedText {
+  std::string text;
+  std::vector<SourceTextRange> ranges;  // One for each word.
+};
+
+// The words of `source` with one space between them, and one before them if `spaced` is set.
+CollapsedText collapse_words(std::string_view source, bool spaced) {
+  CollapsedText result;
+  result.text.reserve(source.size());
+  result.ranges.reserve(static_cast<std::size_t>(std::ranges::count(source, ' ')) + 1);
+  SourceTextRange word;
+  for (auto at = source.begin(); at != source.end();) {
+    if (collapses(*at)) {
+      ++at;
+      ++word.source_offset;
+      continue;
+    }
+    if (std::exchange(spaced, true)) {
+      result.text += ' ';
+      ++word.item_offset;
+    }
+    const auto start = at;
+    for (; at != source.end() && !collapses(*at); ++at) word.len += utf16_units_begun_by(*at);
+    result.text.append(start, at);
+    result.ranges.push_back(word);
+    word = {word.item_offset + word.len, word.source_offset + word.len, 0};
+  }
+  return result;
+}
+
+}  // namespace
+
+bool is_collapsible_space(std::string_view text) { return std::ranges::all_of(text, collapses); }
+
+void InlineCollector::push_text(TextPiece piece) {
+  if (piece.text.empty()) return;
+  if (piece.collapse) {
+    push_collapsed(piece);
+  } else {
+    push_preserved(piece);
+  }
+}
+
+void InlineCollector::push_space(style::StyleId style) {
+  if (has_content_) owed_space_ = {style};
+}
+
+void InlineCollector::push_line_break(style::StyleId style, double baseline_shift) {
+  owed_space_.reset();
+  has_content_ = true;
+  if (TextItem* last = last_text(); last && !last->ruby_annotation && last->style == style) {
+    last->text += '\n';
+  } else {
+    append(TextItem{"\n", style, baseline_shift, std::nullopt});
+  }
+}
+
+void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
+                                  const publication::SourcePath& source_path, std::string_view alt) {
+  if (owed_space_) {
+    TextItem* last = last_text();
+    if (!last)
+      settle_owed_space();
+    else if (!last->ruby_annotation)
+      last->text += ' ';
+    owed_space_.reset();
+  }
+  has_content_ = true;
+  append(std::move(item), {.source_node = source_node,
+                           .source_path = std::make_shared<const publication::SourcePath>(source_path),
+                           .alt = alt.empty() ? std::nullopt : std::optional<std::string>(alt)});
+}
+
+void InlineCollector::push_empty_box(EmptyBoxItem item, source::NodeId source_node) {
+  if (TextItem* last = last_text(); owed_space_ && last && !last->ruby_annotation) {
+    last->text += ' ';
+    owed_space_.reset();
+  }
+  append(item, {.source_node = source_node});
+}
+
+void InlineCollector::push_preserved(TextPiece& piece) {
+  const std::uint32_t spaces = std::exchange(owed_space_, std::nullopt) ? 1 : 0;
+  append_text(piece, std::string(spaces, ' ').append(piece.text),
+              {{spaces, 0, static_cast<std::uint32_t>(utf16_length(piece.text))}});
+}
+
+void InlineCollector::push_collapsed(TextPiece& piece) {
+  const TextItem* last = last_text();
+  const bool starts_line = !has_content_ || (last && last->text.ends_with('\n'));
+  const bool spaced = !starts_line && !owed_space_ && collapses(piece.text.front());
+  if (owed_space_ && !starts_line) settle_owed_space();
+  owed_space_.reset();
+
+  auto [text, ranges] = collapse_words(piece.text, spaced);
+  if (text.empty()) return;
+  append_text(piece, std::move(text), std::move(ranges));
+  if (collapses(piece.text.back())) owed_space_ = OwedSpace{};
+}
+
+// The space joins the text before it when it can, and is an item of its own otherwise.
+void InlineCollector::settle_owed_space() {
+  TextItem* last = last_text();
+  if (!last && !owed_space_->style) return;
+  const style::StyleId style = owed_space_->style ? *owed_space_->style : last->style;
+  if (last && !last->ruby_annotation && last->style == style) {
+    last->text += ' ';
+  } else {
+    append(TextItem{" ", style, 0, std::nullopt});
+  }
+}
+
+void InlineCollector::append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges) {
+  has_content_ = true;
+  append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation)},
+         {.source_node = piece.source_node,
+          .source_path = std::make_shared<const publication::SourcePath>(*piece.source_path),
+          .text_ranges = piece.ranges_in_node ? compose_ranges(ranges, *piece.ranges_in_node) : std::move(ranges)});
+}
+
+void InlineCollector::append(InlineItem item, FlowItemSource source) {
+  source.link = link_;
+  content_.items.push_back(std::move(item));
+  content_.sources.push_back(std::move(source));
+}
+
+TextItem* InlineCollector::last_text() {
+  return content_.items.empty() ? nullptr : std::get_if<TextItem>(&content_.items.back());
+}
+
+}  // namespace vesk::layout

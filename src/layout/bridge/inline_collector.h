@@ -1,0 +1,78 @@
+// Gathers the items of one inline flow, each with its source, and collapses white space across them (CSS Text 3
+// §4.1.1). A space at the end of a text is not written but owed: it is settled when more content follows, and dropped
+// at a line break and at the end of the flow.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "layout/bridge/flow_item_source.h"
+#include "layout/fragment/formatting_node.h"
+
+namespace vesk::layout {
+
+// Whether the text is nothing but spaces, tabs and line ends.
+bool is_collapsible_space(std::string_view text);
+
+struct TextPiece {
+  std::string_view text{};
+  style::StyleId style{};
+  bool collapse = true;
+  double baseline_shift = 0;
+  std::optional<RubyAnnotation> annotation{};
+
+  source::NodeId source_node{};
+  const publication::SourcePath* source_path = nullptr;
+  // Where the text lies in that of its node; absent when the two are the same.
+  std::optional<std::span<const SourceTextRange>> ranges_in_node{};
+};
+
+class InlineCollector {
+ public:
+  struct Content {
+    std::vector<InlineItem> items;
+    std::vector<FlowItemSource> sources;  // One for each item.
+  };
+
+  explicit InlineCollector(SharedLink link) : link_(std::move(link)) {}
+
+  // The link of everything that is pushed from now on.
+  const SharedLink& link() const { return link_; }
+  void set_link(SharedLink link) { link_ = std::move(link); }
+
+  // Whether there is anything but empty boxes.
+  bool has_content() const { return has_content_; }
+
+  void push_text(TextPiece piece);
+  // A text node of collapsible white space alone.
+  void push_space(style::StyleId style);
+  void push_line_break(style::StyleId style, double baseline_shift);
+  // An image or an inline-block.
+  void push_atomic(InlineItem item, source::NodeId source_node, const publication::SourcePath& source_path,
+                   std::string_view alt = {});
+  void push_empty_box(EmptyBoxItem item, source::NodeId source_node);
+
+  Content finish() && { return std::move(content_); }
+
+ private:
+  struct OwedSpace {
+    std::optional<style::StyleId> style{};  // Absent when it ended a text, whose style it then has.
+  };
+
+  void push_preserved(TextPiece& piece);
+  void push_collapsed(TextPiece& piece);
+  void settle_owed_space();
+  void append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges);
+  void append(InlineItem item, FlowItemSource source = {});
+  TextItem* last_text();
+
+  Content content_;
+  SharedLink link_;
+  std::optional<OwedSpace> owed_space_;
+  bool has_content_ = false;
+};
+
+}  // namespace vesk::layout

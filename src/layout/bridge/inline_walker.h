@@ -1,0 +1,66 @@
+// Turns inline content into the flat list of items that a flow is. Elements leave no items of their own: they live on
+// in the style, the baseline shift and the link of the items inside them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include <absl/container/flat_hash_set.h>
+
+#include "layout/bridge/build_tree.h"
+#include "layout/bridge/builder_styles.h"
+#include "layout/bridge/inline_collector.h"
+#include "layout/bridge/ruby_base.h"
+#include "layout/bridge/tree_draft.h"
+
+namespace vesk::layout {
+
+// The href among these attributes, sharing their storage.
+SharedLink link_of(const publication::SharedAttributes& attributes);
+
+class InlineWalker {
+ public:
+  InlineWalker(TreeDraft& draft, BuilderStyles& styles, const ImageDimensionMap& image_dimensions)
+      : draft_(draft), styles_(styles), image_dimensions_(image_dimensions) {}
+
+  // The content of a flow whose text has that style and lies inside that link.
+  publication::EpubResult<InlineCollector> collect(std::span<const publication::DocumentNode> nodes,
+                                                   style::StyleId text_style, SharedLink link);
+
+ private:
+  using Status = publication::EpubResult<void>;
+
+  // What content takes from the elements around it, and where its items go.
+  struct Context {
+    InlineCollector& collector;
+    style::StyleId style;
+    double baseline_shift = 0;
+  };
+
+  Status collect_nodes(std::span<const publication::DocumentNode> nodes, const Context& context);
+  void collect_text(const publication::TextNode& node, const Context& context);
+  Status collect_element(const publication::ElementNode& element, const Context& outer);
+  Status collect_element_content(const publication::ElementNode& element, const Context& context);
+  // False when the element has no content to make a box of.
+  publication::EpubResult<bool> collect_inline_block(const publication::ElementNode& element,
+                                                     style::LayoutStyleId layout_style, const Context& context);
+
+  Status collect_image(const publication::ImageNode& image, const Context& context);
+  std::optional<Size> intrinsic_size(const publication::ImageNode& image);
+  publication::EpubResult<style::LayoutStyleId> image_box(const publication::ImageNode& image);
+  style::ObjectFit supported_object_fit(style::ObjectFit fit, const publication::ImageNode& image);
+
+  Status collect_ruby(const publication::ElementNode& ruby, const Context& outer);
+  std::optional<RubyAnnotation> annotation(const publication::ElementNode& rt, style::StyleId base_style);
+  Status collect_ruby_base(const RubyBase& base, std::optional<RubyAnnotation> annotation, const Context& context);
+
+  TreeDraft& draft_;
+  BuilderStyles& styles_;
+  const ImageDimensionMap& image_dimensions_;
+  // An inline-block without content is walked a second time as a plain element. Without this memory, each level of
+  // such nesting would double the work.
+  absl::flat_hash_set<std::uint32_t> empty_inline_blocks_;
+};
+
+}  // namespace vesk::layout

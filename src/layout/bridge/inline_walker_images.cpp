@@ -1,0 +1,93 @@
+// Every image is one atomic item of the flow it stands in, whatever its display or float.
+#include <string_view>
+#include <utility>
+
+#include "base/result.h"
+#include "layout/bridge/baseline_shift.h"
+#include "layout/bridge/inline_walker.h"
+#include "style/contract/debug_form.h"
+
+namespace vesk::layout {
+namespace {
+
+using publication::EpubResult;
+using publication::ImageNode;
+
+constexpr std::string_view kLabel = "image";
+
+// An image without alternative text is taken for decoration, and its placeholder all but vanishes.
+Size placeholder_size(const ImageNode& image) { return image.alt.empty() ? Size{1, 1} : Size{16, 16}; }
+
+std::optional<Size> viewport(const ImageNode& image) {
+  if (!image.intrinsic_size) return std::nullopt;
+  return Size{image.intrinsic_size->width, image.intrinsic_size->height};
+}
+
+}  // namespace
+
+EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Context& context) {
+  if (styles_.is_hidden(image.source_node, kLabel)) return {};
+  const std::optional<Size> known_size = intrinsic_size(image);
+  const Size size = known_size.value_or(placeholder_size(image));
+  const style::StyleId own = styles_.inline_style_id(image.source_node, kLabel);
+  VESK_TRY(layout_style, image_box(image));
+  styles_.check_inline_capabilities(own, InlineRole::Box, kLabel);
+  if (image.attributes && image.attributes->id) {
+    draft_.records.source_element_ids[image.source_node.index] = *image.attributes->id;
+  }
+
+  const double shift = context.baseline_shift + script_shift(styles_[own], styles_[context.style]);
+  ImageItem item{.src = image.src,
+                 .source = image.source_node.index,
+                 .intrinsic_width = size.width,
+                 .intrinsic_height = size.height,
+                 .style = own,
+                 .layout_style = layout_style,
+                 .baseline_shift_px = shift,
+                 .fit_contain = image.preserve_aspect_ratio,
+                 .viewport = viewport(image),
+                 .align_top = styles_[own].fragment.baseline_shift.kind == style::BaselineShift::Kind::Top,
+                 .object_fit = supported_object_fit(styles_[layout_style].object_fit, image)};
+  context.collector.push_atomic(std::move(item), image.source_node, image.source_path, image.alt);
+
+  if (!known_size) {
+    context.collector.push_text({.text = image.alt,
+                                 .style = own,
+                                 .baseline_shift = shift,
+                                 .source_node = image.source_node,
+                                 .source_path = &image.source_path,
+                                 .ranges_in_node = std::span<const SourceTextRange>()});
+  }
+  return {};
+}
+
+std::optional<Size> InlineWalker::intrinsic_size(const ImageNode& image) {
+  const auto known = image_dimensions_.find(image.src);
+  if (known == image_dimensions_.end()) {
+    draft_.degradations.add("image dimensions unavailable, placeholder rendered: {}", image.src);
+    return std::nullopt;
+  }
+  return Size{static_cast<double>(known->second.width), static_cast<double>(known->second.height)};
+}
+
+EpubResult<style::LayoutStyleId> InlineWalker::image_box(const ImageNode& image) {
+  VESK_TRY(box, styles_.decorate(image.source_node, styles_.layout_style_id(image.source_node, kLabel), kLabel));
+  if (box.paint && box.paint->border_widths) draft_.records.source_paints[image.source_node.index] = box.paint;
+
+  const style::LayoutStyle& record = styles_[box.layout_style];
+  if (record.float_side != style::Float::None) {
+    draft_.degradations.add("floated image laid out in-flow (line-box wrapping is unimplemented)");
+  }
+  if (const CapabilityViolation violation = shared_box_capability_violation(record)) {
+    draft_.degradations.add("image constraint ignored: {}", *violation);
+  }
+  return box.layout_style;
+}
+
+style::ObjectFit InlineWalker::supported_object_fit(style::ObjectFit fit, const ImageNode& image) {
+  if (fit == style::ObjectFit::Fill || fit == style::ObjectFit::Contain) return fit;
+  draft_.degradations.add("object-fit {} approximated as contain: {}", debug_form(fit), image.src);
+  return style::ObjectFit::Contain;
+}
+
+}  // namespace vesk::layout

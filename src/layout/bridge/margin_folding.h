@@ -1,0 +1,17 @@
+// Margins that collapse through a parent (CSS 2.1 §8.3.1) are combined before layout: the parent takes the collapsed
+// value and the child keeps zero, so that layout is left with siblings only. Borders are part of the padding by now.
+#pragma once
+
+#include <span>
+
+#include "layout/fragment/formatting_node.h"
+#include "publication/epub_error.h"
+#include "style/contract/style_table.h"
+
+namespace vesk::layout {
+
+// Points the nodes at rewritten styles. The root's own margins become padding: it has nothing to collapse with.
+publication::EpubResult<void> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
+                                                              style::LayoutStyleTable& styles);
+
+}  // namespace vesk::layout

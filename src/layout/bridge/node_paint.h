@@ -1,0 +1,38 @@
+// How a box of the formatting tree is painted, worked out once when the tree is built. Lengths are CSS px.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "base/geometry.h"
+#include "render/block_paint.h"
+#include "render/display_command.h"
+
+namespace vesk::layout {
+
+struct BoxPaintPlan {
+  // Present when an edge is painted; an edge that is not has width 0. They are part of the box's padding in layout.
+  std::optional<Edges<double>> border_widths{};
+  // Its edges are dotted, dashed, solid or double: the shaded styles have become solid edges in their shades.
+  render::ReaderBlockPaint block{};
+  // The colour of the inner half of each groove or ridge edge.
+  Edges<std::optional<render::ReaderColor>> inner_halves{};
+  std::vector<render::DisplayTransformOp> transform{};  // Empty for none.
+  bool border_collapse = false;                         // Set only for a table.
+};
+
+// Boxes of one style share one plan.
+using SharedBoxPaint = std::shared_ptr<const BoxPaintPlan>;
+
+// The line of an `hr`.
+struct RulePaint {
+  render::ReaderColor color{};
+  double thickness = 1;
+  style::BorderStyle style = style::BorderStyle::Inset;  // Dotted, dashed, solid or inset.
+};
+
+using NodePaint = std::variant<SharedBoxPaint, RulePaint>;
+
+}  // namespace vesk::layout

@@ -1,0 +1,118 @@
+#include "layout/bridge/table_outline.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace vesk::layout {
+namespace {
+
+using publication::DocumentNode;
+
+enum class TablePart : std::uint8_t { Loose, Ignored, Caption, RowGroup, Row };
+
+TablePart table_part(style::LayoutDisplay display) {
+  if (display.outside == style::LayoutDisplayOutside::None) return TablePart::Ignored;
+  if (display.outside == style::LayoutDisplayOutside::TableCaption) return TablePart::Caption;
+  switch (display.inside) {
+    using enum style::LayoutDisplayInside;
+    case TableColumn:
+    case TableColumnGroup: return TablePart::Ignored;
+    case TableRowGroup:
+    case TableHeaderGroup:
+    case TableFooterGroup: return TablePart::RowGroup;
+    case TableRow: return TablePart::Row;
+    default: return TablePart::Loose;
+  }
+}
+
+// A lifted node keeps the path it had inside its element, which is the only trace that lifted text bears.
+bool was_inside(const DocumentNode& node, const publication::InlineWrapperSource& wrapper) {
+  const publication::SourcePath& path =
+      std::visit([](const auto& kind) -> const auto& { return kind.source_path; }, node.value);
+  return path.size() > wrapper.source_path.size() &&
+         std::equal(wrapper.source_path.begin(), wrapper.source_path.end(), path.begin());
+}
+
+class TableOutliner {
+ public:
+  explicit TableOutliner(const BuilderStyles& styles) : styles_(styles) {}
+
+  TableOutline outline(const BlockSource& table) && {
+    add_children(table);
+    return std::move(outline_);
+  }
+
+ private:
+  // The children from `begin` to `end` are one part of the table.
+  struct Span {
+    TablePart part = TablePart::Loose;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    BlockSource source{};
+  };
+
+  void add_children(const BlockSource& parent) {
+    std::size_t loose_begin = 0;
+    for (std::size_t at = 0; at < parent.children.size();) {
+      const Span span = span_at(parent, at, loose_begin);
+      at = span.end;
+      if (span.part == TablePart::Loose) continue;
+      add_loose(parent, loose_begin, span.begin);
+      loose_begin = span.end;
+
+      if (span.part == TablePart::Caption) outline_.captions.push_back(span.source);
+      if (span.part == TablePart::RowGroup) add_children(span.source);
+      if (span.part == TablePart::Row) {
+        outline_.rows.push_back({span.source});
+        outline_.has_own_rows = true;
+      }
+    }
+    add_loose(parent, loose_begin, parent.children.size());
+  }
+
+  // A caption that held blocks was dissolved; its span reaches back no further than `earliest`.
+  Span span_at(const BlockSource& parent, std::size_t at, std::size_t earliest) const {
+    const DocumentNodes children = parent.children;
+    Span span{TablePart::Loose, at, at + 1};
+    if (const auto* wrapper = parent.wrapper_of(children[at])) {
+      const TablePart part = part_of(wrapper->source_node);
+      if (part == TablePart::Caption || part == TablePart::Ignored) {
+        while (span.begin > earliest && was_inside(children[span.begin - 1], *wrapper)) --span.begin;
+        while (span.end < children.size() && was_inside(children[span.end], *wrapper)) ++span.end;
+        return {part,
+                span.begin,
+                span.end,
+                {"caption", wrapper->source_node, children.subspan(span.begin, span.end - span.begin)}};
+      }
+    }
+    if (const auto* element = children[at].element()) {
+      const TablePart part = part_of(element->source_node);
+      const bool needs_block = part == TablePart::Row || part == TablePart::RowGroup;
+      if (element->is_block || !needs_block) return {part, at, at + 1, BlockSource::of(*element)};
+    }
+    return span;
+  }
+
+  TablePart part_of(source::NodeId node) const {
+    const auto display = styles_.display(node);
+    return display ? table_part(*display) : TablePart::Loose;
+  }
+
+  void add_loose(BlockSource parent, std::size_t begin, std::size_t end) {
+    parent.children = parent.children.subspan(begin, end - begin);
+    if (begin < end) outline_.rows.push_back({std::move(parent), true});
+  }
+
+  const BuilderStyles& styles_;
+  TableOutline outline_;
+};
+
+}  // namespace
+
+TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles) {
+  return TableOutliner(styles).outline(table);
+}
+
+}  // namespace vesk::layout

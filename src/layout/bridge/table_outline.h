@@ -1,0 +1,26 @@
+// Sorts the children of a table into captions and rows. Row groups are flattened in document order, columns are
+// ignored, and whatever else would be shown is given an anonymous row (after CSS 2.1 §17.2.1).
+#pragma once
+
+#include <vector>
+
+#include "layout/bridge/block_source.h"
+#include "layout/bridge/builder_styles.h"
+
+namespace vesk::layout {
+
+struct TableOutline {
+  struct Row {
+    // For an anonymous row this is the table or row group, with only the children that the row's one cell holds.
+    BlockSource source;
+    bool is_anonymous = false;
+  };
+
+  std::vector<BlockSource> captions;
+  std::vector<Row> rows;
+  bool has_own_rows = false;  // Not all of them are anonymous.
+};
+
+TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles);
+
+}  // namespace vesk::layout

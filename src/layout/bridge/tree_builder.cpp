@@ -1,0 +1,161 @@
+#include "layout/bridge/tree_builder.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "base/result.h"
+#include "layout/bridge/list_marker.h"
+
+namespace vesk::layout {
+namespace {
+
+using publication::EpubResult;
+
+constexpr double kDefaultRuleHeight = 2;
+
+// The leading blocks that were lifted out of `wrapper`, with the blank text between them.
+DocumentNodes lifted_blocks(DocumentNodes nodes, const publication::InlineWrapperSource& wrapper) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < nodes.size(); ++at) {
+    const publication::ElementNode* block = nodes[at].block();
+    if (block && block->inline_wrapper && block->inline_wrapper->source_node == wrapper.source_node) {
+      count = at + 1;
+    } else if (!are_blank(nodes.subspan(at, 1))) {
+      break;
+    }
+  }
+  return nodes.first(count);
+}
+
+// An inline element that held blocks gets them back when its style makes it a block, or hides it and so them.
+bool takes_back_its_blocks(std::optional<style::LayoutDisplay> display) {
+  return display && (display->outside == style::LayoutDisplayOutside::Block ||
+                     display->outside == style::LayoutDisplayOutside::None);
+}
+
+double rule_height(const style::LayoutStyle& box, const style::PhysicalSides<style::BorderEdge>& border) {
+  if (!border.top.is_visible()) return kDefaultRuleHeight;
+  return double{border.top.width.value()} + box.height.as_length().value_or(0) + border.bottom.width.value();
+}
+
+}  // namespace
+
+EpubResult<TreeBuilder::Siblings> TreeBuilder::build_children(const BlockSource& parent) {
+  const style::StyleId parent_style = styles_.inline_style_id(parent.node, parent.tag);
+  Siblings children;
+  for (DocumentNodes rest = parent.children; !rest.empty();) {
+    DocumentNodes taken = leading_inline_run(rest);
+    if (!taken.empty()) {
+      VESK_CHECK(build_inline_run(taken, parent_style, children));
+    } else if (const auto* wrapper = parent.wrapper_of(rest.front());
+               wrapper && takes_back_its_blocks(styles_.display(wrapper->source_node))) {
+      taken = lifted_blocks(rest, *wrapper);
+      VESK_CHECK(build_block({"a", wrapper->source_node, taken}, children));
+    } else {
+      taken = rest.first(1);
+      VESK_CHECK(build_block(BlockSource::of(*rest.front().block()), children));
+    }
+    rest = rest.subspan(taken.size());
+  }
+  return children;
+}
+
+EpubResult<void> TreeBuilder::build_inline_run(DocumentNodes run, style::StyleId parent_style, Siblings& siblings) {
+  VESK_TRY(text_style, styles_.container_text_style(parent_style));
+  VESK_TRY(content, inline_walker_.collect(run, text_style, current_link_));
+  if (!content.has_content()) return {};
+  VESK_TRY(strut, styles_.unindented_style(text_style));
+  siblings.push_back(draft_.push_flow(std::move(content), styles_.anonymous_block_style(), strut, std::nullopt));
+  return {};
+}
+
+EpubResult<void> TreeBuilder::build_block(const BlockSource& block, Siblings& siblings) {
+  if (styles_.is_hidden(block.node, block.tag)) return {};
+  const bool is_rule = block.tag == "hr";
+  if (const auto display = styles_.display(block.node);
+      !is_rule && display && display->inside == style::LayoutDisplayInside::Table) {
+    // Authors also use `display: table` to shrink a heading or a figure. Without rows it is an ordinary block.
+    const TableOutline outline = outline_table(block, styles_);
+    if (outline.has_own_rows) return build_table(block, outline, siblings);
+  }
+  VESK_TRY(id, is_rule ? build_rule(block) : build_container(block));
+  siblings.push_back(id);
+  return {};
+}
+
+EpubResult<FormattingNodeId> TreeBuilder::build_rule(const BlockSource& rule) {
+  const style::LayoutStyleId layout_style = styles_.layout_style_id(rule.node, rule.tag);
+  styles_.check_block_capabilities(layout_style, rule.tag);
+  const style::InlineFormattingStyle& look = styles_[styles_.inline_style_id(rule.node, rule.tag)];
+  VESK_TRY(paint, rule_paint(look));
+
+  const SizedLeaf leaf{.block_size = rule_height(styles_[layout_style], look.fragment.border), .breakable = false};
+  const FormattingNodeId id = draft_.push_node({leaf, layout_style, {}}, rule.node);
+  draft_.records.node_paints.emplace(id, paint);
+  if (rule.attributes && rule.attributes->id) draft_.records.node_element_ids.emplace(id, *rule.attributes->id);
+  return id;
+}
+
+EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& block) {
+  const style::LayoutStyleId layout_style = styles_.layout_style_id(block.node, block.tag);
+  styles_.check_block_capabilities(layout_style, block.tag);
+  const bool is_list = block.tag == "ol" || block.tag == "ul";
+  if (is_list) list_counters_.push_back(0);
+  std::optional<std::string> marker = next_list_marker(layout_style);
+  VESK_TRY(box, styles_.decorate(block.node, layout_style, block.tag));
+
+  const SharedLink link = link_of(block.attributes);
+  SharedLink outer_link = std::exchange(current_link_, link ? link : current_link_);
+  VESK_TRY(id, build_content(block, box.layout_style));
+  current_link_ = std::move(outer_link);
+  if (is_list) list_counters_.pop_back();
+
+  record_element(id, block, std::move(box.paint));
+  if (link) draft_.records.node_links.emplace(id, link);
+  if (marker) {
+    const style::StyleId marker_style = styles_.inline_style_id(block.node, "li marker");
+    draft_.records.list_markers.emplace(id, ListMarkerPaint{std::move(*marker), marker_style, first_flow(id)});
+  }
+  return id;
+}
+
+// A block of inline content alone is its own flow.
+EpubResult<FormattingNodeId> TreeBuilder::build_content(const BlockSource& block, style::LayoutStyleId layout_style) {
+  if (leading_inline_run(block.children).size() < block.children.size()) {
+    VESK_TRY(children, build_children(block));
+    return draft_.push_node({BlockContainer{}, layout_style, std::move(children)}, block.node);
+  }
+  VESK_TRY(bare_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
+  VESK_TRY(text_style, styles_.flex_centered_text_style(layout_style, bare_style));
+  VESK_TRY(content, inline_walker_.collect(block.children, text_style, current_link_));
+  if (!content.has_content()) return draft_.push_node({BlockContainer{}, layout_style, {}}, block.node);
+  return draft_.push_flow(std::move(content), layout_style, text_style, block.node);
+}
+
+std::optional<std::string> TreeBuilder::next_list_marker(style::LayoutStyleId layout_style) {
+  const style::LayoutStyle& item = styles_[layout_style];
+  if (!item.display.is_list_item) return std::nullopt;
+  return list_marker_text(item.list_style_type, list_counters_.empty() ? 1 : ++list_counters_.back());
+}
+
+// The lines of a float count only when there are no others.
+std::optional<FormattingNodeId> TreeBuilder::first_flow(FormattingNodeId id) const {
+  const FormattingNode& node = draft_.nodes[id.value];
+  if (node.is<InlineFlow>()) return id;
+  for (const bool floating : {false, true}) {
+    for (const FormattingNodeId child : node.children) {
+      if ((styles_[draft_.nodes[child.value].layout_style].float_side != style::Float::None) != floating) continue;
+      if (const auto flow = first_flow(child)) return flow;
+    }
+  }
+  return std::nullopt;
+}
+
+void TreeBuilder::record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint) {
+  ChapterRecords& records = draft_.records;
+  records.node_tags.emplace(id, element.tag);
+  if (element.attributes && element.attributes->id) records.node_element_ids.emplace(id, *element.attributes->id);
+  if (paint) records.node_paints.emplace(id, std::move(paint));
+}
+
+}  // namespace vesk::layout

@@ -1,0 +1,56 @@
+// The walk over block-level content. Whether an element is a block is decided by its tag; its `display` only hides it
+// or gives it a part in a table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout/bridge/block_source.h"
+#include "layout/bridge/builder_styles.h"
+#include "layout/bridge/inline_walker.h"
+#include "layout/bridge/table_outline.h"
+#include "layout/bridge/tree_draft.h"
+
+namespace vesk::layout {
+
+class TreeBuilder {
+ public:
+  using Siblings = std::vector<FormattingNodeId>;
+
+  TreeBuilder(TreeDraft& draft, BuilderStyles& styles, const ImageDimensionMap& image_dimensions)
+      : draft_(draft), styles_(styles), inline_walker_(draft, styles, image_dimensions) {}
+
+  // A node for each block among the children, and an anonymous flow for each run of inline content between them.
+  publication::EpubResult<Siblings> build_children(const BlockSource& parent);
+
+ private:
+  using Status = publication::EpubResult<void>;
+  using Built = publication::EpubResult<FormattingNodeId>;
+
+  // These append what they make, which may be nothing, to `siblings`.
+  Status build_inline_run(DocumentNodes run, style::StyleId parent_style, Siblings& siblings);
+  Status build_block(const BlockSource& block, Siblings& siblings);
+  Status build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings);
+  Status build_row(const BlockSource& row, Siblings& rows);
+  Status build_cell(const BlockSource& cell, Siblings& cells);
+  Status build_anonymous_row(const BlockSource& content, Siblings& rows);
+  Status build_anonymous_cell(const BlockSource& content, Siblings& cells);
+
+  Built build_rule(const BlockSource& rule);
+  Built build_container(const BlockSource& block);
+  Built build_content(const BlockSource& block, style::LayoutStyleId layout_style);
+
+  std::optional<std::string> next_list_marker(style::LayoutStyleId layout_style);
+  std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
+  void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);
+
+  TreeDraft& draft_;
+  BuilderStyles& styles_;
+  InlineWalker inline_walker_;
+  std::vector<std::uint32_t> list_counters_;  // One for each open `ol` or `ul`.
+  SharedLink current_link_;                   // Of the innermost open block that has one.
+};
+
+}  // namespace vesk::layout

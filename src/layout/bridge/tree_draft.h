@@ -1,0 +1,39 @@
+// A chapter's formatting tree while it is being built. A node is appended when it is complete, so it comes after its
+// descendants and the root is the last.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "layout/bridge/chapter_formatting_tree.h"
+#include "layout/bridge/degradations.h"
+#include "layout/bridge/inline_collector.h"
+
+namespace vesk::layout {
+
+struct TreeDraft {
+  std::vector<FormattingNode> nodes;
+  std::map<FormattingNodeId, style::StyleId> strut_styles;
+  ChapterRecords records;
+  Degradations degradations;
+
+  FormattingNodeId push_node(FormattingNode node, std::optional<source::NodeId> source_node) {
+    const FormattingNodeId id{static_cast<std::uint32_t>(nodes.size())};
+    nodes.push_back(std::move(node));
+    records.node_sources.push_back(source_node);
+    return id;
+  }
+
+  FormattingNodeId push_flow(InlineCollector content, style::LayoutStyleId layout_style, style::StyleId strut,
+                             std::optional<source::NodeId> source_node) {
+    auto [items, sources] = std::move(content).finish();
+    const FormattingNodeId id = push_node({InlineFlow{std::move(items)}, layout_style, {}}, source_node);
+    records.flow_item_sources.emplace(id, std::move(sources));
+    strut_styles.emplace_hint(strut_styles.end(), id, strut);
+    return id;
+  }
+};
+
+}  // namespace vesk::layout
