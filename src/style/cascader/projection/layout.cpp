@@ -1,0 +1,125 @@
+#include "style/cascader/projection/layout.h"
+
+#include <string_view>
+#include <utility>
+
+#include <absl/container/flat_hash_map.h>
+
+#include "base/result.h"
+#include "style/cascader/break_properties.h"
+#include "style/cascader/projection/checker.h"
+#include "style/cascader/projection/keywords.h"
+
+namespace vesk::style::projection {
+namespace {
+
+using SizeKind = css::Size::Kind;
+
+LayoutDisplay display(const css::Display& computed) {
+  return {keyword(computed.outside), keyword(computed.inside), computed.is_list_item};
+}
+
+PreferredSize preferred_size(const css::Size& size, Checker& check) {
+  return {check.value(keyword(size.kind)), {check.length(size.value)}};
+}
+
+// A minimum or maximum: nothing when it is `unset`, else a plain length or percentage.
+std::optional<LengthPercentage> size_limit(const css::Size& size, SizeKind unset, Checker& check) {
+  if (size.kind == unset) return std::nullopt;
+  check.require(size.kind == SizeKind::Value);
+  return check.length(size.value);
+}
+
+template <class Height>
+Height height_limit(const css::Size& size, SizeKind unset, Checker& check) {
+  const auto limit = size_limit(size, unset, check);
+  if (!limit) return {};
+  return limit->is_length() ? Height::of(check.non_negative_px(limit->length()))
+                            : Height::of(Percentage::clamped(limit->percentage()));
+}
+
+std::optional<ListStyleType> list_style_type(const css::ListStyleType& computed) {
+  constexpr std::pair<std::string_view, ListStyleType> kCounterStyles[] = {
+      {"disc", ListStyleType::Disc},
+      {"circle", ListStyleType::Circle},
+      {"square", ListStyleType::Square},
+      {"decimal", ListStyleType::Decimal},
+      {"lower-roman", ListStyleType::LowerRoman},
+      {"upper-roman", ListStyleType::UpperRoman},
+      {"lower-alpha", ListStyleType::LowerAlpha},
+      {"upper-alpha", ListStyleType::UpperAlpha},
+  };
+  if (computed.kind == css::ListStyleType::Kind::None) return ListStyleType::None;
+  for (const auto& [name, type] : kCounterStyles) {
+    if (computed.kind == css::ListStyleType::Kind::CounterStyle && computed.counter_style == name) return type;
+  }
+  return std::nullopt;
+}
+
+CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
+  using Shift = css::BaselineShift::Kind;
+  const Shift shift = style.baseline_shift.kind;
+  if (style.alignment_baseline == css::AlignmentBaseline::Middle || shift == Shift::Center) {
+    return CellVerticalAlign::Middle;
+  }
+  if (shift == Shift::Top) return CellVerticalAlign::Top;
+  return shift == Shift::Bottom ? CellVerticalAlign::Bottom : CellVerticalAlign::Baseline;
+}
+
+std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
+  using break_properties::Edge;
+  Checker check;
+  check.require(style.display.inside != css::DisplayInside::Flex ||
+                (style.flex_direction == css::FlexDirection::Row && style.flex_wrap == css::FlexWrap::Nowrap));
+  check.require(style.overflow_x == style.overflow_y);
+  return check.accept(LayoutStyle{
+      .display = display(style.display),
+      .margin = check.margin(style),
+      .padding = check.padding(style).map([](LengthPercentage side) { return NonNegativeLengthPercentage{side}; }),
+      .box_sizing = keyword(style.box_sizing),
+      .justify_content = check.value(keyword(style.justify_content)),
+      .align_items = check.value(keyword(style.align_items)),
+      .break_before = check.value(break_properties::project(style, Edge::Before)),
+      .break_after = check.value(break_properties::project(style, Edge::After)),
+      .width = preferred_size(style.width, check),
+      .height = preferred_size(style.height, check),
+      .max_width = size_limit(style.max_width, SizeKind::None, check),
+      .min_height = height_limit<MinimumHeight>(style.min_height, SizeKind::Auto, check),
+      .max_height = height_limit<MaximumHeight>(style.max_height, SizeKind::None, check),
+      .clear = check.value(keyword(style.clear)),
+      .float_side = check.value(keyword(style.float_side)),
+      .overflow = check.value(keyword(style.overflow_x)),
+      .list_style_type = check.value(list_style_type(style.list_style_type)),
+      .position = check.value(keyword(style.position)),
+      .inset = {check.length_or_auto(style.top), check.length_or_auto(style.right), check.length_or_auto(style.bottom),
+                check.length_or_auto(style.left)},
+      .cell_vertical_align = cell_vertical_align(style),
+      .border_spacing = break_properties::project_border_spacing(style),
+      .border_collapse = break_properties::project_border_collapse(style),
+      .object_fit = keyword(style.object_fit),
+  });
+}
+
+LayoutStyle project(const css::ComputedStyle& style) {
+  if (const auto record = project_strictly(style)) return *record;
+  LayoutStyle plain = anonymous_block_style();
+  plain.display = display(style.display);
+  return plain;
+}
+
+}  // namespace
+
+StyleTableResult<LayoutStyleTable> project_layout(const DomStorage& dom, const css::DocumentStyles& styles) {
+  LayoutStyleTable table(dom.node_count());
+  absl::flat_hash_map<const css::ComputedStyle*, LayoutStyleId> ids;
+  for (css::ElementIndex element = 0; element < dom.elements().size(); ++element) {
+    const css::ComputedStyle* style = styles.style(element);
+    if (!style) continue;
+    const auto [entry, is_new] = ids.try_emplace(style);
+    if (is_new) VESK_ASSIGN(entry->second, table.intern(project(*style)));
+    VESK_CHECK(table.assign(dom.elements()[element].node.index, entry->second));
+  }
+  return table;
+}
+
+}  // namespace vesk::style::projection

@@ -1,0 +1,82 @@
+// A publication's author style sheets. Each is split, screened and parsed at most once, when it is first needed, and
+// then serves every link, import and chapter that names it.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <absl/container/flat_hash_map.h>
+
+#include "css/cascade/stylesheet.h"
+#include "publication/loaded_resources.h"
+#include "style/cascader/style_error.h"
+#include "style/chapter/gate.h"
+
+namespace vesk::style {
+
+// The canonical path that `href` names from the file at `base_path`.
+std::string resolve_stylesheet_href(std::string_view base_path, std::string_view href);
+
+// A CSS resource or the text of a <style> element. An imported sheet stays a unit of its own, with its own URL.
+class Sheet {
+ public:
+  // For a <style> element `path` is that of its chapter.
+  Sheet(std::string path, std::shared_ptr<const std::string> text);
+
+  const std::string& path() const { return path_; }
+  std::string_view text() const;
+
+  // The canonical paths that its imports name, each once.
+  std::span<const std::string> imports() { return head().imports; }
+  // What the gate finds once the @import rules are taken out, and what it finds when they are left in.
+  const Screening& screening() { return head().screening; }
+  const Screening& screening_with_imports();
+  StyleResult<std::shared_ptr<const css::Stylesheet>> parsed();
+
+ private:
+  struct Head {
+    std::vector<std::string> imports;
+    Screening screening;
+  };
+
+  const Head& head();
+
+  std::string path_;
+  std::shared_ptr<const std::string> text_;
+  std::optional<Head> head_;
+  std::optional<Screening> screening_with_imports_;
+  std::shared_ptr<const css::Stylesheet> parsed_;
+};
+
+// Sheets never move while the library lives.
+class SheetLibrary {
+ public:
+  // The resources that share one canonical path.
+  struct Candidates {
+    Sheet* first = nullptr;
+    std::size_t count = 0;
+    bool texts_differ = false;
+  };
+
+  explicit SheetLibrary(std::span<const publication::LoadedTextResource> stylesheets);
+
+  // In the publication's order.
+  std::span<Sheet> resources() { return resources_; }
+  Candidates find(std::string_view path) const;
+  Sheet& embedded(std::string_view chapter_path, std::string_view text);
+
+ private:
+  std::vector<Sheet> resources_;
+  absl::flat_hash_map<std::string_view, Candidates> by_path_;
+  std::deque<Sheet> embedded_;
+  absl::flat_hash_map<std::pair<std::string_view, std::string_view>, Sheet*> by_path_and_text_;
+};
+
+}  // namespace vesk::style
