@@ -32,14 +32,14 @@ LayoutResult<IntrinsicInlineSizes> float_content_sizes(const LayoutPass& pass, F
 
 LayoutResult<IntrinsicInlineSizes> intrinsic_contribution(const LayoutPass& pass, FormattingNodeId node) {
   auto& known = pass.measurements.intrinsic_sizes;
-  if (const auto found = known.find(node); found != known.end()) return found->second;
+  if (const auto found = known.find(node)) return *found;
 
   VESK_TRY(sizes, content_sizes(pass, node));
   if (const FormattingNode& box = pass.tree.node(node); box.is<BlockContainer>() || box.is<InlineFlow>()) {
     VESK_TRY(style, container_layout_style(pass.tree, node));
     sizes = own_width_contribution(*style, sizes);
   }
-  known.emplace(node, sizes);
+  known.remember(node, sizes);
   return sizes;
 }
 
