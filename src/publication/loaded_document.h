@@ -74,7 +74,8 @@ class LoadedEpubDocument {
   LoadedEpubDocument();
 
   [[nodiscard]] EpubResult<std::size_t> chapter_entry(std::size_t position) const;
-  [[nodiscard]] ParseResult parse_chapter(std::size_t entry, std::string_view href);
+  void disambiguate_images(std::vector<DocumentNode>& nodes, std::string_view chapter_directory) const;
+  void measure_images(std::span<const DocumentNode> nodes);
 
   std::unique_ptr<EntryStore> entries_;
   std::string package_directory_;
@@ -89,6 +90,8 @@ class LoadedEpubDocument {
   std::vector<std::shared_ptr<const ParsedLoadedChapterSource>> parsed_chapters_;
   std::vector<std::size_t> font_entries_;
   std::vector<std::size_t> image_entries_;
+  // By archive entry: the first image that it holds.
+  std::vector<std::optional<std::size_t>> entry_images_;
 
   ResourceHrefIndex chapter_index_;
   ResourceHrefIndex stylesheet_index_;

@@ -17,7 +17,7 @@ struct SourceError {
   enum class Kind : std::uint8_t { InvalidXhtml, NestingTooDeep, TooManyNodes };
 
   Kind kind = Kind::InvalidXhtml;
-  std::string detail;  // the XML parser's own words, for `InvalidXhtml`
+  std::string detail = {};  // the XML parser's own words, for `InvalidXhtml`
 
   [[nodiscard]] std::string message() const;
 };

@@ -22,9 +22,6 @@ class ResourceHrefIndex {
 
   [[nodiscard]] std::optional<std::size_t> resolve(std::string_view href) const;
 
-  // The resource whose path is this very path, percent-encoding aside.
-  [[nodiscard]] std::optional<std::size_t> resolve_whole_path(std::string_view path) const;
-
  private:
   struct Maps;
   std::unique_ptr<Maps> maps_;

@@ -14,6 +14,9 @@ namespace vesk::publication {
 // `join_zip_path` of the href's path; empty when the href has no path.
 [[nodiscard]] std::string join_epub_href(std::string_view base, std::string_view href);
 
+// What stands before the ":" of an href that has a scheme.
+[[nodiscard]] std::optional<std::string_view> uri_scheme(std::string_view href);
+
 // Whether the href has a URI scheme or starts with "//".
 [[nodiscard]] bool is_external_href(std::string_view href);
 

@@ -1,0 +1,94 @@
+#include "publication/entry_store.h"
+
+#include "base/invariant.h"
+#include "base/result.h"
+#include "publication/resources/content_hash.h"
+#include "publication/xhtml/element_scan.h"
+
+namespace vesk::publication {
+namespace {
+
+template <typename T>
+EpubResult<std::shared_ptr<const T>> shared(EpubResult<T> result) {
+  VESK_TRY(value, std::move(result));
+  return std::make_shared<const T>(std::move(value));
+}
+
+}  // namespace
+
+const EpubResult<SharedBytes>& EntryStore::bytes(std::size_t entry) {
+  auto& kept = products_[entry].bytes;
+  if (!kept) kept.emplace(shared(archive_.read_bytes(entry)));
+  return *kept;
+}
+
+const EpubResult<EntryStore::SharedText>& EntryStore::text(std::size_t entry) {
+  auto& kept = products_[entry].text;
+  if (!kept) kept.emplace(shared(archive_.read_text(entry)));
+  return *kept;
+}
+
+const std::string& EntryStore::content_hash(std::size_t entry) {
+  std::string& hash = products_[entry].content_hash;
+  if (hash.empty()) {
+    const EpubResult<SharedBytes>& content = bytes(entry);
+    invariant(content.has_value(), "only a readable resource is hashed");
+    hash = hash_bytes(**content);
+  }
+  return hash;
+}
+
+std::optional<ImageDimensions> EntryStore::image_dimensions(std::size_t entry) {
+  Products& products = products_[entry];
+  if (!std::exchange(products.measured, true)) {
+    const EpubResult<SharedBytes> content = products.bytes ? *products.bytes : shared(archive_.read_bytes(entry));
+    if (content) products.dimensions = detect_image_dimensions(**content);
+  }
+  return products.dimensions;
+}
+
+EpubResult<void> EntryStore::load_chapter(std::size_t entry) {
+  if (!products_[entry].source_tree) VESK_CHECK(text(entry));
+  return {};
+}
+
+const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
+  Products& products = products_[entry];
+  if (!products.source_tree) {
+    products.source_tree.emplace(parse_source_tree(*text(entry).value()));
+    products.text.reset();
+  }
+  return *products.source_tree;
+}
+
+std::shared_ptr<const source::SourceArena> EntryStore::source_with_epub_type(std::size_t entry, std::string_view word) {
+  Products& products = products_[entry];
+  if (!products.source_tree) {
+    const bool was_loaded = products.text.has_value();
+    if (products.absent_epub_type == word || !text(entry)) return nullptr;
+    if (!may_declare_epub_type(**text(entry), word)) {
+      products.absent_epub_type = word;
+      if (!was_loaded) products.text.reset();
+      return nullptr;
+    }
+  }
+  return source_tree(entry).value_or(nullptr);
+}
+
+EpubResult<EntryStore::SharedParse> EntryStore::parse(std::size_t entry, absl::FunctionRef<void(ParseResult&)> finish) {
+  SharedParse& kept = products_[entry].parse;
+  if (kept) return kept;
+  VESK_CHECK(load_chapter(entry));
+
+  ParseResult result;
+  if (const SourceTree& tree = source_tree(entry)) {
+    result = convert_source_tree(*tree);
+  } else {
+    result.warnings.push_back(tree.error().message);
+  }
+  finish(result);
+  kept = std::make_shared<const ParseResult>(std::move(result));
+  return kept;
+}
+
+}  // namespace vesk::publication

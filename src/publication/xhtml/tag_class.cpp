@@ -1,0 +1,25 @@
+#include "publication/xhtml/tag_class.h"
+
+#include <algorithm>
+
+namespace vesk::publication {
+namespace {
+
+constexpr std::string_view kBlockNames[] = {
+    "address", "article", "aside", "blockquote", "dd", "details", "dialog", "div", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "li", "main", "nav", "ol", "p", "pre", "section", "table", "tbody", "td", "tfoot", "th", "thead", "tr", "ul"};
+constexpr std::string_view kSkippedNames[] = {"audio", "canvas", "embed", "iframe", "map", "math", "noscript", "object", "picture", "script", "style", "svg", "template", "video"};
+static_assert(std::ranges::is_sorted(kBlockNames) && std::ranges::is_sorted(kSkippedNames));
+
+}  // namespace
+
+TagClass classify_tag(std::string_view local_name) {
+  if (std::ranges::binary_search(kBlockNames, local_name)) return TagClass::Block;
+  return std::ranges::binary_search(kSkippedNames, local_name) ? TagClass::Skip : TagClass::Inline;
+}
+
+source::NodeId find_body(const source::SourceArena& arena) {
+  constexpr source::NodeId root = source::SourceArena::root_element();
+  return arena.find_element(root, "body").value_or(root);
+}
+
+}  // namespace vesk::publication

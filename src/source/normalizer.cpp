@@ -1,0 +1,125 @@
+#include "source/normalizer.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/ascii.h"
+#include "source/character_data.h"
+#include "source/splicer.h"
+#include "source/tag_scanner.h"
+
+namespace vesk::source {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kDoctype = "<!DOCTYPE";
+
+std::optional<std::string> requote_xml_declaration(std::string_view text) {
+  const std::size_t end = text.starts_with("<?xml") ? text.find("?>") : npos;
+  if (end == npos) return std::nullopt;
+  Splicer output(text);
+  for (std::size_t at = 0; at < end; ++at) {
+    if (text[at] == '\'') output.replace(at, at + 1, "\"");
+  }
+  return std::move(output).finish();
+}
+
+bool starts_with_doctype(std::string_view text) {
+  return text.starts_with(kDoctype) && text.size() > kDoctype.size() && is_ascii_whitespace(text[kDoctype.size()]);
+}
+
+std::optional<std::string> remove_doctypes(std::string_view text) {
+  Splicer output(text);
+  const std::size_t last_candidate = text.rfind(kDoctype);
+  for (std::size_t at = text.find('<'); last_candidate != npos && at <= last_candidate;) {
+    const std::string_view rest = text.substr(at);
+    const bool is_doctype = starts_with_doctype(rest);
+    const bool is_section = is_doctype || rest.starts_with("<!--") || rest.starts_with("<![CDATA[") ||
+                            rest.starts_with("<?");
+    const std::size_t end = is_section ? find_protected_section_end(text, at).value_or(at + 1) : at + 1;
+    if (is_doctype) output.remove(at, end);
+    at = text.find('<', end);
+  }
+  return std::move(output).finish();
+}
+
+std::optional<std::string> close_void_elements(std::string_view text) {
+  struct OpenElement {
+    std::string_view name;
+    std::size_t close;  // the offset of its start tag's ">"
+  };
+
+  // Only an end tag that matches the innermost open element closes it, so what stays open has no end tag of its own.
+  std::vector<OpenElement> open;
+  TagScanner scanner(text);
+  while (const auto tag = scanner.next()) {
+    if (tag->self_closing) continue;
+    if (!tag->is_end_tag) {
+      open.push_back({tag->name, tag->end - 1});
+    } else if (!open.empty() && open.back().name == tag->name) {
+      open.pop_back();
+    }
+  }
+
+  Splicer output(text);
+  for (const auto& [name, close] : open) {
+    if (is_void_element(name)) output.insert(close, "/");
+  }
+  return std::move(output).finish();
+}
+
+}  // namespace
+
+std::optional<std::string> normalize_xhtml_source(std::string_view text) {
+  std::optional<std::string> normalized;
+  for (const auto step : {requote_xml_declaration, remove_doctypes, close_void_elements, sanitize_character_data}) {
+    if (auto changed = step(normalized ? *normalized : text)) normalized = std::move(changed);
+  }
+  return normalized;
+}
+
+SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized) {
+  Splicer output(normalized);
+  std::vector<std::string_view> open;
+  const auto close_down_to = [&](std::size_t depth, std::size_t offset) {
+    for (; open.size() > depth; open.pop_back()) output.insert(offset, fmt::format("</{}>", open.back()));
+  };
+
+  TagScanner scanner(normalized);
+  while (const auto tag = scanner.next()) {
+    if (tag->self_closing) continue;
+    if (!tag->is_end_tag) {
+      // A void element that normalising left open has an end tag, and is the one leaf that may lie past the limit.
+      const std::size_t limit = kMaxElementDepth + (is_void_element(tag->name) ? 1 : 0);
+      if (open.size() >= limit) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+      open.push_back(tag->name);
+    } else if (const auto match = std::find(open.rbegin(), open.rend(), tag->name); match != open.rend()) {
+      close_down_to(static_cast<std::size_t>(open.rend() - match), tag->start);
+      open.pop_back();
+    } else {
+      output.remove(tag->start, tag->end);
+    }
+  }
+  close_down_to(0, normalized.size());
+  return std::move(output).finish();
+}
+
+std::size_t max_element_depth(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  TagScanner scanner(text);
+  while (const auto tag = scanner.next()) {
+    if (tag->self_closing || is_void_element(tag->name)) continue;
+    if (!tag->is_end_tag) {
+      deepest = std::max(deepest, ++depth);
+    } else if (depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace vesk::source

@@ -1,0 +1,21 @@
+#include "source/source_error.h"
+
+#include <fmt/core.h>
+
+#include "base/invariant.h"
+
+namespace vesk::source {
+
+std::string SourceError::message() const {
+  switch (kind) {
+    case Kind::InvalidXhtml:
+      return fmt::format("invalid XHTML: {}", detail);
+    case Kind::NestingTooDeep:
+      return fmt::format("XHTML nesting depth exceeds the {}-element safety limit", kMaxElementDepth);
+    case Kind::TooManyNodes:
+      return fmt::format("XHTML node count exceeds the {}-node safety limit", kMaxNodeCount);
+  }
+  invariant_stop("source error has a known kind");
+}
+
+}  // namespace vesk::source

@@ -1,0 +1,123 @@
+#include "source/xml_parser.h"
+
+#include <expat.h>
+#include <fmt/core.h>
+
+#include <climits>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/invariant.h"
+
+namespace vesk::source {
+namespace {
+
+// Prefixes are left to the builder: the parser would spell a namespace's URI out again for every name in it, which lets
+// a small document cost gigabytes.
+class XmlParser {
+ public:
+  explicit XmlParser(TreeLimits limits) : builder_(limits) {
+    if (!parser_) throw std::bad_alloc();
+    XML_SetUserData(parser_.get(), this);
+    XML_SetElementHandler(parser_.get(), on_start_tag, on_end_tag);
+    XML_SetCharacterDataHandler(parser_.get(), on_text);
+    XML_SetCommentHandler(parser_.get(), on_comment);
+    XML_SetProcessingInstructionHandler(parser_.get(), on_processing_instruction);
+    XML_SetStartDoctypeDeclHandler(parser_.get(), on_doctype);
+  }
+
+  SourceResult<SourceArena> parse(std::string_view text) && {
+    if (text.size() > INT_MAX) return std::unexpected(invalid(XML_ErrorString(XML_ERROR_NO_MEMORY)));
+    const XML_Status status = XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+    if (exception_) std::rethrow_exception(exception_);
+    if (error_) return std::unexpected(std::move(*error_));
+    if (status != XML_STATUS_OK) return std::unexpected(invalid(XML_ErrorString(XML_GetErrorCode(parser_.get()))));
+    return std::move(builder_).finish();
+  }
+
+ private:
+  // No exception may unwind through the parser, and a stopped parser may still deliver an event or two.
+  template <typename Handler>
+  static void handle(void* user_data, Handler handler) noexcept {
+    XmlParser& self = *static_cast<XmlParser*>(user_data);
+    if (self.error_ || self.exception_) return;
+    try {
+      handler(self);
+    } catch (...) {
+      self.exception_ = std::current_exception();
+    }
+    if (self.error_ || self.exception_) XML_StopParser(self.parser_.get(), XML_FALSE);
+  }
+
+  static void on_start_tag(void* user_data, const char* name, const char** attributes) {
+    handle(user_data, [&](XmlParser& self) {
+      self.attributes_.clear();
+      for (; *attributes != nullptr; attributes += 2) self.attributes_.push_back({attributes[0], attributes[1]});
+      self.check(self.builder_.open_element(name, self.attributes_));
+    });
+  }
+
+  static void on_end_tag(void* user_data, const char* /*name*/) {
+    handle(user_data, [](XmlParser& self) { self.check(self.builder_.close_element()); });
+  }
+
+  static void on_text(void* user_data, const char* text, int length) {
+    handle(user_data, [&](XmlParser& self) { self.builder_.append_text({text, static_cast<std::size_t>(length)}); });
+  }
+
+  static void on_comment(void* user_data, const char* /*text*/) {
+    handle(user_data, [](XmlParser& self) { self.check(self.builder_.pass_comment()); });
+  }
+
+  static void on_processing_instruction(void* user_data, const char* /*target*/, const char* data) {
+    on_comment(user_data, data);
+  }
+
+  static void on_doctype(void* user_data, const char* /*name*/, const char* /*system_id*/, const char* /*public_id*/,
+                         int /*has_internal_subset*/) {
+    handle(user_data, [](XmlParser& self) { self.error_ = self.invalid("document type declaration is not allowed"); });
+  }
+
+  void check(BuildResult<> result) {
+    if (!result) error_ = error_for(result.error());
+  }
+
+  SourceError error_for(BuildFault fault) const {
+    switch (fault) {
+      case BuildFault::TooDeep:
+        return {SourceError::Kind::NestingTooDeep};
+      case BuildFault::TooManyNodes:
+        return {SourceError::Kind::TooManyNodes};
+      case BuildFault::MalformedName:
+        return invalid("malformed qualified name");
+      case BuildFault::UnboundPrefix:
+        return invalid("unbound prefix");
+      case BuildFault::ForbiddenBinding:
+        return invalid("forbidden namespace declaration");
+      case BuildFault::DuplicateAttribute:
+        return invalid("duplicate attribute");
+    }
+    invariant_stop("build fault has a known kind");
+  }
+
+  SourceError invalid(std::string_view what) const {
+    return {SourceError::Kind::InvalidXhtml, fmt::format("{} at {}:{}", what, XML_GetCurrentLineNumber(parser_.get()),
+                                                         XML_GetCurrentColumnNumber(parser_.get()) + 1)};
+  }
+
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser_{XML_ParserCreate("UTF-8"), XML_ParserFree};
+  SourceBuilder builder_;
+  std::vector<RawAttribute> attributes_;
+  std::optional<SourceError> error_;
+  std::exception_ptr exception_;
+};
+
+}  // namespace
+
+SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits) { return XmlParser(limits).parse(text); }
+
+}  // namespace vesk::source
