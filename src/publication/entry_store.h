@@ -2,15 +2,15 @@
 // which the package names a thousand times is still read and held once. Failures are kept too, and not tried again.
 #pragma once
 
-#include <absl/container/node_hash_map.h>
-#include <absl/functional/function_ref.h>
-
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <absl/container/node_hash_map.h>
+#include <absl/functional/function_ref.h>
 
 #include "base/bytes.h"
 #include "publication/archive/epub_archive.h"

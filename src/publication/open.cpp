@@ -1,9 +1,9 @@
+#include <algorithm>
+#include <utility>
+
 #include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 #include <fmt/core.h>
-
-#include <algorithm>
-#include <utility>
 
 #include "base/result.h"
 #include "publication/archive/entry_name.h"
@@ -38,7 +38,8 @@ std::string relative_href(std::string_view directory, std::string_view path) {
 template <typename Resource>
 ResourceHrefIndex index_by_href(const std::vector<Resource>& resources) {
   ResourceHrefIndex index;
-  for (std::size_t position = 0; position < resources.size(); ++position) index.insert(resources[position].href, position);
+  for (std::size_t position = 0; position < resources.size(); ++position)
+    index.insert(resources[position].href, position);
   return index;
 }
 

@@ -1,10 +1,10 @@
 #include "source/character_data.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "base/number.h"

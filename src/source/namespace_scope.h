@@ -2,13 +2,13 @@
 // ones have equal addresses, and resolving a name costs the same however long its URI is.
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
-#include <absl/container/flat_hash_set.h>
-
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 
 #include "source/string_pool.h"
 

@@ -1,10 +1,10 @@
 #include "source/normalizer.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "source/character_data.h"
@@ -37,8 +37,8 @@ std::optional<std::string> remove_doctypes(std::string_view text) {
   for (std::size_t at = text.find('<'); last_candidate != npos && at <= last_candidate;) {
     const std::string_view rest = text.substr(at);
     const bool is_doctype = starts_with_doctype(rest);
-    const bool is_section = is_doctype || rest.starts_with("<!--") || rest.starts_with("<![CDATA[") ||
-                            rest.starts_with("<?");
+    const bool is_section =
+        is_doctype || rest.starts_with("<!--") || rest.starts_with("<![CDATA[") || rest.starts_with("<?");
     const std::size_t end = is_section ? find_protected_section_end(text, at).value_or(at + 1) : at + 1;
     if (is_doctype) output.remove(at, end);
     at = text.find('<', end);

@@ -1,9 +1,9 @@
 #include "source/source_builder.h"
 
-#include <absl/container/inlined_vector.h>
-
 #include <algorithm>
 #include <utility>
+
+#include <absl/container/inlined_vector.h>
 
 #include "base/result.h"
 

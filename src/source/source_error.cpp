@@ -8,12 +8,10 @@ namespace vesk::source {
 
 std::string SourceError::message() const {
   switch (kind) {
-    case Kind::InvalidXhtml:
-      return fmt::format("invalid XHTML: {}", detail);
+    case Kind::InvalidXhtml: return fmt::format("invalid XHTML: {}", detail);
     case Kind::NestingTooDeep:
       return fmt::format("XHTML nesting depth exceeds the {}-element safety limit", kMaxElementDepth);
-    case Kind::TooManyNodes:
-      return fmt::format("XHTML node count exceeds the {}-node safety limit", kMaxNodeCount);
+    case Kind::TooManyNodes: return fmt::format("XHTML node count exceeds the {}-node safety limit", kMaxNodeCount);
   }
   invariant_stop("source error has a known kind");
 }

@@ -1,8 +1,5 @@
 #include "source/xml_parser.h"
 
-#include <expat.h>
-#include <fmt/core.h>
-
 #include <climits>
 #include <exception>
 #include <memory>
@@ -10,6 +7,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <expat.h>
+#include <fmt/core.h>
 
 #include "base/invariant.h"
 
@@ -88,18 +88,12 @@ class XmlParser {
 
   SourceError error_for(BuildFault fault) const {
     switch (fault) {
-      case BuildFault::TooDeep:
-        return {SourceError::Kind::NestingTooDeep};
-      case BuildFault::TooManyNodes:
-        return {SourceError::Kind::TooManyNodes};
-      case BuildFault::MalformedName:
-        return invalid("malformed qualified name");
-      case BuildFault::UnboundPrefix:
-        return invalid("unbound prefix");
-      case BuildFault::ForbiddenBinding:
-        return invalid("forbidden namespace declaration");
-      case BuildFault::DuplicateAttribute:
-        return invalid("duplicate attribute");
+      case BuildFault::TooDeep: return {SourceError::Kind::NestingTooDeep};
+      case BuildFault::TooManyNodes: return {SourceError::Kind::TooManyNodes};
+      case BuildFault::MalformedName: return invalid("malformed qualified name");
+      case BuildFault::UnboundPrefix: return invalid("unbound prefix");
+      case BuildFault::ForbiddenBinding: return invalid("forbidden namespace declaration");
+      case BuildFault::DuplicateAttribute: return invalid("duplicate attribute");
     }
     invariant_stop("build fault has a known kind");
   }

@@ -1,12 +1,12 @@
 #include "publication/archive/epub_archive.h"
 
-#include <fmt/core.h>
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
+
+#include <fmt/core.h>
+#include <libdeflate.h>
 
 #include "base/debug_form.h"
 #include "base/invariant.h"
@@ -115,7 +115,8 @@ EpubResult<Buffer> EpubArchive::read(std::size_t index) const {
   } catch (const std::bad_alloc&) {
     return epub_error(fmt::format("Failed to reserve memory for EPUB entry {} ({} bytes)", quoted(name), entry.size));
   }
-  const Unpacked unpacked = unpack(entry.method, data, {reinterpret_cast<std::uint8_t*>(content.data()), content.size()});
+  const Unpacked unpacked =
+      unpack(entry.method, data, {reinterpret_cast<std::uint8_t*>(content.data()), content.size()});
   if (unpacked == Unpacked::Corrupt) return read_error(name, "corrupt deflate stream");
   if (unpacked == Unpacked::WrongLength) {
     return epub_error(fmt::format("EPUB entry {} decoded length does not match its ZIP metadata", quoted(name)));

@@ -2,14 +2,14 @@
 // declared length and with the right checksum.
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "base/bytes.h"
 #include "publication/archive/preflight.h"

@@ -1,10 +1,10 @@
 #include "publication/archive/preflight.h"
 
-#include <absl/container/flat_hash_set.h>
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <optional>
+
+#include <absl/container/flat_hash_set.h>
+#include <fmt/core.h>
 
 #include "base/debug_form.h"
 #include "base/result.h"
@@ -125,7 +125,8 @@ EpubResult<Directory> locate_directory(const BinaryView& zip) {
 
 // Empty when there is no such block, or the blocks are damaged.
 BinaryView find_zip64_block(const BinaryView& extra) {
-  for (std::uint64_t at = 0; extra.holds(at, 4) && extra.holds(at + 4, extra.u16(at + 2)); at += 4U + extra.u16(at + 2)) {
+  for (std::uint64_t at = 0; extra.holds(at, 4) && extra.holds(at + 4, extra.u16(at + 2));
+       at += 4U + extra.u16(at + 2)) {
     if (extra.u16(at) == kZip64ExtraId) return BinaryView(extra.slice(at + 4, extra.u16(at + 2)));
   }
   return BinaryView({});

@@ -1,8 +1,8 @@
 #include "publication/package/package_document.h"
 
-#include <fmt/core.h>
-
 #include <utility>
+
+#include <fmt/core.h>
 
 #include "base/result.h"
 #include "base/white_space.h"

@@ -35,7 +35,9 @@ bool is_toc_nav(const source::SourceNode& node) {
 class TocReader {
  public:
   TocReader(SourceArena tree, std::string_view href)
-      : tree_(std::move(tree)), own_path_(join_epub_href("", href)), directory_(join_zip_path("", directory_of(href)) + "/") {}
+      : tree_(std::move(tree)),
+        own_path_(join_epub_href("", href)),
+        directory_(join_zip_path("", directory_of(href)) + "/") {}
 
   std::vector<TocEntry> read_navigation_document() const {
     const auto nav = std::ranges::find_if(tree_.nodes(), is_toc_nav);

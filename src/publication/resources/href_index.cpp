@@ -1,11 +1,11 @@
 #include "publication/resources/href_index.h"
 
-#include <absl/container/flat_hash_map.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "base/ascii.h"
 #include "publication/resources/paths.h"

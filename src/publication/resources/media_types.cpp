@@ -10,11 +10,22 @@ namespace vesk::publication {
 namespace {
 
 constexpr std::string_view kFontMediaTypes[] = {
-    "font/ttf", "font/otf", "font/woff", "font/woff2", "application/font-woff", "application/font-woff2", "application/font-sfnt", "application/x-font-ttf", "application/x-font-woff", "application/vnd.ms-opentype",
+    "font/ttf",
+    "font/otf",
+    "font/woff",
+    "font/woff2",
+    "application/font-woff",
+    "application/font-woff2",
+    "application/font-sfnt",
+    "application/x-font-ttf",
+    "application/x-font-woff",
+    "application/vnd.ms-opentype",
 };
 
 constexpr std::pair<std::string_view, std::string_view> kImageExtensions[] = {
-    {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"}, {".gif", "image/gif"}, {".webp", "image/webp"}, {".avif", "image/avif"}, {".bmp", "image/bmp"}, {".svg", "image/svg+xml"}, {".tif", "image/tiff"}, {".tiff", "image/tiff"}, {".ico", "image/x-icon"},
+    {".jpg", "image/jpeg"},  {".jpeg", "image/jpeg"}, {".png", "image/png"},    {".gif", "image/gif"},
+    {".webp", "image/webp"}, {".avif", "image/avif"}, {".bmp", "image/bmp"},    {".svg", "image/svg+xml"},
+    {".tif", "image/tiff"},  {".tiff", "image/tiff"}, {".ico", "image/x-icon"},
 };
 
 }  // namespace

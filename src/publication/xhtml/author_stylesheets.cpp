@@ -1,9 +1,9 @@
 #include "publication/xhtml/author_stylesheets.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <utility>
+
+#include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "base/white_space.h"

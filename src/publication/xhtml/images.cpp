@@ -1,10 +1,10 @@
 #include "publication/xhtml/images.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "base/number.h"

@@ -1,10 +1,10 @@
 #include "publication/xhtml/parse.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+#include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "base/result.h"
@@ -139,7 +139,8 @@ class Converter {
         inherited_bytes_ += attributes->href->size();
       }
       if (open->style) {
-        attributes->style = attributes->style ? fmt::format("{}; {}", *open->style, *attributes->style) : std::string(*open->style);
+        attributes->style =
+            attributes->style ? fmt::format("{}; {}", *open->style, *attributes->style) : std::string(*open->style);
         inherited_bytes_ += attributes->style->size();
       }
     }

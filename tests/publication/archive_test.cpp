@@ -1,0 +1,141 @@
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include "publication/archive/entry_name.h"
+#include "publication/archive/epub_archive.h"
+#include "support/zip_builder.h"
+
+namespace vesk::publication {
+namespace {
+
+using testing::make_zip;
+using testing::ZipEntry;
+using Packing = ZipEntry::Packing;
+
+// The entry's text, or the message of whatever failed first.
+std::string read(Bytes zip, std::string_view path = "a") {
+  const auto archive = EpubArchive::open(std::move(zip));
+  if (!archive) return archive.error().message;
+  const auto text = archive->read_text(path);
+  return text ? *text : text.error().message;
+}
+
+Bytes sound_zip(const testing::ZipOptions& options = {}) {
+  return make_zip({{"first", "x", Packing::Stored}, {.name = "a", .content = "hello", .local_extra = "padding"}},
+                  options);
+}
+
+Bytes joined(Bytes front, const Bytes& back) {
+  front.insert(front.end(), back.begin(), back.end());
+  return front;
+}
+
+// Overwrites bytes, counting from the start of the last record with that signature.
+Bytes patched(Bytes zip, std::string_view signature, std::size_t offset, const Bytes& patch) {
+  std::ranges::copy(patch, &zip.at(as_text(zip).rfind(signature) + offset));
+  return zip;
+}
+
+std::vector<ZipEntry> numbered(std::size_t count, const ZipEntry& model) {
+  std::vector<ZipEntry> entries(count, model);
+  for (std::size_t i = 1; i < count; ++i) entries[i].name = std::to_string(i);
+  return entries;
+}
+
+TEST(Archive, ReadsSoundVariants) {
+  const std::string false_end_record = "PK\5\6" + std::string(30, '\0');
+  const struct {
+    std::string_view why;
+    Bytes zip;
+  } cases[] = {
+      {"plain", sound_zip()},
+      {"ZIP64", sound_zip({.zip64 = true})},
+      {"prepended bytes", joined(Bytes(65'536), sound_zip())},
+      {"prepended bytes and ZIP64", joined(Bytes(100), sound_zip({.zip64 = true}))},
+      {"appended bytes", joined(sound_zip(), Bytes(100))},
+      {"a signature in the comment", sound_zip({.comment = false_end_record})},
+      {"as many entries as allowed", make_zip(numbered(10'000, {"a", "hello", Packing::Stored}))},
+  };
+  for (const auto& [why, zip] : cases) EXPECT_EQ(read(zip), "hello") << why;
+  EXPECT_EQ(read(make_zip({{"a", "", Packing::Deflated}})), "");
+}
+
+TEST(Archive, RefusesADamagedOrDangerousDirectory) {
+  Bytes truncated = sound_zip();
+  truncated.pop_back();
+  const Bytes zip64 = sound_zip({.zip64 = true});
+  const ZipEntry largest{.name = "a", .content = "", .stated_size = 134'217'728, .stated_compressed_size = 1'000'000};
+  const struct {
+    Bytes zip;
+    std::string_view message;
+  } cases[] = {
+      {{}, "Invalid EPUB ZIP end of central directory"},
+      {truncated, "Invalid EPUB ZIP end of central directory"},
+      {joined(joined(sound_zip(), sound_zip()), {0}), "Invalid EPUB ZIP end of central directory"},
+      {make_zip({}), "Invalid EPUB ZIP central directory offset"},
+      {joined(Bytes(65'537), sound_zip()), "Invalid EPUB ZIP central directory offset"},
+      {patched(sound_zip(), "PK\5\6", 4, {1}), "Multi-disk EPUB ZIP archives are unsupported"},
+      {patched(sound_zip(), "PK\5\6", 8, {3, 0, 3}), "Invalid or truncated EPUB ZIP central directory"},
+      {patched(sound_zip(), "PK\1\2", 32, {1}), "Invalid or truncated EPUB ZIP central directory"},
+      {patched(sound_zip(), "PK\1\2", 24, Bytes(4, 0xFF)), "Invalid EPUB ZIP64 extended size field"},
+      {patched(zip64, "PK\6\7", 16, {2}), "Invalid EPUB ZIP64 central directory locator"},
+      {patched(zip64, "PK\6\6", 4, {45}), "Invalid EPUB ZIP64 central directory"},
+      {patched(zip64, "PK\6\6", 16, {1}), "Multi-disk EPUB ZIP64 archives are unsupported"},
+      {joined({0}, patched(zip64, "PK\6\6", 48, Bytes(8, 0xFF))), "Invalid EPUB ZIP64 central directory offset"},
+      {make_zip({{"PK\5\6", ""}}), "Ambiguous EPUB ZIP footer signature in central directory"},
+      {make_zip({{"a\n", "1"}, {"a\n", "2"}}), R"(Duplicate EPUB ZIP entry path: "a\n")"},
+      {make_zip({{"é", "1"}, {"\x82", "2"}}), "Duplicate decoded EPUB ZIP entry path"},
+      {make_zip(numbered(10'001, {"a", "", Packing::Stored})), "EPUB ZIP entry count exceeds the safety limit (10000)"},
+      {make_zip({{"a", std::string(1'000'000, 'x'), Packing::Deflated}}),
+       R"(EPUB entry "a" compression ratio exceeds the safety limit)"},
+      {make_zip({{"a", "x", Packing::Stored, 201}}), R"(EPUB entry "a" compression ratio exceeds the safety limit)"},
+      {make_zip({{"a", "", Packing::Stored, 134'217'729}}),
+       R"(EPUB entry "a" uncompressed byte length exceeds the safety limit)"},
+      {make_zip(numbered(5, largest)), "EPUB ZIP total uncompressed byte length exceeds the safety limit (536870912)"},
+  };
+  for (const auto& [zip, message] : cases) EXPECT_EQ(read(zip), message);
+  EXPECT_TRUE(EpubArchive::open(make_zip(numbered(4, largest))));
+  EXPECT_TRUE(EpubArchive::open(make_zip({{"a", "x", Packing::Stored, 200}})));
+}
+
+TEST(Archive, RefusesADamagedEntry) {
+  const std::string text = "hello, hello, hello, hello, hello";
+  const std::string wrong_length = R"(EPUB entry "a" decoded length does not match its ZIP metadata)";
+  const auto failed = [](std::string_view why) { return fmt::format(R"(Failed to read EPUB entry "a": {})", why); };
+  const struct {
+    ZipEntry entry;
+    std::string message;
+  } cases[] = {
+      {{"a", text, Packing::Deflated, 32}, wrong_length},
+      {{"a", text, Packing::Deflated, 34}, wrong_length},
+      {{"a", text, Packing::Stored, 32}, wrong_length},
+      {{.name = "a", .content = text, .stated_crc = 1}, failed("invalid checksum")},
+      {{.name = "a", .content = text, .stated_compressed_size = 1000}, failed("entry data is truncated")},
+      {{.name = "a", .content = "\xFF\xFF", .packing = Packing::Stored, .stated_method = 8},
+       failed("corrupt deflate stream")},
+      {{.name = "a", .content = text, .stated_method = 12}, failed("unsupported compression method")},
+      {{.name = "a", .content = text, .flags = 1}, failed("entry is encrypted")},
+      {{"b", text}, failed("specified file not found in archive")},
+      {{"a", "ab\xFF"}, R"(EPUB entry "a" is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 2)"},
+  };
+  for (const auto& [entry, message] : cases) EXPECT_EQ(read(make_zip({entry})), message);
+  EXPECT_EQ(read(patched(sound_zip(), "PK\1\2", 42, {1})), failed("invalid local file header"));
+}
+
+TEST(Archive, ResolvesPaths) {
+  const Bytes zip = make_zip({{"d/a b", "space"}, {"a%20b", "literal"}, {"a b", "decoded"}, {"caf\x82", "old"}});
+  EXPECT_EQ(read(zip, "x%2F..%2Fd/a%20b"), "space");
+  EXPECT_EQ(read(zip, "a%20b"), "literal");
+  EXPECT_EQ(read(zip, "café"), "old");
+  EXPECT_EQ(read(zip, "a%2"), R"(Invalid percent escape in EPUB entry path: "a%2")");
+}
+
+TEST(Archive, KnowsSafeFileNames) {
+  EXPECT_TRUE(is_safe_file_name("a/表紙 1.png"));
+  for (const std::string_view name : {"", "/a", "a/", "a//b", "./a", "../a", "a\\b", "a\tb", "a\u0085"}) {
+    EXPECT_FALSE(is_safe_file_name(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::publication

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "base/bytes.h"
+#include "publication/resources/content_hash.h"
+#include "publication/resources/href_index.h"
+#include "publication/resources/image_dimensions.h"
+#include "publication/resources/paths.h"
+#include "support/book_builder.h"
+#include "support/repeat.h"
+
+namespace vesk::publication {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Paths, Join) {
+  const struct {
+    std::string_view base, href, joined;
+  } cases[] = {
+      {"OEBPS/", "../../img/./a.png", "img/a.png"},    {"", "/a//b/", "a/b"},   {"OEBPS/", "#note", ""},
+      {"OEBPS/", "c1.xhtml?x#y/..", "OEBPS/c1.xhtml"}, {"a/b/", "/c", "a/b/c"}, {"a/", "..", ""},
+  };
+  for (const auto& [base, href, joined] : cases) EXPECT_EQ(join_epub_href(base, href), joined) << href;
+}
+
+TEST(Paths, TellsExternalHrefs) {
+  for (const auto href : {"//cdn/x.css", "mailto:a", "C:\\a", "x+y.z-1:"}) EXPECT_TRUE(is_external_href(href)) << href;
+  for (const auto href : {"", "1abc:x", ":x", "a.xhtml#b:c", "a.xhtml?u=x:y", "a/b:c"}) {
+    EXPECT_FALSE(is_external_href(href)) << href;
+  }
+}
+
+TEST(HrefIndex, Resolves) {
+  const struct {
+    std::vector<std::string_view> registered;
+    std::vector<std::string_view> hrefs;
+    std::optional<std::size_t> found;
+  } cases[] = {
+      {{"O/Text/c.xhtml"},
+       {"O/Text/c.xhtml#p", "O/Text/c.xhtml?x", "../../O/Text/c.xhtml", "./O/Text/c.xhtml", "Text/c.xhtml", "c.xhtml",
+        "Extra/O/Text/c.xhtml", "Other/c.xhtml"},
+       0},
+      {{"O/Text/c.xhtml"}, {"", "C.xhtml", "xc.xhtml", "c.xhtml/", "O/Text"}, std::nullopt},
+      {{"a/c", "b/c"}, {"c", "x/c", "../c"}, std::nullopt},
+      {{"a/c", "b/c"}, {"../b/c", "x/b/c"}, 1},
+      {{"c", "../c"}, {"../c#x"}, 1},
+      {{"x/b/c", "b/c"}, {"../b/c", "y/b/c"}, 1},
+      {{"c", "x/b/c"}, {"b/c"}, 1},
+      {{"c", "b/c"}, {"y/b/c"}, 1},
+      {{"x/b/c", "y/c"}, {"z/b/c"}, std::nullopt},
+      {{"My%20Book"}, {"My Book", "My%20Book#x", "M%79%20Book"}, 0},
+      {{"My Book"}, {"My%20Book"}, 0},
+      {{"My Book"}, {"My%2GBook", "My%FFBook"}, std::nullopt},
+      {{"a", "a"}, {"a", "x/a"}, 0},
+      {{"a#x", "a#y"}, {"a#y"}, 1},
+      {{"a#x", "a#y"}, {"a"}, std::nullopt},
+  };
+  for (const auto& [registered, hrefs, found] : cases) {
+    ResourceHrefIndex index;
+    for (std::size_t i = 0; i < registered.size(); ++i) index.insert(registered[i], i);
+    for (const auto href : hrefs) EXPECT_EQ(index.resolve(href), found) << href << " among " << registered[0];
+  }
+}
+
+TEST(HrefIndex, TakesPathsOfManySegments) {
+  const std::string path = testing::repeat("a/", 100'000) + "b";
+  ResourceHrefIndex index;
+  index.insert(path, 7);
+  EXPECT_EQ(index.resolve("x/" + path), 7U);
+}
+
+TEST(ContentHash, IsTheStartOfTheDigest) { EXPECT_EQ(hash_bytes({}), "e3b0c44298fc1c14"); }
+
+TEST(ImageDimensions, AreReadFromHeaders) {
+  const std::string riff = "RIFF....WEBP";
+  const std::string frame = "\xFF\xC2\0\x11\x08\x0B\xB8\x0F\xA0"s;  // 3000 rows of 4000
+  const auto jpeg = [&](const std::string& segments) { return "\xFF\xD8" + segments + frame; };
+  const auto exif = [](char turn) {
+    return "\xFF\xE1\0\x1E"
+           "Exif\0\0MM\0*\0\0\0\x08\0\1\x01\x12\0\3\0\0\0\1\0"s +
+           turn + "\0\0"s;
+  };
+  const std::string little_endian_exif =
+      "\xFF\xE1\0\x1E"
+      "Exif\0\0II*\0\x08\0\0\0\1\0\x12\x01\3\0\1\0\0\0\x08\0\0\0"s;
+  const struct {
+    std::string_view why;
+    std::string file;  // just long enough
+    ImageDimensions size;
+  } cases[] = {
+      {"PNG", testing::png_image(300, 2).substr(0, 24), {300, 2}},
+      {"GIF", "GIF87a\x2C\x01\2\0"s, {300, 2}},
+      {"lossy WebP", riff + "VP8 .......\x9D\x01\x2A\x2C\xC1\2\x40", {300, 2}},
+      {"lossless WebP", riff + "VP8L....\x2F\x2B\x41\0\x10....."s, {300, 2}},
+      {"extended WebP", riff + "VP8X........\0\0\1\1\0\0"s, {65'537, 2}},
+      {"top-down BMP", "BM................\x2C\x01\0\0\xFE\xFF\xFF\xFF"s, {300, 2}},
+      {"JPEG with padding and a Huffman table", jpeg("\xFF\0\xFF\xD0\xFF\xFF\xC4\0\4\xFF\xC0"s), {4000, 3000}},
+      {"JPEG upside down", jpeg(exif(3)), {4000, 3000}},
+      {"JPEG turned, said late", jpeg("\xFF\xE1\0\5xmp"s + exif(6)), {3000, 4000}},
+      {"JPEG turned, little-endian", jpeg(little_endian_exif), {3000, 4000}},
+  };
+  for (const auto& [why, file, size] : cases) {
+    EXPECT_EQ(detect_image_dimensions(as_bytes(file)), size) << why;
+    for (std::size_t length = 0; length < file.size(); ++length) {
+      EXPECT_EQ(detect_image_dimensions(as_bytes(file).first(length)), std::nullopt) << why << " cut at " << length;
+    }
+  }
+  EXPECT_EQ(detect_image_dimensions(as_bytes(jpeg("\xFF\xDA\0\2"s))), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vesk::publication

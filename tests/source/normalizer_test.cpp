@@ -1,0 +1,76 @@
+#include "source/normalizer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/repeat.h"
+
+namespace vesk::source {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::repeat;
+
+struct Rewrite {
+  std::string_view why, from, to;
+};
+
+TEST(Normalizer, Rewrites) {
+  const Rewrite cases[] = {
+      {"declaration quotes", "<?xml version='1.0'?><a b='c'/>", R"(<?xml version="1.0"?><a b='c'/>)"},
+      {"a doctype with a subset", R"(<!DOCTYPE a [<!ENTITY b ">">]><a/>)", "<a/>"},
+      {"an unterminated doctype", "<a/><!DOCTYPE a [ <b/>", "<a/>"},
+      {"void elements", R"(<p>a<br>b<img alt=">" ></p>)", R"(<p>a<br/>b<img alt=">" /></p>)"},
+      {"a tag after one that never ends", R"(<a "<br>)", R"(<a "<br/>)"},
+      {"a stray ampersand", "Tom & Jerry &amp; &;", "Tom &amp; Jerry &amp; &amp;;"},
+      {"named references", "caf&eacute;&nbsp;&mdash;&Omega;&star;", "café\u00A0—Ω☆"},
+      {"unknown names", "&MDASH; &a b;", "&amp;MDASH; &amp;a b;"},
+      {"references to no character", "a&#31;&#xD800;&#x110000;&#99999999999;b", "ab"},
+      {"numbers that XML does not accept as written", "&#X41;&#+65;&#x+41;", "&#65;&#65;&#65;"},
+      {"what only looks numeric", "item &#1 is first; &#; &#x;", "item &amp;#1 is first; &amp;#; &amp;#x;"},
+      {"control characters", "a\0b\vc\t<!--\v-->"sv, "abc\t<!--\v-->"},
+  };
+  for (const auto& [why, from, to] : cases) EXPECT_EQ(normalize_xhtml_source(from), to) << why;
+}
+
+TEST(Normalizer, LeavesSoundTextAlone) {
+  for (const std::string_view text : {
+           "",
+           " <?xml version='1.0'?><a/>",
+           "<p><br/><br></br>&#65;&#x41;&lt;&apos;</p>",
+           "<script>'<br>'</scripts></SCRIPT><br></script>",
+           "<!-- <!DOCTYPE a> <br> & --><![CDATA[&nbsp; &#1; <br>]]><?pi & ?>",
+           "<!doctype html>",
+       }) {
+    EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << text;
+  }
+}
+
+TEST(Normalizer, RepairsTags) {
+  const Rewrite cases[] = {
+      {"overlap", "<p><b>x</p></b>", "<p><b>x</b></p>"},
+      {"open at the end", "<div><p>x", "<div><p>x</p></div>"},
+      {"several closed at once", "<a><b><c></a>", "<a><b><c></c></b></a>"},
+      {"a void element keeps its end tag", "<p><br></br></i></p>", "<p><br></br></p>"},
+      {"raw text holds no tags", "<p><style></p></style>", "<p><style></p></style></p>"},
+  };
+  for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from).value(), to) << why;
+  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
+}
+
+TEST(Normalizer, MeasuresDepth) {
+  EXPECT_EQ(max_element_depth("</a><a><b/><br><!--<c>--><script><d><e></script><f></f></a><g>"), 2U);
+}
+
+// Each would take minutes if every "<" were scanned to the end of the text.
+TEST(Normalizer, GetsThroughTagsThatNeverEnd) {
+  for (const std::string_view piece : {"<a ", "<", "<a '\"", "</script "}) {
+    for (const std::string_view start : {"", "<script>"}) {
+      const std::string text = std::string(start) + repeat(piece, 200'000);
+      EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << piece;
+      EXPECT_EQ(repair_mismatched_tags(text).value(), std::nullopt) << piece;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vesk::source
