@@ -1,0 +1,100 @@
+#include "tessel/analysis.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/utf8.h"
+#include "text/graphemes.h"
+
+namespace vesk::tessel {
+namespace {
+
+// The script of the punctuation and digits that open the text.
+text::Script first_real_script(std::string_view text) {
+  for (const Utf8Char c : Chars(text)) {
+    if (const text::Script script = text::properties(c.value).script; text::is_real_script(script)) return script;
+  }
+  return text::Script::Latin;
+}
+
+}  // namespace
+
+void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, Layout& layout) {
+  const bool needs_bidi = read_characters(text, style_runs, layout);
+  ask_hook(hook);
+  find_line_opportunities(style_runs, layout);
+  if (needs_bidi) resolve_bidi(layout);
+  layout.styles = std::move(style_runs.styles);
+}
+
+bool Analyzer::read_characters(std::string_view text, const StyleRuns& style_runs, Layout& layout) {
+  characters_.clear();
+  layout.clusters.reserve(count_chars(text));
+  text::GraphemeBreaker graphemes;
+  text::Script script = first_real_script(text);
+  std::uint32_t style = 0;
+  bool follows_hard_break = false;
+  bool needs_bidi = false;
+  for (const Utf8Char c : Chars(text)) {
+    const text::CharProperties properties = text::properties(c.value);
+    while (c.offset >= style_runs.ends[style] && style + 1 < style_runs.ends.size()) ++style;
+    if (text::is_real_script(properties.script)) script = properties.script;
+    characters_.push_back(c.value);
+    layout.clusters.push_back({.character = c.value,
+                               .text_offset = static_cast<std::uint32_t>(c.offset),
+                               .style_index = style,
+                               .script = script,
+                               .boundary = follows_hard_break ? Boundary::Mandatory : Boundary::None,
+                               .starts_grapheme = graphemes.starts_cluster(properties.grapheme_class)});
+    follows_hard_break = properties.line_class == text::LineClass::HardBreak;
+    needs_bidi |= needs_bidi_resolution(properties.bidi_class);
+  }
+  return needs_bidi;
+}
+
+// The hook goes first, so that the segmenter works only where its answer counts.
+void Analyzer::ask_hook(LineBreakOverride hook) {
+  decisions_.assign(characters_.size(), BreakDecision::Undecided);
+  if (hook == nullptr) return;
+  for (std::size_t i = 1; i < characters_.size(); ++i) {
+    decisions_[i] = hook(characters_[i - 1], characters_[i], i >= 2 ? characters_[i - 2] : kStartOfText);
+  }
+}
+
+void Analyzer::find_line_opportunities(const StyleRuns& style_runs, Layout& layout) {
+  const std::vector<ResolvedStyle>& styles = style_runs.styles;
+  std::uint32_t start = 0;
+  for (std::size_t i = 0; i + 1 < styles.size(); ++i) {
+    if (styles[i].word_break == styles[i + 1].word_break) continue;
+    const std::uint32_t end = layout.cluster_index(style_runs.ends[i]);
+    decide_breaks({start, end}, styles[i].word_break);
+    start = end;
+  }
+  decide_breaks({start, layout.cluster_count()}, styles.back().word_break);
+
+  for (std::size_t i = 0; i < decisions_.size(); ++i) {
+    Boundary& boundary = layout.clusters[i].boundary;
+    boundary = std::max(boundary, decisions_[i] == BreakDecision::Allow ? Boundary::Line : Boundary::None);
+  }
+}
+
+// The range is seen with one character of context on each side. The position at its end belongs to the next range.
+void Analyzer::decide_breaks(IndexRange range, WordBreak word_break) {
+  if (range.empty()) return;
+  const bool is_last = range.end == characters_.size();
+  const std::size_t start = range.start == 0 ? 0 : range.start - 1;
+  const std::size_t count = (is_last ? range.end : range.end + 1) - start;
+  const std::span<BreakDecision> decisions = std::span(decisions_).subspan(start, count);
+  const BreakDecision last = decisions.back();
+  segmenter_.decide(std::span(characters_).subspan(start, count), word_break, decisions);
+  if (!is_last) decisions.back() = last;
+}
+
+void Analyzer::resolve_bidi(Layout& layout) {
+  bidi_.resolve(characters_);
+  layout.is_rtl = bidi_.paragraph_level() == 1;
+  const std::span<const BidiLevel> levels = bidi_.levels();
+  for (std::size_t i = 0; i < levels.size(); ++i) layout.clusters[i].bidi_level = levels[i];
+}
+
+}  // namespace vesk::tessel

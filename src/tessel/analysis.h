@@ -1,0 +1,36 @@
+// The first pass over a paragraph: what can be said of its characters without a font.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tessel/bidi.h"
+#include "tessel/break_overrides.h"
+#include "tessel/layout.h"
+#include "tessel/ranged_styles.h"
+#include "text/line_segmenter.h"
+
+namespace vesk::tessel {
+
+// Reuses its buffers from paragraph to paragraph.
+class Analyzer {
+ public:
+  // Gives an empty layout its direction, its styles and a record for each character of `text`, with the character's
+  // style, script, level and boundaries.
+  void analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, Layout& layout);
+
+ private:
+  // True when some character calls for bidi resolution.
+  bool read_characters(std::string_view text, const StyleRuns& style_runs, Layout& layout);
+  void ask_hook(LineBreakOverride hook);
+  void decide_breaks(IndexRange range, WordBreak word_break);
+  void find_line_opportunities(const StyleRuns& style_runs, Layout& layout);
+  void resolve_bidi(Layout& layout);
+
+  std::vector<char32_t> characters_;
+  std::vector<BreakDecision> decisions_;
+  text::LineSegmenter segmenter_;
+  BidiResolver bidi_;
+};
+
+}  // namespace vesk::tessel

@@ -1,0 +1,143 @@
+#include "tessel/layout_context.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "base/invariant.h"
+#include "tessel/alignment.h"
+#include "tessel/analysis.h"
+#include "tessel/ranged_styles.h"
+#include "tessel/resolve_context.h"
+#include "tessel/shape.h"
+
+namespace vesk::tessel {
+namespace {
+
+void place_inline_boxes(std::vector<InlineBox>& boxes, Layout& layout) {
+  std::ranges::stable_sort(boxes, {}, &InlineBox::index);
+  layout.inline_boxes.reserve(boxes.size());
+  for (const InlineBox& box : boxes) {
+    const std::uint32_t cluster = layout.cluster_index(box.index);
+    const std::uint8_t level = cluster == 0 ? 0 : layout.clusters[cluster - 1].bidi_level;
+    layout.inline_boxes.push_back({box, cluster, level});
+  }
+}
+
+// Gives the layout the new styles, and tells which stretches of it they shape differently.
+std::vector<IndexRange> replace_styles(Layout& layout, StyleRuns runs) {
+  std::vector<IndexRange> changed;
+  std::uint32_t style = 0;
+  std::pair compared(std::numeric_limits<std::uint32_t>::max(), style);
+  bool differs = false;
+  for (std::uint32_t i = 0; i < layout.cluster_count(); ++i) {
+    ClusterData& cluster = layout.clusters[i];
+    while (cluster.text_offset >= runs.ends[style] && style + 1 < runs.ends.size()) ++style;
+    const std::pair old_and_new(std::exchange(cluster.style_index, style), style);
+    if (std::exchange(compared, old_and_new) != old_and_new) {
+      differs = !layout.styles[old_and_new.first].shapes_like(runs.styles[style]);
+    }
+    if (!differs) continue;
+    if (changed.empty() || changed.back().end != i) changed.push_back({i, i});
+    ++changed.back().end;
+  }
+  layout.styles = std::move(runs.styles);
+  return changed;
+}
+
+// False when the clusters all had that value already.
+bool apply_to_clusters(Layout& layout, const StyleProperty& property, IndexRange range) {
+  bool changed = false;
+  for (std::uint32_t start = range.start, end = start; start < range.end; start = end) {
+    const std::uint32_t old_index = layout.clusters[start].style_index;
+    while (end < range.end && layout.clusters[end].style_index == old_index) ++end;
+    ResolvedStyle style = layout.styles[old_index];
+    style.apply(property);
+    if (style == layout.styles[old_index]) continue;
+    const auto new_index = static_cast<std::uint32_t>(layout.styles.size());
+    layout.styles.push_back(style);
+    for (std::uint32_t i = start; i < end; ++i) layout.clusters[i].style_index = new_index;
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+struct LayoutContext::State {
+  explicit State(text::FontCollection collection) : fonts(std::move(collection)) {}
+
+  text::FontCollection fonts;
+  ResolveContext pools;
+  Analyzer analyzer;
+  ShapeContext shaping{fonts, pools};
+  // Of the open paragraph.
+  RangedStyleBuilder styles;
+  std::vector<InlineBox> inline_boxes;
+};
+
+LayoutContext::LayoutContext(text::FontCollection fonts) : state_(std::make_unique<State>(std::move(fonts))) {}
+LayoutContext::LayoutContext(LayoutContext&&) noexcept = default;
+LayoutContext& LayoutContext::operator=(LayoutContext&&) noexcept = default;
+LayoutContext::~LayoutContext() = default;
+
+text::FontCollection& LayoutContext::fonts() { return state_->fonts; }
+const text::FontCollection& LayoutContext::fonts() const { return state_->fonts; }
+
+FontStack LayoutContext::resolve_font_family(std::span<const FontFamily> families) {
+  return state_->pools.resolve_font_family(state_->fonts, families);
+}
+
+FontFeatures LayoutContext::resolve_features(std::span<const text::FontFeature> settings) {
+  return state_->pools.resolve_features(settings);
+}
+
+FontVariations LayoutContext::resolve_variations(std::span<const text::FontVariation> settings) {
+  return state_->pools.resolve_variations(settings);
+}
+
+Locale LayoutContext::resolve_locale(std::string_view language_tag) {
+  return state_->pools.resolve_locale(language_tag);
+}
+
+RangedBuilder LayoutContext::ranged_builder(std::string_view text) {
+  invariant(std::in_range<std::uint32_t>(text.size()), "a paragraph is shorter than 4 GiB");
+  state_->styles.begin(static_cast<std::uint32_t>(text.size()));
+  state_->inline_boxes.clear();
+  return {*state_, text};
+}
+
+void LayoutContext::restyle(Layout& layout, const ShapingProperty& property, TextRange range) {
+  const IndexRange clusters = layout.cluster_range(range);
+  const StyleProperty widened = std::visit([](auto value) { return StyleProperty(value); }, property);
+  unjustify(layout);
+  if (apply_to_clusters(layout, widened, clusters)) state_->shaping.reshape(layout, clusters);
+}
+
+void RangedBuilder::push(const StyleProperty& property, TextRange range) { state_.styles.push(property, range); }
+
+void RangedBuilder::push_inline_box(const InlineBox& box) { state_.inline_boxes.push_back(box); }
+
+Layout RangedBuilder::build() {
+  Layout layout;
+  layout.text_length = static_cast<std::uint32_t>(text_.size());
+  // A paragraph with nothing in it takes the height of its line from a space.
+  const std::string_view text = text_.empty() && state_.inline_boxes.empty() ? " " : text_;
+  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, layout);
+  place_inline_boxes(state_.inline_boxes, layout);
+  state_.shaping.shape_text(layout);
+  return layout;
+}
+
+void RangedBuilder::rebuild(Layout& layout) {
+  invariant(layout.text_length == text_.size(), "a layout is rebuilt from its own text");
+  unjustify(layout);
+  layout.lines.clear();
+  layout.line_items.clear();
+  for (const IndexRange changed : replace_styles(layout, state_.styles.finish())) {
+    state_.shaping.reshape(layout, changed);
+  }
+}
+
+}  // namespace vesk::tessel

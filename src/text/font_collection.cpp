@@ -1,0 +1,98 @@
+#include "text/font_collection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "base/case_mapping.h"
+#include "base/invariant.h"
+
+namespace vesk::text {
+namespace {
+
+constexpr float kLightestBold = 600;
+constexpr float kDefaultSkew = 14;
+
+// The smaller, the better a face's value serves: first the side of the wanted value that it lies on, then how far off.
+using Distance = std::pair<int, float>;
+
+Distance width_distance(float width, float wanted) {
+  const bool on_preferred_side = wanted <= 1 ? width <= wanted : width >= wanted;
+  return {on_preferred_side ? 0 : 1, std::abs(width - wanted)};
+}
+
+int slant_distance(Slant slant, Slant wanted) {
+  if (slant == wanted) return 0;
+  const Slant second_best = wanted == Slant::Oblique ? Slant::Italic : Slant::Oblique;
+  return slant == second_best ? 1 : 2;
+}
+
+Distance weight_distance(float weight, float wanted) {
+  const float difference = std::abs(weight - wanted);
+  if (wanted < 400) return {weight <= wanted ? 0 : 1, difference};
+  if (wanted > 500) return {weight >= wanted ? 0 : 1, difference};
+  return {weight < wanted ? 1 : weight <= 500 ? 0 : 2, difference};
+}
+
+}  // namespace
+
+std::vector<FamilyId> FontCollection::register_fonts(const SharedBytes& file,
+                                                     std::optional<std::string_view> family_name) {
+  std::vector<FamilyId> grown;
+  for (std::unique_ptr<Face>& face : Face::open_all(file)) {
+    const FamilyId id = family_name ? family_for(*family_name) : family_for(face->family_name());
+    families_[std::to_underlying(id)].faces.push_back(std::move(face));
+    if (std::ranges::find(grown, id) == grown.end()) grown.push_back(id);
+    ++revision_;
+  }
+  return grown;
+}
+
+FamilyId FontCollection::family_for(std::string_view name) {
+  const auto fresh = static_cast<FamilyId>(families_.size());
+  const FamilyId id = name.empty() ? fresh : by_folded_name_.try_emplace(to_lowercase(name), fresh).first->second;
+  if (id == fresh) families_.push_back({.name = std::string(name)});
+  return id;
+}
+
+std::optional<FamilyId> FontCollection::family_by_name(std::string_view name) const {
+  const auto found = by_folded_name_.find(to_lowercase(name));
+  return found == by_folded_name_.end() ? std::nullopt : std::optional(found->second);
+}
+
+const std::string& FontCollection::family_name(FamilyId family) const {
+  return checked_at(families_, std::to_underlying(family)).name;
+}
+
+const Face& FontCollection::match(FamilyId family, const FontAttributes& wanted) const {
+  const auto distance = [&](const std::unique_ptr<Face>& face) {
+    const FontAttributes& own = face->attributes();
+    return std::tuple(width_distance(own.width, wanted.width), slant_distance(own.style.slant, wanted.style.slant),
+                      weight_distance(own.weight, wanted.weight));
+  };
+  return **std::ranges::min_element(checked_at(families_, std::to_underlying(family)).faces, {}, distance);
+}
+
+void FontCollection::set_generic_family(GenericFamily generic, std::span<const FamilyId> families) {
+  generics_[std::to_underlying(generic)].assign(families.begin(), families.end());
+  ++revision_;
+}
+
+std::span<const FamilyId> FontCollection::generic_family(GenericFamily generic) const {
+  return generics_[std::to_underlying(generic)];
+}
+
+void FontCollection::set_fallback_families(std::span<const FamilyId> families) {
+  fallbacks_.assign(families.begin(), families.end());
+  ++revision_;
+}
+
+Synthesis synthesis_for(const Face& face, const FontAttributes& wanted) {
+  const FontAttributes& own = face.attributes();
+  const bool slants = wanted.style.slant != Slant::Normal && own.style.slant == Slant::Normal;
+  return {.embolden = wanted.weight >= kLightestBold && own.weight < kLightestBold,
+          .skew = slants ? wanted.style.angle.value_or(kDefaultSkew) : 0};
+}
+
+}  // namespace vesk::text

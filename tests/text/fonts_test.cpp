@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <initializer_list>
+#include <random>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "support/test_fonts.h"
+#include "text/face.h"
+#include "text/feature_lookup.h"
+#include "text/font_collection.h"
+#include "text/lru_cache.h"
+#include "text/shaper.h"
+
+namespace vesk::text {
+namespace {
+
+using testing::font_bytes;
+using enum testing::TestFont;
+
+// Where the table directory has the record of a table.
+std::size_t record_of(const Bytes& font, std::string_view name) { return as_text(font).find(name); }
+
+Bytes with_table_renamed(std::string_view name, std::string_view new_name) {
+  Bytes font = *font_bytes(Tinos);
+  std::ranges::copy(new_name, font.begin() + record_of(font, name));
+  return font;
+}
+
+void set_field(Bytes& font, std::string_view table, std::size_t field, std::uint16_t value) {
+  const std::size_t at = FontTable(font).u32(record_of(font, table) + 8) + field;
+  font[at] = static_cast<std::uint8_t>(value >> 8);
+  font[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+Bytes words(std::initializer_list<std::uint32_t> values) {
+  Bytes bytes;
+  for (const std::uint32_t value : values) {
+    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+  }
+  return bytes;
+}
+
+TEST(Face, ReadsItsTables) {
+  const auto faces = Face::open_all(font_bytes(Tinos));
+  ASSERT_EQ(faces.size(), 1U);
+  const Face& face = *faces[0];
+  EXPECT_EQ(face.metrics().units_per_em, 2048);
+  EXPECT_EQ(face.metrics().line.ascender, 1825);
+  EXPECT_EQ(face.metrics().line.descender, -443);
+  EXPECT_EQ(face.metrics().line.line_gap, 87);
+  EXPECT_EQ(face.metrics().x_height, 940);
+  EXPECT_EQ(face.advance(face.glyph(U'0').value()), 1024);
+  EXPECT_EQ(face.advance(60000), std::nullopt);
+  EXPECT_FALSE(face.maps(U'漢'));
+  EXPECT_FALSE(face.has_halt());
+}
+
+TEST(Face, TakesTheTypographicMetricsWhenTheFontAsksForIt) {
+  Bytes font = *font_bytes(Tinos);
+  set_field(font, "OS/2", 68, 1500);
+  EXPECT_EQ(Face::open_all(share(font)).at(0)->metrics().line.ascender, 1825);
+  set_field(font, "OS/2", 62, 1 << 7);
+  EXPECT_EQ(Face::open_all(share(font)).at(0)->metrics().line.ascender, 1500);
+}
+
+TEST(Face, KnowsWhatHaltAdjusts) {
+  const auto faces = Face::open_all(font_bytes(NotoSerifCjk));
+  ASSERT_EQ(faces.size(), 5U);
+  EXPECT_TRUE(faces[0]->has_halt());
+  EXPECT_TRUE(faces[0]->halt_covers(U'「'));
+  EXPECT_FALSE(faces[0]->halt_covers(U'漢'));
+}
+
+TEST(Face, AnUnreadableLookupMayAdjustAnything) {
+  const auto gpos = [](std::uint32_t lookup_type, std::uint32_t lookup_index) {
+    return words({1,
+                  0,
+                  0,
+                  10,
+                  24,  // header
+                  1,
+                  tag("halt") >> 16,
+                  tag("halt"),
+                  8,
+                  0,
+                  1,
+                  lookup_index,  // features
+                  1,
+                  4,
+                  lookup_type,
+                  0,
+                  1,
+                  8,  // lookups
+                  1,
+                  6,
+                  0,
+                  2,
+                  1,
+                  5,
+                  7,
+                  0});  // glyphs 5 to 7
+  };
+  const Bytes whole = gpos(1, 0);
+  for (const std::uint32_t glyph : {4, 5, 7, 8, 65536 + 6}) {
+    EXPECT_EQ(may_adjust_glyph(FontTable(whole), tag("halt"), glyph), glyph == 5 || glyph == 7) << glyph;
+  }
+  for (const Bytes& odd : {gpos(9, 0), gpos(1, 1), Bytes(whole.begin(), whole.begin() + 38), Bytes()}) {
+    EXPECT_TRUE(may_adjust_glyph(FontTable(odd), tag("halt"), 8));
+  }
+}
+
+TEST(Face, DefectiveFontsAreNamedAndSkipped) {
+  Bytes no_em = *font_bytes(Tinos);
+  set_field(no_em, "head", 18, 0);
+  const struct {
+    std::string_view why;
+    Bytes font;
+    FaceDefect defect;
+  } cases[] = {
+      {"empty", {}, FaceDefect::Unparseable},
+      {"junk", to_bytes("this is no font at all"), FaceDefect::Unparseable},
+      {"cut short", Bytes(no_em.begin(), no_em.begin() + 300), FaceDefect::Unparseable},
+      {"no units per em", no_em, FaceDefect::Unparseable},
+      {"no head", with_table_renamed("head", "heac"), FaceDefect::Unparseable},
+      {"no maxp", with_table_renamed("maxp", "maxq"), FaceDefect::Unparseable},
+      {"no hhea", with_table_renamed("hhea", "hheb"), FaceDefect::Unparseable},
+      {"no cmap", with_table_renamed("cmap", "cmaq"), FaceDefect::Unshapeable},
+  };
+  for (const auto& [why, font, defect] : cases) {
+    EXPECT_EQ(check_static_face(font), defect) << why;
+    EXPECT_TRUE(FontCollection().register_fonts(share(font), "Broken").empty()) << why;
+  }
+  EXPECT_EQ(check_static_face(*font_bytes(NotoSerifCjk)), std::nullopt);
+
+  Bytes variable = with_table_renamed("fpgm", "fvar");
+  set_field(variable, "fvar", 4, 16);
+  set_field(variable, "fvar", 8, 1);
+  EXPECT_EQ(check_static_face(variable), FaceDefect::Variable);
+}
+
+TEST(Face, DamagedFontsShapeWithinTheText) {
+  const std::u32string_view text = U"السَّلَامُ عليكم";
+  std::mt19937 random(1);
+  int shaped = 0;
+  for (int round = 0; round < 60; ++round) {
+    Bytes font = *font_bytes(NotoNaskhArabic);
+    for (int flips = 0; flips < 2000; ++flips) font[random() % font.size()] = static_cast<std::uint8_t>(random());
+    for (const auto& face : Face::open_all(share(std::move(font)))) {
+      face->family_name();
+      face->halt_covers(text[0]);
+      Shaper shaper;
+      const ShapeOptions options{Direction::RightToLeft, properties(text[0]).script};
+      for (const ShapedGlyph& glyph : shaper.shape(*face, text, options)) ASSERT_LT(glyph.cluster, text.size());
+      ++shaped;
+    }
+  }
+  EXPECT_GT(shaped, 30);
+}
+
+TEST(FontCollection, GroupsFacesIntoFamilies) {
+  FontCollection fonts;
+  const FamilyId tinos = fonts.register_fonts(font_bytes(Tinos)).at(0);
+  EXPECT_EQ(fonts.register_fonts(font_bytes(TinosBold)), std::vector{tinos});
+  EXPECT_EQ(fonts.family_by_name("tINOS"), tinos);
+  for (const auto font : {Arimo, IpaexMincho, NotoNaskhArabic, NotoSerif, NotoSerifCjk}) {
+    EXPECT_EQ(fonts.family_name(fonts.register_fonts(font_bytes(font)).at(0)), font_family(font));
+  }
+
+  FontCollection renamed;
+  const auto families = renamed.register_fonts(font_bytes(NotoSerifCjk), "Body \"Text\"");
+  ASSERT_EQ(families.size(), 1U);
+  EXPECT_EQ(renamed.family_by_name("Body \"Text\""), families[0]);
+  EXPECT_EQ(renamed.family_by_name(font_family(NotoSerifCjk)), std::nullopt);
+}
+
+TEST(FontCollection, MatchesWidthThenStyleThenWeight) {
+  const FontStyle italic{Slant::Italic};
+  const FontAttributes faces[] = {
+      {.weight = 300}, {.weight = 500}, {.weight = 800}, {1, italic, 700}, {0.75F, {}, 400}};
+  FontCollection fonts;
+  for (const FontAttributes& face : faces) {
+    Bytes font = *font_bytes(Tinos);
+    set_field(font, "OS/2", 4, static_cast<std::uint16_t>(face.weight));
+    set_field(font, "OS/2", 6, face.width == 1 ? 5 : 3);
+    set_field(font, "OS/2", 62, face.style == italic ? 1 : 0);
+    fonts.register_fonts(share(std::move(font)));
+  }
+  const struct {
+    FontAttributes wanted;
+    std::size_t face;
+    Synthesis synthesis = {};
+  } cases[] = {
+      {{.weight = 400}, 1},
+      {{.weight = 399}, 0},
+      {{.weight = 100}, 0},
+      {{.weight = 501}, 2},
+      {{.weight = 900}, 2},
+      {{1, italic, 400}, 3},
+      {{1, {Slant::Oblique}, 700}, 3},
+      {{0.9F, italic, 700}, 4, {true, 14}},
+      {{1.5F, {}, 400}, 1},
+  };
+  for (const auto& [wanted, face, synthesis] : cases) {
+    const Face& match = fonts.match(*fonts.family_by_name("Tinos"), wanted);
+    EXPECT_EQ(match.attributes(), faces[face]) << wanted.width << " " << wanted.weight;
+    EXPECT_EQ(synthesis_for(match, wanted), synthesis);
+  }
+}
+
+TEST(LruCache, EvictsTheLeastRecentlyUsed) {
+  LruCache<char, char, 3> cache;
+  std::string made;
+  for (const char key : std::string_view("abcadacb")) {
+    EXPECT_EQ(cache.entry(key, [&] { return (made += key).back(); }), key);
+  }
+  EXPECT_EQ(made, "abcdb");
+}
+
+}  // namespace
+}  // namespace vesk::text
