@@ -1,0 +1,129 @@
+#include "paint/box.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vesk::paint {
+namespace {
+
+using layout::BoxFragment;
+using render::BorderStyle;
+using render::ReaderBorderEdge;
+using render::ReaderColor;
+using render::round_coordinates;
+using render::command::Block;
+using render::command::Rule;
+
+// A quarter turn clockwise: the top becomes the right side, and the left side the top.
+template <typename T>
+Edges<T> turned(const Edges<T>& sides) {
+  return {.top = sides.left, .right = sides.top, .bottom = sides.right, .left = sides.bottom};
+}
+
+// The block as it stands on the page. Shadows and background images keep their direction, as in CSS.
+Block on_page(const PagePainter& painter, Block block) {
+  block.rect = round_coordinates(painter.to_page(block.rect));
+  if (!painter.column()) return block;
+  if (block.border_widths) block.border_widths = turned(*block.border_widths);
+  if (block.paint.borders) block.paint.borders = turned(*block.paint.borders);
+  if (auto* corners = std::get_if<render::Corners<double>>(&block.paint.radius)) {
+    *corners = {corners->bottom_left, corners->top_left, corners->top_right, corners->bottom_right};
+  }
+  return block;
+}
+
+std::vector<const BoxFragment*> child_boxes(const BoxFragment& box) {
+  std::vector<const BoxFragment*> boxes;
+  for (const layout::Fragment& child : box.children) {
+    if (const auto* nested = std::get_if<BoxFragment>(&child)) boxes.push_back(nested);
+  }
+  return boxes;
+}
+
+// Paints `band` as one rule for each cell of the row.
+void append_cell_rules(PagePainter& painter, const Rect& band, const BoxFragment& row, const ReaderBorderEdge& edge) {
+  double start = band.x;
+  const auto rule_until = [&](double end) {
+    if (!(end > start)) return;
+    const Rect rect{start, band.y, end - start, band.height};
+    painter.append(Rule{round_coordinates(painter.to_page(rect)), *edge.color, edge.style});
+    start = end;
+  };
+  const std::vector<const BoxFragment*> cells = child_boxes(row);
+  for (std::size_t i = 0; i + 1 < cells.size(); ++i) rule_until(band.x + row.x + cells[i]->x + cells[i]->width);
+  rule_until(band.right());
+}
+
+// Collapsed borders belong to the cells, so the dots and dashes along a table's top and bottom begin anew at each. The
+// edges that are painted so are taken out of the block.
+void split_collapsed_borders(PagePainter& painter, const BoxFragment& table, Block& block) {
+  if (!block.paint.borders || !block.border_widths) return;
+  auto& edges = *block.paint.borders;
+  auto& widths = *block.border_widths;
+  const std::vector<const BoxFragment*> rows = child_boxes(table);
+  const auto split = [&](ReaderBorderEdge& edge, double& width, double y, const BoxFragment& row) {
+    if (!edge.color || !(width > 0) || (edge.style != BorderStyle::Dotted && edge.style != BorderStyle::Dashed)) return;
+    append_cell_rules(painter, {block.rect.x, y, block.rect.width, width}, row, edge);
+    edge.color.reset();
+    width = 0;
+  };
+  if (!rows.empty()) {
+    split(edges.top, widths.top, block.rect.y, *rows.front());
+    split(edges.bottom, widths.bottom, block.rect.bottom() - widths.bottom, *rows.back());
+  }
+  if (edges.top.color || edges.right.color || edges.bottom.color || edges.left.color) return;
+  block.paint.borders.reset();
+  if (widths == Edges<double>{}) block.border_widths.reset();
+}
+
+// A groove or ridge is painted solid in its outer shade; this lays the other shade over its inner half.
+void append_inner_halves(PagePainter& painter, const Rect& page_rect, const Edges<double>& widths,
+                         const Edges<std::optional<ReaderColor>>& colors) {
+  const auto fill = [&](const std::optional<ReaderColor>& color, const Rect& strip) {
+    if (!color || !(strip.width > 0 && strip.height > 0)) return;
+    painter.append(Block{round_coordinates(strip), render::ReaderBlockPaint::filled(*color)});
+  };
+  const Rect box = render::snap_to_pixels(page_rect);
+  const auto [top, right, bottom, left] = widths;
+  const double across = box.width - left - right;
+  const double down = box.height - top - bottom;
+  fill(colors.top, {box.x + left, box.y + top / 2, across, top / 2});
+  fill(colors.right, {box.right() - right, box.y + top, right / 2, down});
+  fill(colors.bottom, {box.x + left, box.bottom() - bottom, across, bottom / 2});
+  fill(colors.left, {box.x + left / 2, box.y + top, left / 2, down});
+}
+
+}  // namespace
+
+void append_rule_command(PagePainter& painter, const Rect& rect, const layout::RulePaint& rule) {
+  const double thickness = std::fmin(rule.thickness, rect.height);
+  if (rule.style != BorderStyle::Inset) {
+    const Rect line{rect.x, rect.y, rect.width, thickness};
+    painter.append(Rule{round_coordinates(painter.to_page(line)), rule.color, rule.style});
+    return;
+  }
+  constexpr ReaderBorderEdge kShaded{ReaderColor::rgb(0x9A, 0x9A, 0x9A), BorderStyle::Solid};
+  constexpr ReaderBorderEdge kLit{ReaderColor::rgb(0xEE, 0xEE, 0xEE), BorderStyle::Solid};
+  const double width = render::round_coordinate(thickness);
+  painter.append(on_page(painter, {.rect = rect,
+                                   .paint = {.borders = Edges<ReaderBorderEdge>{kShaded, kLit, kLit, kShaded}},
+                                   .border_widths = Edges<double>{width, width, width, width}}));
+}
+
+void append_box_commands(PagePainter& painter, const BoxFragment& box, const Rect& rect,
+                         const layout::BoxPaintPlan& plan) {
+  Block block{rect, plan.block, plan.border_widths};
+  if (plan.border_collapse) split_collapsed_borders(painter, box, block);
+  if (block.paint.is_empty()) return;
+
+  block = on_page(painter, std::move(block));
+  const Edges<double> widths = block.border_widths.value_or(Edges<double>{});
+  painter.append(std::move(block));
+  append_inner_halves(painter, painter.to_page(rect), widths,
+                      painter.column() ? turned(plan.inner_halves) : plan.inner_halves);
+}
+
+}  // namespace vesk::paint

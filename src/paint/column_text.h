@@ -1,0 +1,30 @@
+// Text set down a column. Each character, with its marks, has a cell one em square that begins where layout put it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "layout/fragment/fragment.h"
+#include "paint/page_painter.h"
+
+namespace vesk::paint {
+
+struct ColumnText {
+  std::string_view text;
+  std::span<const layout::ClusterPosition> clusters;
+  std::uint32_t first_byte = 0;  // The offset that the clusters give to the start of `text`.
+  render::RunPaint paint;
+  std::optional<std::string> link{};
+};
+
+// The part of a line that is not kept for ruby, for a text that begins at `start` on the line's top edge. In the
+// coordinates of layout, and without length.
+Rect base_band(const layout::LineFragment& line, Point start);
+
+// The cells are centred across `band`, and their offsets count from its start. Only for a vertical chapter.
+void append_column_text(PagePainter& painter, const Rect& band, const ColumnText& text);
+
+}  // namespace vesk::paint

@@ -1,0 +1,85 @@
+#include "paint/line.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <utility>
+#include <variant>
+
+#include "base/overloaded.h"
+#include "base/result.h"
+#include "paint/image.h"
+#include "paint/text_run.h"
+
+namespace vesk::paint {
+namespace {
+
+using layout::InlineFragment;
+using layout::TextFragment;
+
+PaintResult<render::ReaderColor> first_text_color(const PagePainter& painter, const Flow& flow) {
+  for (const layout::InlineItem& item : flow.items) {
+    if (const auto* text = std::get_if<layout::TextItem>(&item)) {
+      return render::css_color(painter.chapter().tree.styles().inline_styles[text->style].paint.color);
+    }
+  }
+  return render::kBlack;
+}
+
+PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const layout::LineMarker& disc, Point origin) {
+  VESK_TRY(color, first_text_color(painter, flow));
+  render::ReaderBlockPaint paint = render::ReaderBlockPaint::filled(color);
+  paint.radius = render::DisplayLength::px(disc.size / 2);
+  const Rect rect = Rect{disc.x, disc.y, disc.size, disc.size}.translated(origin);
+  painter.append(render::command::Block{render::round_coordinates(rect), std::move(paint)});
+  return {};
+}
+
+// Of the item whose first piece leads `children`. Children are in logical order, so its other pieces follow at once.
+ItemExtent item_extent(std::span<const InlineFragment> children, std::uint32_t item) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  ItemExtent extent{item, kInfinity, -kInfinity};
+  for (const InlineFragment& child : children) {
+    const auto* run = std::get_if<TextFragment>(&child);
+    if (!run || run->item != item) break;
+    extent.left = std::fmin(extent.left, run->x);
+    extent.right = std::fmax(extent.right, run->x + run->width);
+  }
+  return extent;
+}
+
+// An inline-block shows its lines, and no paint of its own.
+PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFragment& box, Placement parent) {
+  for (const layout::Fragment& child : box.children) {
+    const auto* line = std::get_if<layout::LineFragment>(&child);
+    if (line) VESK_CHECK(append_line_commands(painter, *line, parent.moved(box.x, box.y)));
+  }
+  return {};
+}
+
+}  // namespace
+
+PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineFragment& line, Placement parent) {
+  VESK_TRY(flow, painter.flow_of(line));
+  const Placement place = parent.moved(line.x, line.y);
+  if (const auto disc = line.marker()) VESK_CHECK(append_disc(painter, flow, *disc, place.origin));
+
+  const std::span<const InlineFragment> children = line.children();
+  std::optional<ItemExtent> extent;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    VESK_CHECK(match(
+        children[i],
+        [&](const TextFragment& run) {
+          if (!extent || extent->item != run.item) extent = item_extent(children.subspan(i), run.item);
+          return append_text_run_command(painter, flow, line, run, *extent, place);
+        },
+        [&](const layout::ImageFragment& image) { return append_image_command(painter, flow, image, place.origin); },
+        [&](const layout::BoxFragment& box) { return append_inline_block(painter, box, place); }));
+  }
+  return {};
+}
+
+}  // namespace vesk::paint

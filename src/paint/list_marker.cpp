@@ -1,0 +1,73 @@
+#include "paint/list_marker.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "base/result.h"
+#include "paint/column_text.h"
+#include "paint/text_run.h"
+
+namespace vesk::paint {
+namespace {
+
+using layout::BoxFragment;
+using layout::LineFragment;
+
+struct PlacedLine {
+  const LineFragment* line;
+  double top;
+};
+
+// Nothing when the flow begins on another page.
+std::optional<PlacedLine> find_first_line(const BoxFragment& box, double box_top, layout::FormattingNodeId flow) {
+  for (const layout::Fragment& child : box.children) {
+    if (const auto* line = std::get_if<LineFragment>(&child)) {
+      if (line->node == flow && line->index == 0) return PlacedLine{line, box_top + line->y};
+    } else {
+      const auto& nested = std::get<BoxFragment>(child);
+      if (const auto found = find_first_line(nested, box_top + nested.y, flow)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFragment& box, Placement inside) {
+  const auto& markers = painter.chapter().list_markers;
+  const auto found = markers.find(box.node);
+  if (found == markers.end() || !found->second.first_flow) return {};
+  const layout::ListMarkerPaint& marker = found->second;
+  const std::optional<PlacedLine> first = find_first_line(box, inside.origin.y, *marker.first_flow);
+  if (!first) return {};
+  const LineFragment& line = *first->line;
+  // A disc on the line of a nested item is that item's, and columns have no discs.
+  if (line.marker() && line.node == box.node && !painter.column()) return {};
+
+  if (const auto style = painter.chapter().tree.styles().inline_styles.style(marker.style); !style) {
+    return std::unexpected("marker style: " + style.error().message);
+  }
+  if (!marker.measured_run) return std::unexpected("outside marker painted before its string was measured");
+  VESK_TRY(item_paint, painter.run_paint(marker.style, {}));
+  const render::RunPaint paint = item_paint.glyphs_only();
+  const layout::MeasuredRun& run = *marker.measured_run;
+  std::string text = marker.text + ' ';
+  const double start = inside.origin.x - run.advance;
+
+  if (painter.column()) {
+    append_column_text(painter, base_band(line, {start, first->top}), {text, run.pieces, 0, paint});
+    return {};
+  }
+  const double baseline = line_baseline(painter, line, first->top, inside.snap_y).snapped;
+  painter.append(render::command::DecoratedText{{
+      .text = std::move(text),
+      .clusters = place_clusters(run.pieces, 0, {start, baseline}, run.snap_glyphs),
+      .paint = paint,
+      .rect = text_rect(start, baseline, run.advance, paint->font_size),
+  }});
+  return {};
+}
+
+}  // namespace vesk::paint

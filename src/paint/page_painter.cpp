@@ -1,0 +1,58 @@
+#include "paint/page_painter.h"
+
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "base/invariant.h"
+#include "base/result.h"
+#include "base/utf8.h"
+
+namespace vesk::paint {
+
+bool Flow::is_inside_its_item(const layout::TextFragment& run) const {
+  return run.item < items.size() && text.item_start(run.item) <= run.start && run.start <= run.end &&
+         run.end <= text.item_end(run.item);
+}
+
+std::string_view Flow::text_of(const layout::TextFragment& run) const {
+  invariant(is_char_boundary(text.text, run.start) && is_char_boundary(text.text, run.end),
+            "text run holds whole characters");
+  return text.text.substr(run.start, run.end - run.start);
+}
+
+std::optional<std::string> Flow::link(std::size_t index) const {
+  if (index >= sources.size() || !sources[index].link) return std::nullopt;
+  return *sources[index].link;
+}
+
+std::optional<std::string> Flow::alt(std::size_t index) const {
+  return index < sources.size() ? sources[index].alt : std::nullopt;
+}
+
+PaintResult<Flow> PagePainter::flow_of(const layout::LineFragment& line) const {
+  const auto* flow = chapter_.tree.node(line.node).as<layout::InlineFlow>();
+  if (!flow) return std::unexpected("line fragment source is not an inline flow");
+  return Flow{line.node, flow->items, chapter_.item_sources(line.node), chapter_.tree.flow_text(line.node)};
+}
+
+double PagePainter::snap_to_device(double px) const {
+  return std::round(context_.device_scale * px) / context_.device_scale;
+}
+
+PaintResult<render::RunPaint> PagePainter::run_paint(style::StyleId id, render::RunPiece piece) {
+  const RunPaintKey key{id, piece.first, piece.last, std::bit_cast<std::uint64_t>(piece.extra_letter_spacing)};
+  if (const auto known = run_paints_.find(key); known != run_paints_.end()) return known->second;
+
+  const style::InlineFormattingStyle& style = chapter_.tree.styles().inline_styles[id];
+  render::FamilyStack& stack = family_stacks_[id];
+  if (!stack) {
+    stack =
+        std::make_shared<const std::string>(render::paint_family_stack(style.font.families, context_.family_policy));
+  }
+  VESK_TRY(paint, render::run_paint(style, stack, piece));
+  run_paints_.emplace(key, paint);
+  return paint;
+}
+
+}  // namespace vesk::paint

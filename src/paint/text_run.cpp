@@ -1,0 +1,182 @@
+#include "paint/text_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fmt/core.h>
+
+#include "base/arithmetic.h"
+#include "base/result.h"
+#include "layout/fragment/ruby_allocation.h"
+#include "paint/ruby_share.h"
+
+namespace vesk::paint {
+namespace {
+
+using layout::ClusterPosition;
+using layout::TextDetails;
+using layout::TextFragment;
+using render::RunPaint;
+
+double grid_width(double width) { return std::fmax(snap_up_to_grid(width), 0); }
+
+// Layout begins each item on the grid, so the rightmost piece of the one before reaches up to it and leaves no seam.
+double painted_width(const TextFragment& run, const ItemExtent& extent) {
+  const bool is_rightmost = std::fabs(run.x + run.width - extent.right) < 1e-9;
+  return is_rightmost ? extent.left + grid_width(extent.right - extent.left) - run.x : run.width;
+}
+
+// Where a run stands across its line, in page coordinates.
+struct RunHeights {
+  Baseline baseline;
+  std::optional<render::BoxExtent> box;
+};
+
+// An inline box with metrics of its own has its edges on whole px, and its baseline follows from its top.
+RunHeights box_heights(const PagePainter& painter, const layout::InlineBoxMetrics& metrics, double baseline,
+                       double snap_y) {
+  const double top = std::round(baseline - metrics.ascent - metrics.top_inset - snap_y);
+  const double bottom = std::round(baseline + metrics.descent + metrics.bottom_inset - snap_y);
+  const double ascent = metrics.ascent + std::round(metrics.top_inset);
+  return {{snap_y + top + ascent, snap_y + painter.snap_to_device(ascent + top)},
+          render::BoxExtent{snap_y + top, snap_y + bottom}};
+}
+
+RunHeights run_heights(const PagePainter& painter, const layout::LineFragment& line, const TextDetails& details,
+                       const layout::TextItem& item, const RunPaint& paint, Placement place) {
+  if (details.box_metrics) {
+    const double baseline = place.origin.y + (line.baseline - item.baseline_shift_px);
+    return box_heights(painter, *details.box_metrics, baseline, place.snap_y);
+  }
+  const Baseline baseline = line_baseline(painter, line, place.origin.y, place.snap_y, item.baseline_shift_px);
+  if (!details.content_metrics || !paint->has_inline_box()) return {baseline, std::nullopt};
+  const auto [ascent, descent] = *details.content_metrics;
+  return {baseline, render::BoxExtent{baseline.exact - ascent, baseline.exact + descent}};
+}
+
+// The style's shared paint serves unless the run's heights have something to add to it.
+RunPaint fit_paint(RunPaint paint, const RunHeights& heights) {
+  const double drift = heights.baseline.exact - heights.baseline.snapped;
+  if (!heights.box && (drift == 0 || !paint->decoration)) return paint;
+  render::ReaderRunPaint fitted = *paint;
+  if (fitted.decoration) fitted.decoration->position += drift;
+  if (heights.box) {
+    const double text_top = heights.baseline.snapped - render::kTextAscentRatio * fitted.font_size;
+    fitted.box_extent = {heights.box->top - text_top, heights.box->bottom - text_top};
+  }
+  return RunPaint(std::move(fitted));
+}
+
+// The clusters of a part of a measured annotation, as if that part had been measured alone.
+struct ShapedShare {
+  std::vector<ClusterPosition> clusters;
+  double advance = 0;
+};
+
+ShapedShare shaped_share(const layout::MeasuredRun& whole, layout::AnnotationRange range) {
+  const auto first = std::ranges::lower_bound(whole.pieces, range.start, {}, &ClusterPosition::byte_offset);
+  const auto last = std::ranges::lower_bound(whole.pieces, range.end, {}, &ClusterPosition::byte_offset);
+  const std::span<const ClusterPosition> pieces(first, last);
+
+  // A right-to-left annotation has its first cluster on the right, so look for the edges rather than assume them.
+  const double left = pieces.empty() ? 0 : std::ranges::min(pieces, {}, &ClusterPosition::x).x;
+  double right = last != whole.pieces.end() ? last->x : whole.advance;
+  if (whole.pieces.size() > 1 && whole.pieces.front().x > whole.pieces.back().x) {
+    right = first != whole.pieces.begin() ? std::prev(first)->x : whole.advance;
+  }
+  ShapedShare share{.advance = right - left};
+  for (const auto& [x, byte_offset] : pieces) {
+    share.clusters.push_back({x - left, static_cast<std::uint32_t>(byte_offset - range.start)});
+  }
+  return share;
+}
+
+// `pen` is where the run begins on its snapped baseline.
+PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::TextItem& item,
+                              const TextFragment& run, const TextDetails& details, const RunPaint& base_paint,
+                              Point pen) {
+  const std::optional<RubyShare> share = ruby_share(flow, item, run);
+  if (!share) return {};
+  const layout::RubyAnnotation& annotation = *item.ruby_annotation;
+  const auto range = layout::allocate_ruby_annotation_range(annotation.text, share->from, share->to);
+  if (!range) return {};
+  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, run);
+  if (!measured) return std::unexpected("ruby annotation painted before its string was measured");
+
+  const double size = base_paint->font_size * double{annotation.size_ratio};
+  const double baseline = pen.y - measured->baseline_offset;
+  const double left = pen.x - details.ruby_spread_before;
+  const double width = grid_width(run.width + details.ruby_spread_before + details.ruby_spread_after);
+  render::DisplayTextCommand ruby{.text = annotation.text.substr(range->start, range->end - range->start),
+                                  .paint = base_paint.for_ruby(size),
+                                  .rect = text_rect(left, baseline, width, size)};
+
+  const auto [clusters, advance] = shaped_share(measured->run, *range);
+  const std::vector<double> xs =
+      layout::distribute_ruby_annotation({ruby.text, clusters, advance, size}, annotation.align, left, width);
+  for (std::size_t i = 0; i < clusters.size(); ++i)
+    ruby.clusters.push_back({clusters[i].byte_offset, {xs[i], baseline}});
+  painter.append(render::command::TextRun{std::move(ruby)});
+  return {};
+}
+
+}  // namespace
+
+Baseline line_baseline(const PagePainter& painter, const layout::LineFragment& line, double line_top, double snap_y,
+                       double shift) {
+  const double top = std::round(line_top + line.excess - snap_y);
+  const double offset = top + (line.baseline - shift) - line.excess;
+  return {snap_y + offset, snap_y + painter.snap_to_device(offset)};
+}
+
+std::vector<render::TextCluster> place_clusters(std::span<const ClusterPosition> clusters, std::uint32_t first_byte,
+                                                Point pen, bool snap_glyphs) {
+  std::vector<render::TextCluster> placed;
+  placed.reserve(clusters.size());
+  for (const ClusterPosition& cluster : clusters) {
+    const double x = pen.x + cluster.x;
+    placed.push_back({cluster.byte_offset - first_byte, {snap_glyphs ? floor_to_grid(x) : x, pen.y}});
+  }
+  return placed;
+}
+
+Rect text_rect(double left, double baseline, double width, double font_size) {
+  return render::round_coordinates(Rect{left, baseline - render::kTextAscentRatio * font_size, width, font_size});
+}
+
+PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
+                                          const TextFragment& run, const ItemExtent& extent, Placement place) {
+  if (!flow.is_inside_its_item(run)) {
+    return std::unexpected(fmt::format("text run bytes {}..{} do not lie inside one inline item", run.start, run.end));
+  }
+  const auto* item = flow.item<layout::TextItem>(run.item);
+  if (!item) return std::unexpected("text run maps to a non-text inline item");
+
+  const TextDetails& details = line.details(run);
+  const render::RunPiece piece{.first = run.start == flow.text.item_start(run.item),
+                               .last = run.end == flow.text.item_end(run.item),
+                               .extra_letter_spacing = run.cluster_extra + details.ruby_gap};
+  VESK_TRY(paint, painter.run_paint(item->style, piece));
+  const RunHeights heights = run_heights(painter, line, details, *item, paint, place);
+  const Point start{place.origin.x + run.x, heights.baseline.snapped};
+  VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));
+
+  const Point pen{start.x + details.glyph_offset, start.y};
+  const Rect rect = text_rect(pen.x - details.leading_trim, pen.y, painted_width(run, extent) + details.leading_trim,
+                              paint->font_size);
+  painter.append(render::command::DecoratedText{{
+      .text = std::string(flow.text_of(run)),
+      .clusters = place_clusters(line.clusters(run), run.start, pen, run.snap_glyphs),
+      .paint = fit_paint(std::move(paint), heights),
+      .rect = rect,
+      .line_height = render::round_coordinate(line.height),
+      .link = flow.link(run.item),
+  }});
+  return {};
+}
+
+}  // namespace vesk::paint

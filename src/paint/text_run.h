@@ -1,0 +1,41 @@
+// A piece of horizontal text, and the ruby over it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "layout/fragment/fragment.h"
+#include "paint/page_painter.h"
+
+namespace vesk::paint {
+
+// How far all the pieces of one item reach on a line, in the line's coordinates.
+struct ItemExtent {
+  std::uint32_t item = 0;
+  double left = 0;
+  double right = 0;
+};
+
+// `place` is that of the line itself.
+PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
+                                          const layout::TextFragment& run, const ItemExtent& extent, Placement place);
+
+// Glyphs stand on a device pixel, to be sharp; what is drawn around them keeps to the exact position.
+struct Baseline {
+  double exact = 0;
+  double snapped = 0;
+};
+
+// Of text raised by `shift` on a line at `line_top`. That top, less the room for ruby, counts as a whole px.
+Baseline line_baseline(const PagePainter& painter, const layout::LineFragment& line, double line_top, double snap_y,
+                       double shift = 0);
+
+// The clusters of a text that begins at byte `first_byte` of theirs, and at `pen` on the page.
+std::vector<render::TextCluster> place_clusters(std::span<const layout::ClusterPosition> clusters,
+                                                std::uint32_t first_byte, Point pen, bool snap_glyphs);
+
+// The rectangle of a text command: one em high, and rounded.
+Rect text_rect(double left, double baseline, double width, double font_size);
+
+}  // namespace vesk::paint

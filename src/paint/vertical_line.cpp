@@ -1,0 +1,112 @@
+#include "paint/vertical_line.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "base/overloaded.h"
+#include "base/result.h"
+#include "base/utf8.h"
+#include "layout/fragment/ruby_allocation.h"
+#include "paint/column_text.h"
+#include "paint/ruby_share.h"
+#include "text/graphemes.h"
+
+namespace vesk::paint {
+namespace {
+
+using layout::LineFragment;
+using layout::TextFragment;
+
+// The characters of the annotation stand centred in equal slots along `rect`, overlapping when there is too little
+// room.
+void spread_down(render::DisplayTextCommand& ruby, const Rect& rect, double ascent) {
+  text::GraphemeBreaker graphemes;
+  for (const Utf8Char c : Chars(ruby.text)) {
+    if (graphemes.starts_cluster(c.value)) ruby.clusters.push_back({static_cast<std::uint32_t>(c.offset)});
+  }
+  const double size = ruby.paint->font_size;
+  const auto count = static_cast<double>(ruby.clusters.size());
+  const double gap = (rect.height - size * count) / count;
+  double slot = 0;
+  for (render::TextCluster& cluster : ruby.clusters) {
+    cluster.origin = {rect.x, ascent + rect.y + gap / 2 + (gap + size) * slot++};
+  }
+}
+
+// `start` is where the run begins on the top edge of its line.
+PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::TextItem& item,
+                              const TextFragment& run, const layout::TextDetails& details,
+                              const render::RunPaint& base_paint, Point start) {
+  const std::optional<RubyShare> share = ruby_share(flow, item, run);
+  if (!share) return {};
+  const layout::RubyAnnotation& annotation = *item.ruby_annotation;
+  const std::string_view part = layout::allocate_ruby_annotation(annotation.text, share->from, share->to);
+  if (part.empty()) return {};
+  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, run);
+  if (!measured) return std::unexpected("vertical ruby annotation painted before its string was measured");
+
+  const double size = base_paint->font_size * double{annotation.size_ratio};
+  const double length = details.ruby_spread_before + run.width + details.ruby_spread_after;
+  const Rect rect = painter.to_page({start.x - details.ruby_spread_before, start.y, length, size});
+  render::DisplayTextCommand ruby{
+      .text = std::string(part), .paint = base_paint.for_ruby(size), .rect = render::round_coordinates(rect)};
+  spread_down(ruby, rect, measured->annotation_ascent);
+  painter.append(render::command::TextRun{std::move(ruby)});
+  return {};
+}
+
+PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
+                              Point line_origin) {
+  const auto* item = flow.item<layout::TextItem>(run.item);
+  if (!item || !flow.is_inside_its_item(run)) return {};
+  VESK_TRY(item_paint, painter.run_paint(item->style, {.extra_letter_spacing = run.cluster_extra}));
+  const ColumnText text{flow.text_of(run), line.clusters(run), run.start, item_paint.glyphs_only(),
+                        flow.link(run.item)};
+  const layout::TextDetails& details = line.details(run);
+  const Point start = line_origin + Point{run.x, 0};
+  append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
+  return append_ruby(painter, flow, *item, run, details, text.paint, start);
+}
+
+// The picture stays upright, against the left edge of the column; layout has exchanged its sides for that.
+void append_image(PagePainter& painter, const Flow& flow, const LineFragment& line, const layout::ImageFragment& image,
+                  Point line_origin) {
+  const auto* item = flow.item<layout::ImageItem>(image.item);
+  if (!item) return;
+  const Rect rect = Rect{image.x, line.height - image.height, image.width, image.height}.translated(line_origin);
+  painter.append(render::command::Image{.href = item->src,
+                                        .destination = render::round_coordinates(painter.to_page(rect)),
+                                        .alt = flow.alt(image.item),
+                                        .link = flow.link(image.item)});
+}
+
+PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFragment& box, Point line_origin) {
+  for (const layout::Fragment& child : box.children) {
+    const auto* line = std::get_if<LineFragment>(&child);
+    if (line) VESK_CHECK(append_vertical_line_commands(painter, *line, line_origin + Point{box.x, box.y}));
+  }
+  return {};
+}
+
+}  // namespace
+
+PaintResult<void> append_vertical_line_commands(PagePainter& painter, const LineFragment& line, Point origin) {
+  VESK_TRY(flow, painter.flow_of(line));
+  const Point line_origin = origin + Point{line.x, line.y};
+  for (const layout::InlineFragment& child : line.children()) {
+    VESK_CHECK(match(
+        child, [&](const TextFragment& run) { return append_text(painter, flow, line, run, line_origin); },
+        [&](const layout::ImageFragment& image) {
+          append_image(painter, flow, line, image, line_origin);
+          return PaintResult<void>();
+        },
+        [&](const layout::BoxFragment& box) { return append_inline_block(painter, box, line_origin); }));
+  }
+  return {};
+}
+
+}  // namespace vesk::paint

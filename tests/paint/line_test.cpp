@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+
+#include "paint/scene.h"
+
+namespace vesk::testing {
+namespace {
+
+using namespace layout;
+using ::testing::HasSubstr;
+
+constexpr auto kRed = style::AbsoluteColor::srgb(1, 0, 0);
+
+const render::DisplayTextCommand& text_at(const render::DisplayCommands& commands, std::size_t index) {
+  return std::get<render::command::DecoratedText>(commands.at(index)).run;
+}
+
+TEST(HorizontalLine, PlacesEachClusterOnTheBaseline) {
+  Scene scene;
+  const auto flow = scene.add_flow({TextItem{"ab cd"}, TextItem{"é", scene.add_style({.paint = {.color = kRed}}), 6}});
+  scene.records.flow_item_sources[flow] = {{}, {.link = std::make_shared<std::string>("n.xhtml")}};
+  LineFragment line = scene.line(flow, {{.pitch = 8.51, .text = "ab "},
+                                        {.x = 30, .pitch = 8.51, .text = "cd", .snap_glyphs = true},
+                                        {.item = 1, .x = 50, .details = {.leading_trim = 2, .glyph_offset = 1}}});
+  line.x = 5;
+  line.y = 0.3;
+  const auto commands = scene.commands({.x = 5, .y = 100, .node = flow, .children = {line}}, {90, 100}).value();
+
+  // The first item ends at 47.02, and so is painted as far as 47 + 2/64.
+  EXPECT_EQ(dump(commands, Clusters::Shown), R"(text "ab " 100,204 25.53x20 [0@100,220 1@108.51,220 2@117.02,220]
+text "cd" 130,204 17.031x20 [0@130,220 1@138.5,220]
+text "é" 149,198 12x20 [0@151,214] #ff0000 link=n.xhtml)");
+  EXPECT_EQ(text_at(commands, 0).line_height, 30);
+  EXPECT_TRUE(text_at(commands, 0).paint->first_piece && !text_at(commands, 0).paint->last_piece);
+  EXPECT_TRUE(!text_at(commands, 1).paint->first_piece && text_at(commands, 1).paint->last_piece);
+}
+
+TEST(HorizontalLine, SharesPaintsAndFamilyStacks) {
+  Scene scene;
+  const render::PaintFamilyPolicy policy{{"Pinned"}};
+  scene.context.family_policy = &policy;
+  const auto flow = scene.add_flow({TextItem{"abcd"}});
+  const auto commands =
+      scene.commands({.children = {scene.line(flow, {{.text = "a"}, {.text = "b"}, {.text = "c"}})}}).value();
+  EXPECT_EQ(*text_at(commands, 0).paint->family_stack, "Pinned, serif");
+  EXPECT_EQ(text_at(commands, 0).paint->family_stack, text_at(commands, 1).paint->family_stack);
+  EXPECT_EQ(&*text_at(commands, 1).paint, &*text_at(commands, 2).paint);
+}
+
+TEST(HorizontalLine, SnapsGlyphsButNotTheirDecoration) {
+  Scene scene;
+  const auto style = scene.add_style({.paint = {.text_decoration = {.lines = {.underline = true}}}});
+  LineFragment line = scene.line(scene.add_flow({TextItem{"a", style}}), {{}});
+  line.y = 200.3;
+  line.baseline = 14.2;
+  for (const auto& [scale, baseline] : {std::pair(1.0, 214.0), std::pair(3.0, 643.0 / 3)}) {
+    scene.context.device_scale = scale;
+    const auto text = text_at(scene.commands({.children = {line}}).value(), 0);
+    EXPECT_DOUBLE_EQ(text.clusters.at(0).origin.y, baseline);
+    EXPECT_NEAR(text.rect.y + text.paint->decoration.value().position, 214.2 + 1 + 1, 1e-6);
+  }
+}
+
+TEST(HorizontalLine, TakesTheExtentOfAnInlineBoxFromItsMetrics) {
+  Scene scene;
+  const auto flow = scene.add_flow({TextItem{"a", scene.add_style({.paint = {.background_color = {kRed}}})}});
+  const struct {
+    TextDetails details;
+    double baseline, top, bottom;
+  } cases[] = {
+      {{.box_metrics = InlineBoxMetrics{15, 4, 2.6, 1.6}}, 20, 2, 26},
+      {{.content_metrics = ContentMetrics{17.5, 4.5}}, 20, 2.5, 24.5},
+  };
+  for (const auto& [details, baseline, top, bottom] : cases) {
+    const auto text = text_at(scene.commands({.children = {scene.line(flow, {{.details = details}})}}).value(), 0);
+    EXPECT_EQ(text.clusters.at(0).origin.y, baseline);
+    EXPECT_EQ(text.rect.y + text.paint->box_extent.value().top, top);
+    EXPECT_EQ(text.rect.y + text.paint->box_extent->bottom, bottom);
+  }
+}
+
+TEST(HorizontalLine, SharesRubyOutOverThePiecesOfItsBase) {
+  Scene scene;
+  const auto flow = scene.add_flow({TextItem{"漢字", {}, 0, RubyAnnotation{"かん じ", 0.5F, RubyAlign::Center}}});
+  const auto line = scene.line(
+      flow, {{.pitch = 20, .text = "漢", .details = {.ruby_spread_before = 4}}, {.x = 20, .pitch = 20, .text = "字"}});
+  EXPECT_EQ(scene.paint(line), "ruby annotation painted before its string was measured");
+
+  scene.records.ruby_measurements[{flow, 0}] = {evenly_measured("かん じ", 10), 18};
+  EXPECT_EQ(scene.paint(line, Clusters::Shown), R"(glyphs "かん" -4,-6 24x10 [0@-2,2 3@8,2]
+text "漢" 0,4 20x20 [0@0,20]
+glyphs "じ" 20,-6 20x10 [0@25,2]
+text "字" 20,4 20x20 [0@20,20])");
+}
+
+TEST(HorizontalLine, CentresRubyThatRunsRightToLeft) {
+  Scene scene;
+  const auto flow = scene.add_flow({TextItem{"a", {}, 0, RubyAnnotation{"אב", 0.5F, RubyAlign::Center}}});
+  scene.records.ruby_measurements[{flow, 0}] = {{{{10, 0}, {0, 2}}, 20}, 18};
+  EXPECT_THAT(scene.paint(scene.line(flow, {{.pitch = 40}}), Clusters::Shown), HasSubstr("[0@20,2 2@10,2]"));
+}
+
+TEST(HorizontalLine, PaintsTheLinesOfAnInlineBlock) {
+  Scene scene;
+  const auto inner = scene.add_flow({TextItem{"in"}});
+  const auto outer = scene.add_flow({InlineBlockItem{inner}});
+  const BoxFragment box{.x = 7, .y = 3, .node = inner, .children = {scene.line(inner, {{}})}};
+  EXPECT_EQ(scene.paint(scene.line(outer, {}, {.children = {box}})), R"(text "in" 7,7 20x20)");
+}
+
+TEST(HorizontalLine, ReportsWhatItCannotPaint) {
+  Scene scene;
+  const auto lab = style::AbsoluteColor::make(style::AbsoluteColorSpace::Lab, {50, 0, 0}, 1).value();
+  const auto flow = scene.add_flow({TextItem{"ab", scene.add_style({.paint = {.color = lab}})}, EmptyBoxItem{}});
+  const auto holding = [&](InlineFragment child) { return scene.line(flow, {}, {.children = {std::move(child)}}); };
+  const std::pair<LineFragment, std::string_view> cases[] = {
+      {LineFragment{}, "line fragment source is not an inline flow"},
+      {scene.line(flow, {{}}), "color: NonSrgbColor is not paintable yet"},
+      {holding(TextFragment{.start = 1, .end = 3}), "text run bytes 1..3 do not lie inside one inline item"},
+      {holding(TextFragment{.item = 1, .start = 2, .end = 2}), "text run maps to a non-text inline item"},
+      {holding(ImageFragment{.item = 7}), "image fragment item index 7 does not name an image item"},
+  };
+  for (const auto& [line, expected] : cases) EXPECT_EQ(scene.paint(line), expected);
+}
+
+TEST(Image, IsFittedToItsBox) {
+  using enum style::ObjectFit;
+  const auto square = [](bool fit_contain, style::ObjectFit fit = Fill, std::optional<Size> viewport = {}) {
+    return ImageItem{.src = "a",
+                     .intrinsic_width = 100,
+                     .intrinsic_height = 100,
+                     .fit_contain = fit_contain,
+                     .viewport = viewport,
+                     .object_fit = fit};
+  };
+  const struct {
+    std::string_view why;
+    ImageItem item;
+    ImageFragment box;
+    std::string_view expected;
+  } cases[] = {
+      {"snapped", square(false), {10.4, 20.6, 80.2, 40}, "image a 10,21 81x40"},
+      {"contained", square(false, Contain), {10.4, 20.6, 80.2, 40}, "image a 30.5,21 40x40"},
+      {"nearly the right shape", square(false, Contain), {0, 0, 201, 200}, "image a 0,0 201x200"},
+      {"sides on whole px need no fills", square(true), {0, 0, 300, 100}, "image a 100,0 100x100"},
+      {"side fills",
+       square(true),
+       {0, 0, 301, 100},
+       "image a 100,0 0.5x100 from=0,0 1x100\nimage a 200.5,0 0.5x100 from=99,0 1x100\nimage a 100.5,0 100x100"},
+      {"fills stay inside the viewport",
+       square(true, Fill, Size{500, 504}),
+       {0, 0, 50, 101},
+       "image a 0,25.3 50x0.2 from=0,0 100x1\nimage a 0,75.5 50x0.2 from=0,99 100x1\nimage a 0,25.5 50x50"},
+      {"no size of its own", {.src = "a", .fit_contain = true}, {0.5, 0, 30, 20}, "image a 0.5,0 30x20"},
+  };
+  for (const auto& [why, item, box, expected] : cases) {
+    Scene scene;
+    EXPECT_EQ(scene.paint(scene.line(scene.add_flow({item}), {}, {.children = {box}})), expected) << why;
+  }
+}
+
+TEST(Image, HasItsBorderOutsideAndCarriesItsTexts) {
+  Scene scene;
+  const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
+  scene.records.flow_item_sources[flow] = {{.link = std::make_shared<std::string>("l"), .alt = "map"}};
+  scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{Edges<double>{1, 2, 3, 4}});
+  EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {ImageFragment{10, 10, 20, 20}}})),
+            "block 6,9 26x24 widths=1,2,3,4\nimage a 10,10 20x20 alt=map link=l");
+}
+
+// Its first column runs from x = 570 to 600.
+Scene vertical_scene() {
+  Scene scene;
+  scene.context.vertical_column = {600, 40};
+  return scene;
+}
+
+TEST(VerticalLine, SetsEachCharacterInItsCell) {
+  const struct {
+    std::string_view why;
+    std::string text;
+    double pitch;
+    std::string_view expected;
+  } cases[] = {
+      {"a comma moves to its corner", "あ、い", 20, R"(text "あ、い" 575,40 20x60 [0@575,56 3@585,64 6@575,96])"},
+      {"a bracket is turned", "あ「い", 20, R"(text "あ" 575,40 20x20 [0@575,56]
+save
+transform rotate(1.571) about 585,70
+text "「" 575,60 20x20 [0@575,76]
+restore
+text "い" 575,80 20x20 [0@575,96])"},
+      {"Latin is turned, and keeps the room that it was given", "a.あ", 8, R"(save
+transform rotate(1.571) about 585,50
+text "a" 575,40 20x20 [0@575,56]
+restore
+save
+transform rotate(1.571) about 585,58
+text "." 575,48 20x20 [0@575,64]
+restore
+text "あ" 575,56 20x20 [0@575,72])"},
+      {"marks and selectors stay with their base", "葛\U000E0100か\u3099", 10,
+       "text \"葛\U000E0100か\u3099\" 575,40 20x40 [0@575,56 7@575,76]"},
+  };
+  for (const auto& [why, text, pitch, expected] : cases) {
+    Scene scene = vertical_scene();
+    EXPECT_EQ(scene.paint(scene.line(scene.add_flow({TextItem{text}}), {{.pitch = pitch}}), Clusters::Shown), expected)
+        << why;
+  }
+}
+
+TEST(VerticalLine, PutsRubyOnTheRight) {
+  Scene scene = vertical_scene();
+  const auto flow = scene.add_flow({TextItem{"漢字", {}, 0, RubyAnnotation{"かな"}}});
+  LineFragment line =
+      scene.line(flow, {{.x = 10, .pitch = 20, .details = {.ruby_spread_before = 2, .ruby_spread_after = 2}}});
+  line.y = 100;
+  line.excess = 4;
+  EXPECT_EQ(scene.paint(line), "vertical ruby annotation painted before its string was measured");
+
+  scene.records.ruby_measurements[{flow, 0}] = {.annotation_ascent = 9};
+  EXPECT_EQ(scene.paint(line, Clusters::Shown), R"(text "漢字" 473,50 20x40 [0@473,66 3@473,86]
+glyphs "かな" 490,48 10x44 [0@490,63 3@490,85])");
+}
+
+TEST(VerticalLine, PaintsImagesAndInlineBlocks) {
+  Scene scene = vertical_scene();
+  const auto inner = scene.add_flow({TextItem{"中"}});
+  const auto outer = scene.add_flow({ImageItem{.src = "a"}, InlineBlockItem{inner}});
+  const BoxFragment box{.x = 60, .y = 3, .node = inner, .children = {scene.line(inner, {{.pitch = 20}})}};
+  EXPECT_EQ(scene.paint(scene.line(outer, {}, {.children = {ImageFragment{5, 4, 50, 16}, box}})),
+            "image a 570,45 16x50\ntext \"中\" 572,100 20x20");
+}
+
+}  // namespace
+}  // namespace vesk::testing
