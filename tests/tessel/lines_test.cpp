@@ -1,0 +1,227 @@
+// At 16 px a digit of Tinos is 8 px wide and a space 4 px. Its ascent is 1825/128 px and its descent 443/128 px.
+#include <gmock/gmock.h>
+
+#include "tessel/alignment.h"
+#include "tessel/line_breaker.h"
+#include "tessel/paragraphs.h"
+
+namespace vesk::tessel {
+namespace {
+
+using ::testing::ElementsAre;
+using enum testing::TestFont;
+
+class Lines : public ::testing::Test {
+ protected:
+  Layout broken(const Paragraph& paragraph, std::optional<float> width = std::nullopt, TextIndent indent = {}) {
+    Layout layout = paragraph.build(context);
+    layout.indent = indent;
+    break_all_lines(layout, width);
+    return layout;
+  }
+
+  LayoutContext context = context_with({Tinos, NotoNaskhArabic, IpaexMincho});
+};
+
+// Each line from left to right, a box as "#", followed by a mark for the reason it ended.
+std::string describe(const Paragraph& paragraph, const Layout& layout) {
+  constexpr std::string_view kReasons[] = {"", "|", "¶", "!"};
+  std::string result;
+  for (const LineData& line : layout.lines) {
+    for (const PositionedItem& item : items_of(layout, line)) {
+      const auto* run = std::get_if<GlyphRun>(&item);
+      result += run != nullptr ? paragraph.slice(run->text_range) : "#";
+    }
+    result += kReasons[std::to_underlying(line.break_reason)];
+  }
+  return result;
+}
+
+BreakDecision anywhere(char32_t, char32_t, char32_t) { return BreakDecision::Allow; }
+BreakDecision nowhere(char32_t, char32_t, char32_t) { return BreakDecision::Forbid; }
+
+TEST_F(Lines, Break) {
+  const Push nowrap{TextWrapMode::NoWrap};
+  const Push break_word{OverflowWrap::BreakWord};
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    float width;
+    std::string_view lines;
+  } cases[] = {
+      {"at the last opportunity that fits", {"00 22 33"}, 50, "00 22 |33"},
+      {"an exact fit stays", {"00 22"}, 36, "00 22"},
+      {"a space hangs", {"00 22"}, 16, "00 |22"},
+      {"a long word overflows", {"00000-x 2"}, 24, "00000-|x 2"},
+      {"or is cut", {"00000 2", {break_word}}, 20, "00!00!0 2"},
+      {"but only for want of an opportunity", {"0 222", {break_word}}, 24, "0 |222"},
+      {"never between a base and its mark", {"x\u0301x\u0301", {break_word}}, 1, "x\u0301!x\u0301"},
+      {"no wrapping, but for newlines", {"00 22\n33 44", {nowrap, break_word}}, 8, "00 22¶33 44"},
+      {"a newline at the end leaves an empty line", {"0\n\n"}, 99, "0¶¶"},
+      {"a newline that is also an opportunity", {"0\n2", {}, {}, anywhere}, 99, "0¶2"},
+      {"a newline after a space", {"0 \n2", {}, {}, ascii_override}, 99, "0 ¶2"},
+      {"the hook adds opportunities", {"000", {}, {}, anywhere}, 16, "00|0"},
+      {"and removes them", {"漢字\n漢", {}, {}, nowhere}, 16, "漢字¶漢"},
+      {"a box moves down", {"00", {}, {{.index = 2, .width = 10}}}, 20, "00|#"},
+      {"text may break after a box", {"000", {}, {{.index = 1, .width = 10}}}, 30, "0#|00"},
+      {"a box wider than the line", {"00", {}, {{.index = 1, .width = 50}}}, 20, "0|#!0"},
+      {"a box after nowrap stays", {"00", {nowrap}, {{.index = 1, .width = 50}}}, 20, "0#|0"},
+      {"pointed Hebrew", {"שָׁלוֹם שָׁלוֹם שָׁלוֹם"}, 45, "שָׁלוֹם |שָׁלוֹם |שָׁלוֹם"},
+      {"vocalised Arabic", {"سَلَامٌ-سَلَامٌ"}, 40, "-سَلَامٌ|سَلَامٌ"},
+      {"items in visual order", {"ab אב 12 גד cd"}, 999, "ab  גד12אב  cd"},
+      {"in a right-to-left paragraph too", {"אב ab גד"}, 999, "גד abאב "},
+  };
+  for (const auto& [why, paragraph, width, lines] : cases) {
+    EXPECT_EQ(describe(paragraph, broken(paragraph, width)), lines) << why;
+  }
+}
+
+TEST_F(Lines, WordBreakIsDecidedByTheCharacterAfterThePosition) {
+  const Paragraph paragraph{"abcdef漢字漢字", {{WordBreak::BreakAll, {2, 4}}, {WordBreak::KeepAll, {9, 15}}}};
+  const auto is_opportunity = [](const ClusterData& cluster) { return cluster.boundary == Boundary::Line; };
+  EXPECT_EQ(paragraph.marked(paragraph.build(context), is_opportunity), "ab|c|def|漢字漢|字");
+}
+
+TEST_F(Lines, AsciiOverride) {
+  const auto is_opportunity = [](const ClusterData& cluster) { return cluster.boundary == Boundary::Line; };
+  for (const std::string_view expected : {"-1  |x-|1 |-1", "a-|b-.-|(", "a()|(),a?|a?!a/b", "a |!", "é(a|—|b"}) {
+    Paragraph paragraph{.text = std::string(expected), .hook = ascii_override};
+    std::erase(paragraph.text, '|');
+    EXPECT_EQ(paragraph.marked(paragraph.build(context), is_opportunity), expected);
+  }
+}
+
+TEST_F(Lines, AreBrokenOneAtATimeAndAgain) {
+  const Paragraph paragraph{"00 22\n33 44", {}, {{.index = 1, .width = 5, .height = 30}}};
+  Layout layout = paragraph.build(context);
+  BreakLines breaker(layout, 100);
+  breaker.break_next_with_length(0);
+  breaker.break_next_with_length(3);
+  breaker.break_next_with_length(3);
+  breaker.break_next_with_length(99);
+  EXPECT_FALSE(breaker.break_next_with_length(1));
+  EXPECT_EQ(describe(paragraph, layout), "0|#0 |22¶33 44");
+  EXPECT_EQ(layout.lines[1].advance, 17);
+
+  const double second_top = layout.lines[1].top;
+  breaker.revert_to(1);
+  EXPECT_EQ(breaker.line_y(), second_top);
+  breaker.set_line_extent(10, 35);
+  breaker.break_remaining();
+  EXPECT_EQ(describe(paragraph, layout), "0|#0 22¶33 |44");
+  EXPECT_EQ(std::get<PositionedInlineBox>(items_of(layout, layout.lines[1])[0]).x, 10);
+  EXPECT_EQ(layout.width, 43);
+}
+
+TEST_F(Lines, Indent) {
+  const auto indents = [&](TextIndent indent) {
+    std::vector<float> found;
+    for (const LineData& line : broken({"00 00\n00"}, 40, indent).lines) found.push_back(line.indent);
+    return found;
+  };
+  EXPECT_THAT(indents({5}), ElementsAre(5, 0, 0));
+  EXPECT_THAT(indents({.amount = 5, .each_line = true}), ElementsAre(5, 0, 5));
+  EXPECT_THAT(indents({.amount = 5, .hanging = true}), ElementsAre(0, 5));
+}
+
+TEST_F(Lines, Metrics) {
+  constexpr float kAscent = 1825.0F / 128;
+  constexpr float kNormal = (1825.0F + 443 + 87) / 128;
+  const Push tall{LineHeight{LineHeight::Kind::Absolute, 22}};
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    float ascent, line_height, baseline;  // of the last line
+  } cases[] = {
+      {"normal", {"0"}, kAscent, kNormal, 14},
+      {"the odd pixel of leading goes below", {"0", {tall}}, kAscent, 22, 16},
+      {"each character has its own line height", {"0\n0", {{tall.property, {0, 2}}}}, kAscent, kNormal, 36},
+      {"by font size", {"0", {{LineHeight{LineHeight::Kind::FontSizeRelative, 0.5F}}}}, kAscent, 8, 9},
+      {"a trailing space adds no ascent", {"0 ", {tall, {FontSize{32}, {1, 2}}}}, kAscent, 22, 16},
+      {"unless it is all there is", {" ", {tall, {FontSize{32}}}}, 2 * kAscent, 22, 22},
+      {"a box stands on the baseline", {"0", {}, {{.height = 40}}}, 40, 40, 38},
+      {"an empty last line is like the one before", {"0\n", {tall}}, kAscent, 22, 38},
+      {"an empty text is like a space", {""}, kAscent, kNormal, 14},
+  };
+  for (const auto& [why, paragraph, ascent, line_height, baseline] : cases) {
+    const LineData line = broken(paragraph).lines.back();
+    EXPECT_EQ(line.ascent, ascent) << why;
+    EXPECT_EQ(line.line_height, line_height) << why;
+    EXPECT_EQ(line.baseline, baseline) << why;
+  }
+  EXPECT_EQ(broken({"0\n", {tall}}).height, 44);
+  EXPECT_EQ(describe({""}, broken({""}, 1)), "");
+}
+
+TEST_F(Lines, ALineOfBoxesHasTheEmptyRangeAtItsFirstBox) {
+  const Layout layout = broken({"0022", {}, {{7, 2, 20}, {8, 0, 1}, {9, 2, 20}}}, 20);
+  std::vector<TextRange> ranges;
+  for (const LineData& line : layout.lines) ranges.push_back(line.text_range);
+  EXPECT_THAT(ranges, ElementsAre(TextRange{0, 2}, TextRange{2, 2}, TextRange{2, 2}, TextRange{2, 4}));
+  EXPECT_EQ(std::get<PositionedInlineBox>(items_of(layout, layout.lines[1]).at(0)).id, 7U);
+  EXPECT_TRUE(broken({"", {}, {{.width = 5}}}).clusters.empty());
+}
+
+TEST_F(Lines, Align) {
+  using enum Alignment;
+  // Both have a first line of 36 px and a trailing space, in which the mark U+200F is only a direction.
+  const Paragraph ltr{"00 00 0000000"};
+  const Paragraph rtl{"\u200F00 00 0000000"};
+  const struct {
+    const Paragraph& paragraph;
+    Alignment alignment;
+    float first, overflowing;  // offsets in 50 px, where the second line is 56 px wide
+  } cases[] = {
+      {ltr, Start, 0, 0},  {ltr, End, 14, 0},    {ltr, Left, 0, 0},    {ltr, Center, 7, 0},
+      {ltr, Right, 14, 0}, {ltr, Justify, 0, 0}, {rtl, Start, 10, -6}, {rtl, End, -4, -6},
+      {rtl, Left, -4, -6}, {rtl, Center, 3, -6}, {rtl, Right, 10, -6}, {rtl, Justify, -4, -6},
+  };
+  for (const auto& [paragraph, alignment, first, overflowing] : cases) {
+    Layout layout = broken(paragraph, 50);
+    align(layout, alignment);
+    EXPECT_EQ(layout.lines.at(0).offset, first) << layout.is_rtl << int{std::to_underlying(alignment)};
+    EXPECT_EQ(layout.lines.at(1).offset, overflowing) << layout.is_rtl << int{std::to_underlying(alignment)};
+  }
+
+  Layout layout = broken(ltr, 50, {2});
+  align(layout, Center, OverflowingLines::Align);
+  EXPECT_EQ(layout.lines[0].offset, 8);
+  EXPECT_EQ(layout.lines[1].offset, -3);
+}
+
+TEST_F(Lines, JustifyAndUndo) {
+  const Paragraph paragraph{"0 0 0 0 0\n0 0"};
+  for (const float width : {34.0F, 40.0F}) {  // the trailing space hangs, or fits
+    Layout layout = broken(paragraph, width);
+    align(layout, Alignment::Justify);
+    EXPECT_EQ(layout.advance({0, 5}), width);
+    EXPECT_EQ(layout.advance({5, 13}), 4 + 20 + 20);
+    break_all_lines(layout);
+    EXPECT_EQ(layout.advance({0, 5}), 32);
+  }
+}
+
+TEST_F(Lines, ContentWidths) {
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    float min, max;
+  } cases[] = {
+      {"nothing", {""}, 0, 0},
+      {"trailing spaces do not count", {"000 00 "}, 24, 44},
+      {"nor from right to left", {"\u200F000 00 "}, 24, 44},
+      {"a newline ends both", {"0 0 \n00", {{TextWrapMode::NoWrap}}}, 20, 20},
+      {"anywhere", {"000", {{OverflowWrap::Anywhere}}}, 8, 24},
+      {"break-word does not count", {"000", {{OverflowWrap::BreakWord}}}, 24, 24},
+      {"a box stands alone", {"00", {}, {{0, 1, 10}}}, 10, 26},
+      {"but not after nowrap", {"00", {{TextWrapMode::NoWrap}}, {{0, 1, 10}}}, 26, 26},
+  };
+  for (const auto& [why, paragraph, min, max] : cases) {
+    const ContentWidths widths = paragraph.build(context).calculate_content_widths();
+    EXPECT_EQ(widths.min, min) << why;
+    EXPECT_EQ(widths.max, max) << why;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::tessel
