@@ -1,0 +1,41 @@
+#include "runtime/prepared_document.h"
+
+#include <utility>
+
+#include "base/result.h"
+#include "runtime/footnotes/discovery.h"
+
+namespace vesk::runtime {
+namespace {
+
+using publication::EpubResult;
+using publication::LoadedEpubDocument;
+
+EpubResult<PreparedLoadedDocument> prepare_range(LoadedEpubDocument& document, const FootnoteTargetSet& targets,
+                                                 std::size_t start, std::size_t end, FootnoteView footnotes) {
+  PreparedLoadedDocument prepared{.chapters = {}, .footnotes = std::move(footnotes)};
+  prepared.chapters.reserve(end - start);
+  for (std::size_t position = start; position < end; ++position) {
+    VESK_TRY(source, document.parsed_chapter(position));
+    auto stripped =
+        targets.empty() ? std::nullopt : remove_matching_footnotes(source->parse->nodes, source->href, targets);
+    prepared.chapters.push_back({position, std::move(source), std::move(stripped)});
+  }
+  return prepared;
+}
+
+}  // namespace
+
+EpubResult<PreparedLoadedDocument> prepare_loaded_document(LoadedEpubDocument& document,
+                                                           PublicationFootnoteIndex& index) {
+  index.complete(document);
+  return prepare_range(document, index.targets(), 0, document.chapters().size(), index.publication_footnotes());
+}
+
+EpubResult<PreparedLoadedDocument> prepare_loaded_chapter(LoadedEpubDocument& document, PublicationFootnoteIndex& index,
+                                                          std::size_t position) {
+  index.complete(document);
+  return prepare_range(document, index.targets(), position, position + 1, index.chapter_footnotes(position));
+}
+
+}  // namespace vesk::runtime
