@@ -102,7 +102,7 @@ TEST(Shaping, ChoosesFonts) {
       {"the style's own come first", {"a漢", {{stack({"Missing", "book"})}}}, {"Arimo", "IPAexMincho"}},
       {"a generic is its members", {"a", {{stack({text::GenericFamily::SansSerif, "Book"})}}}, {"Tinos"}},
       {"a mark stays with its base", {"か\u3099"}, {"IPAexMincho"}},
-      {"the best partial coverage", {"漢\u1ABE"}, {"IPAexMincho"}},
+      {"the best partial coverage", {"漢\U000101FD"}, {"IPAexMincho"}},
       {"the first when none covers", {"\u0C15"}, {"Noto Naskh Arabic"}},
       {"an invisible character needs no glyph", {"漢\u200B"}, {"IPAexMincho", "Noto Naskh Arabic"}},
       {"by weight", {"ab", {{FontWeight{700}, {1, 2}}}}, {"Tinos", "Tinos bold"}},
