@@ -22,6 +22,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 raises these inside std::string, std::optional and std::variant once it has inlined them.
   add_compile_options(-Wno-maybe-uninitialized -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow
                       -Wno-stringop-overread -Wno-free-nonheap-object)
+else()
+  # std::stable_sort of libstdc++ 12 calls a function that the same library has deprecated.
+  add_compile_options(-Wno-deprecated-declarations)
 endif()
 if(VESK_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)

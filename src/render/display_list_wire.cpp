@@ -129,7 +129,7 @@ class Encoder {
 
   template <typename... Alternatives>
   void put(const std::variant<Alternatives...>& value) {
-    std::visit([this](const auto& alternative) { put(alternative); }, value);
+    std::visit([this](const auto& alternative) { this->put(alternative); }, value);
   }
 
   void put(const Point& point) { fields(point.x, point.y); }

@@ -60,7 +60,7 @@ class Dumper {
 
   template <typename... Alternatives>
   std::string show(const std::variant<Alternatives...>& value) const {
-    return std::visit([this](const auto& alternative) { return show(alternative); }, value);
+    return std::visit([this](const auto& alternative) { return this->show(alternative); }, value);
   }
 
   template <typename T>

@@ -14,7 +14,7 @@ class Scaler {
 
   template <typename... Alternatives>
   void apply(std::variant<Alternatives...>& value) const {
-    std::visit([this](auto& alternative) { apply(alternative); }, value);
+    std::visit([this](auto& alternative) { this->apply(alternative); }, value);
   }
 
  private:
