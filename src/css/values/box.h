@@ -81,7 +81,6 @@ struct ListStyleType {
 std::optional<Display> parse_display(ValueParser& parser);
 std::optional<Size> parse_size(ValueParser& parser);
 std::optional<Size> parse_max_size(ValueParser& parser);
-std::optional<LengthPercentageOrAuto> parse_offset(ValueParser& parser);
 std::optional<float> parse_border_width(ValueParser& parser);
 std::optional<CornerRadius> parse_corner_radius(ValueParser& parser);
 std::optional<Overflow> parse_overflow(ValueParser& parser);

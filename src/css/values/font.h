@@ -49,6 +49,7 @@ struct LineHeight {
 
 std::optional<FontFamily> parse_font_family(ValueParser& parser);
 std::optional<FontFamilies> parse_font_families(ValueParser& parser);
+std::optional<float> parse_oblique_angle(ValueParser& parser);
 std::optional<FontStyle> parse_font_style(ValueParser& parser);
 std::optional<float> parse_absolute_font_weight(ValueParser& parser);
 std::optional<float> parse_font_weight(ValueParser& parser);
