@@ -1,25 +1,16 @@
 // The engine's entry point: style sheets and a device on one side, a document on the other, computed styles out.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <span>
 
 #include "css/cascade/computed_style.h"
+#include "css/cascade/origin.h"
 #include "css/cascade/stylesheet.h"
 #include "css/selectors/document.h"
 #include "css/values/device.h"
 
 namespace vesk::css {
-
-enum class Origin : std::uint8_t { UserAgent, User, Author };
-
-struct CascadeSheet {
-  std::shared_ptr<const Stylesheet> sheet;
-  Origin origin = Origin::Author;
-
-  bool operator==(const CascadeSheet&) const = default;
-};
 
 // The computed styles of a document. They need neither the document nor the cascade that made them.
 class DocumentStyles {
@@ -48,6 +39,7 @@ class Cascade {
  private:
   std::shared_ptr<const RuleIndex> rules_;
   Device device_;
+  ComputedStyle initial_;
 };
 
 }  // namespace vesk::css

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "css/syntax/token_stream.h"
+
 namespace vesk::css {
 
 struct FontFace {
@@ -15,5 +17,8 @@ struct FontFace {
 
   bool operator==(const FontFace&) const = default;
 };
+
+// Nothing if the rule names no family.
+std::optional<FontFace> parse_font_face(TokenStream block);
 
 }  // namespace vesk::css

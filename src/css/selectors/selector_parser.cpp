@@ -247,7 +247,8 @@ class SelectorParser {
     stream.skip_whitespace();
     const std::optional<QualifiedName> name = take_qualified_name(stream);
     if (!name || name->local_name.empty()) return std::nullopt;
-    AttributeSelector selector{.uri = name->uri ? *name->uri : no_namespace(), .local_name = std::string(name->local_name)};
+    AttributeSelector selector{.uri = name->uri ? *name->uri : no_namespace(),
+                               .local_name = std::string(name->local_name)};
     if (stream.at_end()) return selector;
 
     const std::optional<AttributeSelector::Operator> op = parse_attribute_operator(stream);
@@ -266,7 +267,8 @@ class SelectorParser {
     }
     if (const auto nth = find_keyword(kNthPseudoClasses, name)) return parse_nth(nth_selector(*nth), arguments);
     if (find_keyword("lang", name)) return parse_language(arguments);
-    if (find_keyword("state", name) && arguments.take(TokenType::Ident) && arguments.at_end()) return StateSelector::Never;
+    if (find_keyword("state", name) && arguments.take(TokenType::Ident) && arguments.at_end())
+      return StateSelector::Never;
     return std::nullopt;
   }
 

@@ -3,7 +3,9 @@
 namespace vesk::css {
 namespace {
 
-bool is_importance_mark(TokenStream rest) { return rest.take_delim('!') && rest.take_keyword("important") && rest.at_end(); }
+bool is_importance_mark(TokenStream rest) {
+  return rest.take_delim('!') && rest.take_keyword("important") && rest.at_end();
+}
 
 void split_off_importance(RawDeclaration& declaration) {
   const std::span<const Token> tokens = declaration.value.tokens();
@@ -18,7 +20,8 @@ void split_off_importance(RawDeclaration& declaration) {
 }  // namespace
 
 std::optional<RawRule> next_rule(TokenStream& rules, RuleLevel level) {
-  while (level == RuleLevel::Sheet && (rules.take(TokenType::Cdo) || rules.take(TokenType::Cdc))) {}
+  while (level == RuleLevel::Sheet && (rules.take(TokenType::Cdo) || rules.take(TokenType::Cdc))) {
+  }
   if (rules.at_end()) return std::nullopt;
 
   RawRule rule;
@@ -38,7 +41,8 @@ std::optional<RawDeclaration> next_declaration(TokenStream& block) {
     const bool is_declaration = name && block.take(TokenType::Colon);
     // Only a custom property can hold a {} block. Anywhere else, one is the end of a nested rule.
     const bool may_hold_block = is_declaration && is_custom_property_name(name->value);
-    const TokenStream value = block.take_until(TokenType::Semicolon, may_hold_block ? TokenType::End : TokenType::CurlyBlock);
+    const TokenStream value =
+        block.take_until(TokenType::Semicolon, may_hold_block ? TokenType::End : TokenType::CurlyBlock);
     if (block.next().type == TokenType::CurlyBlock || !is_declaration) continue;
 
     RawDeclaration declaration{name->value, value};

@@ -93,7 +93,8 @@ std::optional<Display> parse_display(ValueParser& parser) {
   std::optional<DisplayInside> inside;
   bool is_list_item = false;
   while (parser.fill(outside, parse_from<kOuterDisplays>) || parser.fill(inside, parse_from<kInnerDisplays>) ||
-         parser.flag(is_list_item, "list-item")) {}
+         parser.flag(is_list_item, "list-item")) {
+  }
   if (!outside && !inside && !is_list_item) return std::nullopt;
 
   const Display display{outside.value_or(DisplayOutside::Block), inside.value_or(DisplayInside::Flow), is_list_item};

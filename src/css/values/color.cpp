@@ -232,7 +232,9 @@ std::optional<Rgb> parse_legacy_color(std::string_view text) {
   const std::string digits = legacy_digits(text);
   const std::size_t length = digits.size() / 3;
   std::size_t skipped = length > 8 ? length - 8 : 0;
-  const auto component = [&](std::size_t i) { return std::string_view(digits).substr(i * length, length).substr(skipped, 2); };
+  const auto component = [&](std::size_t i) {
+    return std::string_view(digits).substr(i * length, length).substr(skipped, 2);
+  };
   while (length - skipped > 2 && component(0)[0] == '0' && component(1)[0] == '0' && component(2)[0] == '0') ++skipped;
   return Rgb{hex_byte(component(0)), hex_byte(component(1)), hex_byte(component(2))};
 }

@@ -30,7 +30,8 @@ std::optional<Shadow> parse_shadow(ValueParser& parser) {
   std::optional<Color> color;
   bool inset = false;
   while (parser.fill(shadow, parse_shadow_lengths<Kind>) || parser.fill(color, parse_color) ||
-         (Kind == ShadowKind::Box && parser.flag(inset, "inset"))) {}
+         (Kind == ShadowKind::Box && parser.flag(inset, "inset"))) {
+  }
   if (!shadow) return std::nullopt;
   shadow->color = color.value_or(Color{});
   shadow->inset = inset;
@@ -93,7 +94,8 @@ std::optional<TransformOperation> parse_transform_operation(ValueParser& parser)
   for (const TransformFunction& function : kOtherTransformFunctions) {
     const Token* token = parser.take_function(function.names);
     if (!token) continue;
-    return has_valid_arguments(parser.arguments_of(*token), function) ? std::optional(TransformOperation{}) : std::nullopt;
+    return has_valid_arguments(parser.arguments_of(*token), function) ? std::optional(TransformOperation{})
+                                                                      : std::nullopt;
   }
   return std::nullopt;
 }

@@ -37,14 +37,16 @@ void skip_linear_geometry(ValueParser& parser) {
     if (!trial.take_keyword("to")) return false;
     bool horizontal = false;
     bool vertical = false;
-    while (trial.flag(horizontal, "left right") || trial.flag(vertical, "top bottom")) {}
+    while (trial.flag(horizontal, "left right") || trial.flag(vertical, "top bottom")) {
+    }
     return horizontal || vertical;
   });
 }
 
 void skip_radial_geometry(ValueParser& parser) {
   const bool has_shape = parser.take_keyword("circle ellipse").has_value();
-  if (!parser.take_keyword("closest-side closest-corner farthest-side farthest-corner") && take_length_percentage(parser)) {
+  if (!parser.take_keyword("closest-side closest-corner farthest-side farthest-corner") &&
+      take_length_percentage(parser)) {
     take_length_percentage(parser);
   }
   if (!has_shape) parser.take_keyword("circle ellipse");

@@ -75,10 +75,12 @@ static_assert(std::ranges::is_sorted(kNamedColors, {}, &NamedColor::name));
 constexpr NamedColor kSystemColors[] = {
     {"canvastext buttontext fieldtext marktext highlighttext captiontext infotext menutext windowtext", 0x000000},
     {"canvas field accentcolortext selecteditemtext activecaption appworkspace background inactivecaption "
-     "infobackground menu scrollbar window", 0xFFFFFF},
+     "infobackground menu scrollbar window",
+     0xFFFFFF},
     {"buttonface buttonhighlight buttonshadow threedface", 0xEFEFEF},
     {"buttonborder activeborder inactiveborder threeddarkshadow threedhighlight threedlightshadow threedshadow "
-     "windowframe", 0x767676},
+     "windowframe",
+     0x767676},
     {"graytext inactivecaptiontext", 0x808080},
     {"accentcolor selecteditem", 0x0075FF},
     {"highlight", 0xB5D5FF},

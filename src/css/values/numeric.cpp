@@ -61,7 +61,8 @@ std::optional<Quantity> resolve_dimension(const Token& token, const ValueParser&
     if (find_keyword(unit.names, token.value)) return Quantity{unit.type, token.number * unit.size};
   }
   for (const RelativeUnit& unit : kRelativeUnits) {
-    if (find_keyword(unit.names, token.value)) return Quantity{Type::Length, token.number * unit.px(parser.environment())};
+    if (find_keyword(unit.names, token.value))
+      return Quantity{Type::Length, token.number * unit.px(parser.environment())};
   }
   return std::nullopt;
 }
@@ -211,7 +212,8 @@ std::optional<float> parse_length(ValueParser& parser) {
 template <Range Allowed>
 std::optional<LengthPercentage> parse_length_percentage(ValueParser& parser) {
   if (const auto px = parse_length<Allowed>(parser)) return LengthPercentage::length(*px);
-  if (const auto fraction = parse_typed(parser, Type::Percentage, Allowed)) return LengthPercentage::percentage(*fraction);
+  if (const auto fraction = parse_typed(parser, Type::Percentage, Allowed))
+    return LengthPercentage::percentage(*fraction);
   if (parse_typed(parser, Type::LengthAndPercentage, Allowed)) return LengthPercentage::calc();
   return std::nullopt;
 }

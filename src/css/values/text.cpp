@@ -53,7 +53,8 @@ std::optional<TextIndent> parse_text_indent(ValueParser& parser) {
   TextIndent indent;
   std::optional<LengthPercentage> amount;
   while (parser.fill(amount, parse_length_percentage<>) || parser.flag(indent.hanging, "hanging") ||
-         parser.flag(indent.each_line, "each-line")) {}
+         parser.flag(indent.each_line, "each-line")) {
+  }
   if (!amount) return std::nullopt;
   indent.amount = *amount;
   return indent;
@@ -64,7 +65,8 @@ std::optional<TextTransform> parse_text_transform(ValueParser& parser) {
   if (parser.take_keyword("none")) return transform;
   std::optional<TextCase> text_case;
   while (parser.fill(text_case, parse_from<kTextCases>) || parser.flag(transform.full_width, "full-width") ||
-         parser.flag(transform.full_size_kana, "full-size-kana")) {}
+         parser.flag(transform.full_size_kana, "full-size-kana")) {
+  }
   transform.text_case = text_case.value_or(TextCase::None);
   return transform == TextTransform{} ? std::nullopt : std::optional(transform);
 }
@@ -73,7 +75,8 @@ std::optional<TextDecorationLine> parse_text_decoration_line(ValueParser& parser
   TextDecorationLine line;
   if (parser.take_keyword("none")) return line;
   while (parser.flag(line.underline, "underline") || parser.flag(line.overline, "overline") ||
-         parser.flag(line.line_through, "line-through") || parser.flag(line.blink, "blink")) {}
+         parser.flag(line.line_through, "line-through") || parser.flag(line.blink, "blink")) {
+  }
   return line == TextDecorationLine{} ? std::nullopt : std::optional(line);
 }
 

@@ -1,0 +1,82 @@
+#include "css/cascade/font_face.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/number.h"
+#include "css/syntax/rules.h"
+#include "css/values/font.h"
+#include "css/values/value_parser.h"
+
+namespace vesk::css {
+namespace {
+
+std::optional<std::string> parse_family_name(ValueParser& parser) {
+  const std::optional<FontFamily> family = parse_font_family(parser);
+  return family && family->kind != FontFamily::Kind::Generic ? std::optional(family->name) : std::nullopt;
+}
+
+// A malformed source is skipped, and the descriptor is invalid only if all are.
+std::optional<std::vector<std::string>> parse_sources(ValueParser& parser) {
+  std::vector<std::string> urls;
+  bool has_local = false;
+  do {
+    TokenStream source = parser.take_until(TokenType::Comma);
+    if (const std::optional<std::string_view> url = source.take_url()) {
+      source.take_function("format");
+      source.take_function("tech");
+      if (source.at_end()) urls.emplace_back(*url);
+    } else if (source.take_function("local") && source.at_end()) {
+      has_local = true;
+    }
+  } while (parser.take(TokenType::Comma));
+  if (urls.empty() && !has_local) return std::nullopt;
+  return urls;
+}
+
+std::optional<std::string> parse_style(ValueParser& parser) {
+  std::string style = to_ascii_lower(parser.peek().value);
+  if (parser.take_keyword("normal italic")) return style;
+  if (!parser.take_keyword("oblique")) return std::nullopt;
+  for (int count = 0; count < 2; ++count) {
+    if (const auto degrees = parser.attempt(parse_oblique_angle)) style += ' ' + shortest_decimal(*degrees) + "deg";
+  }
+  return style;
+}
+
+std::optional<std::string> parse_one_weight(ValueParser& parser) {
+  const Token& token = parser.peek();
+  const std::optional<float> weight = parse_absolute_font_weight(parser);
+  if (!weight) return std::nullopt;
+  return token.type == TokenType::Ident ? to_ascii_lower(token.value) : shortest_decimal(*weight);
+}
+
+std::optional<std::string> parse_weight(ValueParser& parser) {
+  const std::optional<std::string> first = parse_one_weight(parser);
+  const std::optional<std::string> second = first ? parser.attempt(parse_one_weight) : std::nullopt;
+  return second && second != first ? *first + ' ' + *second : first;
+}
+
+}  // namespace
+
+std::optional<FontFace> parse_font_face(TokenStream block) {
+  FontFace face;
+  std::optional<std::string> family;
+  ValueContext context;
+  while (const std::optional<RawDeclaration> descriptor = next_declaration(block)) {
+    const auto read = [&](std::string_view name, auto parse, auto& field) {
+      if (descriptor->is_important || !equals_ignoring_ascii_case(descriptor->name, name)) return;
+      if (auto value = ValueParser(descriptor->value, context).entirely(parse)) field = std::move(*value);
+    };
+    read("font-family", parse_family_name, family);
+    read("src", parse_sources, face.urls);
+    read("font-style", parse_style, face.style);
+    read("font-weight", parse_weight, face.weight);
+  }
+  if (!family) return std::nullopt;
+  face.family = std::move(*family);
+  return face;
+}
+
+}  // namespace vesk::css
