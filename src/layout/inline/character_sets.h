@@ -2,6 +2,10 @@
 // little differently, so each has a set of its own.
 #pragma once
 
+#include <cstdint>
+
+#include "text/unicode.h"
+
 namespace vesk::layout {
 
 constexpr bool in_block(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
@@ -30,8 +34,12 @@ constexpr bool is_kana_or_ideograph(char32_t c) {
 // Zero-width spaces and joiners.
 constexpr bool is_zero_width_control(char32_t c) { return in_block(c, 0x200B, 0x200D) || c == 0x2060 || c == 0xFEFF; }
 
-// The characters that word-spacing widens.
-constexpr bool is_word_separator(char32_t c) { return c == ' ' || c == 0xA0; }
+// Combining marks and variation selectors, which nothing may part from the character before them.
+inline bool is_attached_mark(char32_t c) {
+  if (c < 0x300) return false;
+  const text::CharProperties& properties = text::properties(c);
+  return properties.is_mark || properties.is_variation_selector;
+}
 
 constexpr bool is_opening_quote(char32_t c) { return c == 0x2018 || c == 0x201C; }
 constexpr bool is_closing_quote(char32_t c) { return c == 0x2019 || c == 0x201D; }
@@ -68,7 +76,7 @@ constexpr bool is_small_kana(char32_t c) {
 }
 
 // Where the blank of a fullwidth mark lies: before its ink, after it, or on both sides (JLReq §3.1).
-enum class PunctuationClass : unsigned char { None, Opening, Closing, Middle };
+enum class PunctuationClass : std::uint8_t { None, Opening, Closing, Middle };
 
 constexpr PunctuationClass punctuation_class(char32_t c) {
   if (c < 0x2018) return PunctuationClass::None;
@@ -76,5 +84,8 @@ constexpr PunctuationClass punctuation_class(char32_t c) {
   if (is_closing_quote(c) || is_closing_cjk_punctuation(c)) return PunctuationClass::Closing;
   return c == 0x3000 || c == 0x30FB ? PunctuationClass::Middle : PunctuationClass::None;
 }
+
+// A mark narrower than this has no blank half to give up, as with the quotes of a proportional face.
+inline constexpr float kLeastTrimmableEms = 0.75F;
 
 }  // namespace vesk::layout

@@ -1,0 +1,62 @@
+#include "layout/inline/flow_items.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/arithmetic.h"
+#include "base/invariant.h"
+
+namespace vesk::layout {
+
+LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNodeId node, FontBook& fonts) {
+  const FormattingNode& box = tree.node(node);
+  const auto* content = box.as<InlineFlow>();
+  if (content == nullptr)
+    return invalid_layout(
+        fmt::format("tessel inline context requires an inline flow, got {}", debug_form(box.content)));
+
+  const FormattingTreeStyles& styles = tree.styles();
+  const FlowText joined = tree.flow_text(node);
+  FlowItems flow;
+  flow.node = node;
+  flow.layout_style = styles.layout.style(box.layout_style).value_or(nullptr);
+  flow.text = joined.text;
+  flow.items.reserve(content->items.size());
+  for (const InlineItem& item : content->items) {
+    const std::size_t index = flow.items.size();
+    flow.items.push_back({.source = &item,
+                          .style = TextStyle(styles.inline_styles[item_style(item)], fonts),
+                          .range = {joined.item_start(index), joined.item_end(index)},
+                          .baseline_shift = item_baseline_shift(item)});
+  }
+
+  if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
+    const auto strut = styles.inline_styles.style(*id);
+    if (!strut) return invalid_layout(strut.error().message);
+    flow.strut_style.emplace(**strut, fonts);
+    flow.is_vertical = (*strut)->writing_mode == style::WritingMode::VerticalRl;
+  } else if (!flow.items.empty()) {
+    flow.strut_style = flow.items.front().style;
+  }
+  return flow;
+}
+
+std::span<const FlowItem> FlowItems::items_in(tessel::TextRange range) const {
+  if (range.empty()) return {};
+  return {&item_at(range.start), &item_at(range.end - 1) + 1};
+}
+
+std::uint32_t FlowItems::index_at(std::uint32_t byte) const {
+  const auto found =
+      std::partition_point(items.begin(), items.end(), [&](const FlowItem& item) { return item.range.end <= byte; });
+  invariant(found != items.end(), "a byte is inside the text of its flow");
+  return static_cast<std::uint32_t>(found - items.begin());
+}
+
+float FlowItems::text_indent() const {
+  if (!strut_style) return 0;
+  return static_cast<float>(trunc_to_grid<double>((*strut_style)->text.text_indent.as_length().value_or(0)));
+}
+
+}  // namespace vesk::layout

@@ -1,0 +1,69 @@
+// One inline flow as layout reads it: its text, and its items with their styles resolved.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "layout/fragment/formatting_context.h"
+#include "layout/fragment/formatting_tree.h"
+#include "layout/inline/font_book.h"
+#include "layout/inline/item_styles.h"
+
+namespace vesk::layout {
+
+// The room that a ruby base is given under an annotation that is wider than itself.
+struct RubySpread {
+  double gap = 0;             // Added at each of the base's justification opportunities.
+  double start_overhang = 0;  // How far the annotation reaches over the text before the base,
+  double end_overhang = 0;    // and over the text after it.
+  double base_shift = 0;      // From the start of the base's room to its first glyph.
+};
+
+struct FlowItem {
+  const InlineItem* source;
+  TextStyle style;
+  tessel::TextRange range;  // Empty unless the item is text.
+  double baseline_shift = 0;
+
+  // What building the paragraph finds out about text.
+  double edge_extent = 0;      // The padding, borders and margins that follow its last character.
+  double line_start_edge = 0;  // Those before its first character, when a line feed precedes it.
+  std::optional<double> annotation_advance{};
+  std::optional<RubySpread> ruby_spread{};
+
+  bool is_text() const { return std::holds_alternative<TextItem>(*source); }
+  // Null unless the item is a ruby base.
+  const RubyAnnotation* annotation() const {
+    const auto* text = std::get_if<TextItem>(source);
+    return text != nullptr && text->ruby_annotation ? &*text->ruby_annotation : nullptr;
+  }
+};
+
+// Borrows from the tree and the fonts.
+struct FlowItems {
+  static LayoutResult<FlowItems> of(const FormattingTree& tree, FormattingNodeId node, FontBook& fonts);
+
+  FormattingNodeId node;
+  const style::LayoutStyle* layout_style = nullptr;  // Null when the node's is not in the table.
+  std::string_view text;
+  std::vector<FlowItem> items;
+  // The style of the block itself, or failing that of the first item.
+  std::optional<TextStyle> strut_style;
+  bool is_vertical = false;
+
+  std::string_view text_of(tessel::TextRange range) const { return text.substr(range.start, range.end - range.start); }
+
+  // The items from the first that has text in the range to the last that has.
+  std::span<const FlowItem> items_in(tessel::TextRange range) const;
+  // The item that holds a byte of the text.
+  std::uint32_t index_at(std::uint32_t byte) const;
+  const FlowItem& item_at(std::uint32_t byte) const { return items[index_at(byte)]; }
+
+  // A percentage counts as 0.
+  float text_indent() const;
+};
+
+}  // namespace vesk::layout

@@ -1,0 +1,59 @@
+#include "layout/inline/image_size.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/arithmetic.h"
+
+namespace vesk::layout {
+namespace {
+
+// A calc() sum may come out below zero, which no size can.
+std::optional<double> resolve(const std::optional<style::LengthPercentage>& length, std::optional<double> basis) {
+  if (!length || (!length->is_length() && !basis)) return std::nullopt;
+  return std::fmax(length->resolve(basis.value_or(0)), 0);
+}
+
+std::optional<double> resolve(const style::MaximumHeight& limit, std::optional<double> basis) {
+  if (limit.kind == style::MaximumHeight::Kind::Length) return limit.length.value();
+  if (limit.kind == style::MaximumHeight::Kind::Percentage && basis) return *basis * limit.percentage.value();
+  return std::nullopt;
+}
+
+double height_per_width(const ImageItem& image) {
+  const Size natural = image.viewport.value_or(Size{image.intrinsic_width, image.intrinsic_height});
+  return natural.width > 0 && natural.height > 0 ? natural.height / natural.width : 1;
+}
+
+Size preferred_size(const ImageItem& image, std::optional<double> width, std::optional<double> height) {
+  const double ratio = height_per_width(image);
+  if (width) return {*width, height.value_or(floor_to_grid(ratio * *width))};
+  if (height) return {*height / std::fmax(ratio, std::numeric_limits<double>::epsilon()), *height};
+  return {image.intrinsic_width, image.intrinsic_height};
+}
+
+// Shortens one side to its limit, and gives the factor by which it did.
+double clamp_side(double& side, std::optional<double> limit) {
+  if (!limit || !(side > 0 && side > *limit)) return 1;
+  return *limit / std::exchange(side, *limit);
+}
+
+double fit_factor(double side, std::optional<double> room) { return room > 0 && side > *room ? *room / side : 1; }
+
+}  // namespace
+
+Size image_display_size(const ImageItem& image, const style::LayoutStyle& style, const ImageRoom& room) {
+  const std::optional<double> width = resolve(style.width.as_value(), room.width_basis);
+  const std::optional<double> height = resolve(style.height.as_value(), room.height_basis);
+  Size size = preferred_size(image, width, height);
+
+  const double narrowed = clamp_side(size.width, resolve(style.max_width, room.width_basis));
+  if (!height) size.height *= narrowed;
+  const double lowered = clamp_side(size.height, resolve(style.max_height, room.height_basis));
+  if (!width) size.width *= lowered;
+
+  const double factor = std::fmin(fit_factor(size.width, room.fit_width), fit_factor(size.height, room.fit_height));
+  return {floor_to_grid(size.width * factor), floor_to_grid(size.height * factor)};
+}
+
+}  // namespace vesk::layout

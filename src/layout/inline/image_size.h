@@ -1,0 +1,24 @@
+// The size of the box of an inline image. How the picture is fitted into that box is left to painting.
+#pragma once
+
+#include <optional>
+
+#include "base/geometry.h"
+#include "layout/fragment/formatting_node.h"
+#include "style/contract/layout_style.h"
+
+namespace vesk::layout {
+
+struct ImageRoom {
+  // What percentages refer to. A percentage that has none counts as `auto` or `none`.
+  std::optional<double> width_basis{};
+  std::optional<double> height_basis{};
+  // What the image is scaled down to fit, keeping its proportions.
+  std::optional<double> fit_width{};
+  std::optional<double> fit_height{};
+};
+
+// Snapped down to the 1/64 px grid. A keyword such as `fit-content` counts as `auto`.
+Size image_display_size(const ImageItem& image, const style::LayoutStyle& style, const ImageRoom& room);
+
+}  // namespace vesk::layout

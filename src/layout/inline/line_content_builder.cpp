@@ -1,0 +1,126 @@
+#include "layout/inline/line_content_builder.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "base/arithmetic.h"
+#include "layout/inline/box_edges.h"
+
+namespace vesk::layout {
+
+LineContent LineContentBuilder::build(const LineView& line, const std::optional<JustifyPlan>& plan,
+                                      const LineMetrics& metrics) {
+  piecer_.measure(line.data.cluster_range);
+  place_parts(line, plan, piecer_, placed_);
+  content_.children.clear();
+  content_.clusters.reserve(line.data.cluster_range.size());
+
+  for (const PlacedPart& placed : placed_) {
+    const auto* run = std::get_if<tessel::GlyphRun>(placed.part);
+    if (run == nullptr) {
+      add_box(std::get<tessel::PositionedInlineBox>(*placed.part), placed.x, plan.has_value(), metrics);
+      continue;
+    }
+    pieces_.clear();
+    if (plan) {
+      cut_justified_run(paragraph_.layout, *run, *plan, pieces_);
+    } else {
+      cut_run(line, *run, piecer_, pieces_);
+    }
+    add_run(*run, placed, metrics);
+  }
+
+  // Lines are kept for as long as their pages are, so they get lists of just their size.
+  return {.children = {std::make_move_iterator(content_.children.begin()),
+                       std::make_move_iterator(content_.children.end())},
+          .clusters = std::exchange(content_.clusters, {}),
+          .details = std::exchange(content_.details, {}),
+          .marker = std::nullopt};
+}
+
+void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double x, bool is_justified,
+                                 const LineMetrics& metrics) {
+  const AtomicBox& atomic = paragraph_.boxes[box.index];
+  const FlowItem& item = paragraph_.flow.items[box.id];
+  const double left = is_justified ? ceil_to_grid(x + atomic.padding_left) : x + atomic.padding_left;
+  const double baseline = metrics.baseline - item.baseline_shift;
+
+  if (atomic.inline_block) {
+    const BoxFragment& block = *atomic.inline_block;
+    content_.children.emplace_back(
+        BoxFragment{left, baseline - inline_block_baseline(block), box.width, box.height, block.node, block.children});
+    return;
+  }
+  content_.children.emplace_back(
+      ImageFragment{.x = left,
+                    .y = std::get<ImageItem>(*item.source).align_top ? 0 - item.baseline_shift : baseline - box.height,
+                    .width = box.width - atomic.padding_left - atomic.padding_right,
+                    .height = box.height,
+                    .item = static_cast<std::uint32_t>(box.id)});
+}
+
+void LineContentBuilder::add_run(const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics) {
+  const FlowItem& item = paragraph_.flow.items[run.style->brush];
+  const TextDetails details = details_of(item, run);
+  if (run.text_range.end == item.range.end) pieces_.back().width -= item.edge_extent;
+
+  std::vector<ClusterPosition>& clusters = content_.clusters;
+  for (const RunPiece& piece : pieces_) {
+    const tessel::TextRange range = paragraph_.layout.text_range(piece.clusters);
+    const auto first_cluster = static_cast<std::uint32_t>(clusters.size());
+    const auto extent = piecer_.piece_clusters(piece.clusters, {piece.cluster_extra, details.leading_trim}, clusters);
+    if (run.is_rtl()) piecer_.mirror(piece.clusters, piece.width, std::span(clusters).subspan(first_cluster));
+    add_text({.x = placed.x + (run.is_rtl() ? placed.width - piece.offset - piece.width : piece.offset),
+              .y = metrics.max_rise - item.baseline_shift + metrics.excess,
+              .width = piece.width,
+              .height = metrics.content_height,
+              .cluster_extra = piece.cluster_extra,
+              .item = run.style->brush,
+              .start = range.start,
+              .end = range.end,
+              .first_cluster = first_cluster,
+              .cluster_count = piece.clusters.size(),
+              .snap_glyphs = extent.snap_glyphs},
+             details);
+  }
+}
+
+void LineContentBuilder::add_text(TextFragment text, const TextDetails& details) {
+  if (paragraph_.flow.items[text.item].ruby_spread && merge_into_spread_base(text)) return;
+  content_.set_details(text, details);
+  content_.children.emplace_back(text);
+}
+
+// Spreading cuts a base into many runs, but its annotation has to be placed over all of them together.
+bool LineContentBuilder::merge_into_spread_base(const TextFragment& text) {
+  auto* base = content_.children.empty() ? nullptr : std::get_if<TextFragment>(&content_.children.back());
+  if (base == nullptr || base->item != text.item || base->end != text.start ||
+      !(std::fabs(text.x - (base->x + base->width)) < 0.5))
+    return false;
+  for (ClusterPosition& cluster : std::span(content_.clusters).subspan(text.first_cluster))
+    cluster.x += text.x - base->x;
+  base->width = text.x + text.width - base->x;
+  base->end = text.end;
+  base->cluster_count += text.cluster_count;
+  return true;
+}
+
+TextDetails LineContentBuilder::details_of(const FlowItem& item, const tessel::GlyphRun& run) const {
+  TextDetails details;
+  if (const auto host = resources_.host_metrics.peek_normal_line(item.style.host_font()); host && host->content) {
+    details.content_metrics = host->content;
+    details.box_metrics = item_box_snap(*item.style, *host->content);
+  }
+  if (const std::optional<RubySpread>& spread = item.ruby_spread) {
+    details.ruby_gap = spread->gap;
+    details.ruby_spread_before = spread->start_overhang;
+    details.ruby_spread_after = spread->end_overhang;
+    details.glyph_offset = spread->base_shift;
+  }
+  // The host draws the full-width glyph, whose blank half has to go before the origin. Mirrored, it has none there.
+  if (run.style->font_features == resources_.fonts.features().half_width && !run.is_rtl())
+    details.leading_trim = 0.5F * item.style.font_size();
+  return details;
+}
+
+}  // namespace vesk::layout

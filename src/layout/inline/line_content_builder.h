@@ -1,0 +1,39 @@
+// Makes the text, image and inline-block fragments of the lines of one paragraph.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "layout/fragment/fragment.h"
+#include "layout/inline/cluster_pieces.h"
+#include "layout/inline/inline_resources.h"
+#include "layout/inline/line_metrics.h"
+#include "layout/inline/line_view.h"
+#include "layout/inline/part_placement.h"
+#include "layout/inline/run_cutting.h"
+
+namespace vesk::layout {
+
+class LineContentBuilder {
+ public:
+  LineContentBuilder(const ParagraphLayout& paragraph, const InlineResources& resources)
+      : paragraph_(paragraph), resources_(resources), piecer_(paragraph.layout) {}
+
+  LineContent build(const LineView& line, const std::optional<JustifyPlan>& plan, const LineMetrics& metrics);
+
+ private:
+  void add_box(const tessel::PositionedInlineBox& box, double x, bool is_justified, const LineMetrics& metrics);
+  void add_run(const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics);
+  void add_text(TextFragment text, const TextDetails& details);
+  bool merge_into_spread_base(const TextFragment& text);
+  TextDetails details_of(const FlowItem& item, const tessel::GlyphRun& run) const;
+
+  const ParagraphLayout& paragraph_;
+  const InlineResources& resources_;
+  ClusterPiecer piecer_;
+  std::vector<PlacedPart> placed_;
+  std::vector<RunPiece> pieces_;  // Of the run under way.
+  LineContent content_;           // Of the line under way.
+};
+
+}  // namespace vesk::layout

@@ -1,0 +1,35 @@
+// The width that each line of a flow has, beside floats or clear of them.
+#pragma once
+
+#include <cmath>
+
+#include "layout/fragment/formatting_context.h"
+
+namespace vesk::layout {
+
+// Text that measures exactly its width must still fit after rounding, so lines are broken this much wider.
+inline constexpr double kFitAllowance = 1.0 / 64;
+
+class LineWidths {
+ public:
+  explicit LineWidths(const LayoutConstraints& constraints) : full_(constraints.inline_size) {
+    const auto& floats = constraints.float_intrusion;
+    if (floats && floats->until > 0 && (floats->left > 0 || floats->right > 0)) band_ = *floats;
+  }
+
+  // `top` is the engine's, which is all that is known of a line when it is broken. Asking with it again afterwards
+  // keeps a line at the width that it was broken to.
+  double left(double top) const { return is_beside_floats(top) ? band_.left : 0; }
+  double width(double top) const {
+    return is_beside_floats(top) ? std::fmax(full_ - band_.left - band_.right, 0) : full_;
+  }
+  double full_width() const { return full_; }
+
+ private:
+  bool is_beside_floats(double top) const { return static_cast<float>(top) < band_.until; }
+
+  double full_;
+  FloatIntrusion band_;
+};
+
+}  // namespace vesk::layout

@@ -1,0 +1,108 @@
+#include "layout/inline/paragraph.h"
+
+#include "base/utf8.h"
+#include "base/white_space.h"
+#include "layout/inline/box_edges.h"
+#include "layout/inline/character_sets.h"
+#include "layout/inline/line_break_rules.h"
+#include "layout/inline/ruby_spreading.h"
+
+namespace vesk::layout {
+namespace {
+
+tessel::TextRange character_range(std::string_view text, std::uint32_t offset) {
+  return {offset, static_cast<std::uint32_t>(char_at(text, offset).end())};
+}
+
+// A ruby base is shaped on its own, so that it has the width at which it was measured.
+tessel::FontFeatures own_features(const FlowItems& flow, std::uint32_t item, const FeatureSettings& features) {
+  if (flow.items[item].annotation() == nullptr) return tessel::FontFeatures::None;
+  return item % 2 == 0 ? features.even_ruby_base : features.odd_ruby_base;
+}
+
+bool is_invisible(char32_t c) { return c < 0x20 || in_block(c, 0x7F, 0x9F) || is_white_space(c); }
+
+// The host draws what no font covers with a font of its own, so it gets the width that the host has measured for it.
+void fit_uncovered_characters(const FlowItems& flow, SpacingEdits& edits, HostMetricStore& host_metrics) {
+  for (const FlowItem& item : flow.items) {
+    const FamilyStack& families = item.style.families();
+    const float weight = item.style.weight();
+    for (const Utf8Char c : Chars(flow.text_of(item.range))) {
+      if (families.covers(c.value, weight) || is_invisible(c.value)) continue;
+      const std::optional<double> wanted = host_metrics.atom_advance(item.style.host_font(), c.value);
+      if (!wanted) continue;
+      if (const std::optional<double> given = families.notdef_advance(weight, shaping_size(item.style.font_size())))
+        edits.at(item.range.start + static_cast<std::uint32_t>(c.offset)).uncovered =
+            static_cast<float>(*wanted - *given);
+    }
+  }
+}
+
+void push_items(tessel::RangedBuilder& builder, const FlowItems& flow, const FeatureSettings& features) {
+  for (std::uint32_t index = 0; index < flow.items.size(); ++index) {
+    const FlowItem& item = flow.items[index];
+    if (item.range.empty()) continue;
+    push_item_styles(builder, item.style, item.range);
+    builder.push(tessel::Brush{index}, item.range);
+    if (item.annotation() != nullptr) builder.push(own_features(flow, index, features), item.range);
+  }
+}
+
+// A space after CJK text would otherwise be shaped with it, and kerned as if it were part of it.
+void isolate_spaces_after_cjk(tessel::RangedBuilder& builder, std::string_view text, const FeatureSettings& features) {
+  for (std::uint32_t i = 1; i < text.size(); ++i) {
+    if (is_utf8_continuation(text[i - 1]) && text[i] == ' ' && is_cjk(char_before(text, i).value))
+      builder.push(features.space_after_cjk, {i, i + 1});
+  }
+}
+
+tessel::Layout shape_paragraph(const ParagraphLayout& paragraph, FontBook& fonts) {
+  const FlowItems& flow = paragraph.flow;
+  tessel::RangedBuilder builder = fonts.engine().ranged_builder(flow.text);
+  builder.set_line_break_override(choose_break_override(flow.items));
+  push_items(builder, flow, fonts.features());
+  isolate_spaces_after_cjk(builder, flow.text, fonts.features());
+  for (const PunctuationTrim& pair : paragraph.punctuation_pairs) {
+    if (pair.kind == PunctuationTrim::Kind::HaltFeature)
+      builder.push(fonts.features().half_width, character_range(flow.text, pair.second));
+  }
+  paragraph.spacing.for_each_edit(flow, {0, static_cast<std::uint32_t>(flow.text.size())},
+                                  [&](auto spacing, auto range) { builder.push(spacing, range); });
+  for (const AtomicBox& atomic : paragraph.boxes) builder.push_inline_box(atomic.box);
+  return builder.build();
+}
+
+}  // namespace
+
+void ParagraphLayout::apply_spacing(tessel::TextRange range, FontBook& fonts) {
+  spacing.for_each_edit(flow, range, [&](auto value, auto edited) { fonts.engine().restyle(layout, value, edited); });
+}
+
+void ParagraphLayout::apply_suppression(const PunctuationTrim& pair, FontBook& fonts) {
+  if (pair.kind == PunctuationTrim::Kind::LetterSpacing) {
+    spacing.at(pair.first).pair_trim = pair.suppressed ? 0 : -pair.amount;
+    apply_spacing({pair.first, pair.second}, fonts);
+  } else {
+    const FeatureSettings& features = fonts.features();
+    fonts.engine().restyle(
+        layout, pair.suppressed ? own_features(flow, flow.index_at(pair.second), features) : features.half_width,
+        character_range(flow.text, pair.second));
+  }
+}
+
+ParagraphLayout build_layout(FlowItems flow, std::vector<AtomicBox> boxes, std::optional<double> inline_size,
+                             InlineResources& resources, const InlineTraces& traces) {
+  ParagraphLayout paragraph{.flow = std::move(flow), .boxes = std::move(boxes)};
+  spread_ruby_bases(paragraph.flow, paragraph.spacing, resources.measurer, traces);
+  paragraph.punctuation_pairs = compute_cjk_punctuation_trims(paragraph.flow);
+  for (const PunctuationTrim& pair : paragraph.punctuation_pairs)
+    if (pair.kind == PunctuationTrim::Kind::LetterSpacing) paragraph.spacing.at(pair.first).pair_trim = -pair.amount;
+  fit_uncovered_characters(paragraph.flow, paragraph.spacing, resources.host_metrics);
+  const float leading_room = make_room_for_edges(paragraph.flow, paragraph.spacing, inline_size);
+
+  paragraph.layout = shape_paragraph(paragraph, resources.fonts);
+  paragraph.layout.indent.amount = paragraph.flow.text_indent() + leading_room;
+  return paragraph;
+}
+
+}  // namespace vesk::layout

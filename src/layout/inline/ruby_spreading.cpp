@@ -1,0 +1,101 @@
+#include "layout/inline/ruby_spreading.h"
+
+#include <cmath>
+
+#include "base/arithmetic.h"
+#include "base/utf8.h"
+#include "layout/inline/justify.h"
+
+namespace vesk::layout {
+namespace {
+
+double snap_width(double width) { return std::fmax(snap_up_to_grid(width), 0); }
+double half_on_grid(double length) { return trunc_to_grid(length / 2); }
+double whole_size(float font_size) { return std::floor(font_size + 0.5); }
+
+bool has_three_characters(std::string_view text) {
+  constexpr std::size_t kEnoughBytes = 12;
+  return count_chars(text.substr(0, kEnoughBytes)) >= 3;
+}
+
+class BaseSpreader {
+ public:
+  BaseSpreader(const FlowItems& flow, const FlowItem& base, SpacingEdits& edits, TextMeasurer& measurer)
+      : flow_(flow), base_(base), edits_(edits), measurer_(measurer) {}
+
+  // The gaps between the characters each take one part of `spread`, and the two ends share another.
+  RubySpread spread(double spread, const std::optional<JustifyPlan>& plan) {
+    const double gaps = plan ? plan->total : 0;
+    const double ends = trunc_to_grid(spread / (gaps + 1));
+    RubySpread result = overhangs(half_on_grid(ends));
+    const double overhung = result.start_overhang + result.end_overhang;
+
+    if (base_.annotation()->align == RubyAlign::Center) {
+      widen_before(base_.range.end, spread - overhung);
+      result.base_shift = half_on_grid(spread) - result.start_overhang;
+      return result;
+    }
+    if (plan) {
+      result.gap = (spread - ends) / gaps;
+      for (const JustifyPlan::Opportunity& opportunity : plan->opportunities)
+        widen_before(base_.range.start + opportunity.position, result.gap * opportunity.count);
+    }
+    widen_before(base_.range.end, ends - overhung);
+    result.base_shift = std::fmax(half_on_grid(ends) - result.start_overhang, 0);
+    return result;
+  }
+
+ private:
+  // At most half a character of the annotation.
+  RubySpread overhangs(double wanted) const {
+    const float annotation_size = base_.style.font_size() * base_.annotation()->size_ratio;
+    const double limit = std::fmin(wanted, std::trunc(whole_size(annotation_size) / 2));
+    RubySpread result;
+    if (base_.range.start > 0) result.start_overhang = overhang(base_.range.start - 1, limit, snap_width);
+    if (base_.range.end < flow_.text.size()) result.end_overhang = overhang(base_.range.end, limit, trunc_to_grid);
+    return result;
+  }
+
+  // A short neighbour gives up half of its width at most, since another annotation may come from its other side.
+  double overhang(std::uint32_t neighbour_byte, double limit, double (*snap)(double)) const {
+    const FlowItem& neighbour = flow_.item_at(neighbour_byte);
+    if (neighbour.annotation() != nullptr) return 0;
+    if (whole_size(neighbour.style.font_size()) > whole_size(base_.style.font_size())) return 0;
+    const std::string_view text = flow_.text_of(neighbour.range);
+    if (has_three_characters(text)) return limit;
+    return std::fmin(limit, half_on_grid(snap(measurer_.measure_styled_advance(neighbour.style, text))));
+  }
+
+  void widen_before(std::uint32_t position, double room) {
+    if (!(room > 0)) return;
+    edits_.widen_last_character(flow_.text, {base_.range.start, position}, static_cast<float>(room),
+                                [](CharacterSpacing& spacing, float part) { spacing.ruby = part; });
+  }
+
+  const FlowItems& flow_;
+  const FlowItem& base_;
+  SpacingEdits& edits_;
+  TextMeasurer& measurer_;
+};
+
+}  // namespace
+
+void spread_ruby_bases(FlowItems& flow, SpacingEdits& edits, TextMeasurer& measurer, const InlineTraces& traces) {
+  for (FlowItem& base : flow.items) {
+    const RubyAnnotation* annotation = base.annotation();
+    if (annotation == nullptr || annotation->text.empty() || base.range.empty()) continue;
+
+    const std::string_view text = flow.text_of(base.range);
+    const float annotation_size = base.style.font_size() * annotation->size_ratio;
+    base.annotation_advance = measurer.measure_styled_advance(base.style, annotation->text, annotation_size);
+    const double spread =
+        snap_width(*base.annotation_advance) - snap_width(measurer.measure_styled_advance(base.style, text));
+    if (!(spread > 0)) continue;
+
+    const auto plan = line_justify_plan({.text = text, .line = {0, base.range.end - base.range.start}}, spread);
+    if (plan && traces.justification) trace_plan(text, *plan);
+    base.ruby_spread = BaseSpreader(flow, base, edits, measurer).spread(spread, plan);
+  }
+}
+
+}  // namespace vesk::layout
