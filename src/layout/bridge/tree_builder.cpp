@@ -105,7 +105,8 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   VESK_TRY(box, styles_.decorate(block.node, layout_style, block.tag));
 
   const SharedLink link = link_of(block.attributes);
-  SharedLink outer_link = std::exchange(current_link_, link ? link : current_link_);
+  SharedLink outer_link = current_link_;
+  if (link) current_link_ = link;
   VESK_TRY(id, build_content(block, box.layout_style));
   current_link_ = std::move(outer_link);
   if (is_list) list_counters_.pop_back();

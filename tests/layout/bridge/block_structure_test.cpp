@@ -1,0 +1,206 @@
+#include <array>
+#include <string>
+
+#include "layout/bridge/list_marker.h"
+#include "layout/bridge/tree_cases.h"
+
+namespace vesk::layout {
+namespace {
+
+using namespace vesk::testing;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(Blocks, InlineRunsBetweenThemBecomeAnonymousFlows) {
+  expect_trees(
+      "h2 { page-break-after: avoid }",
+      {
+          {"text around a block", "a<div>b</div> <b>c</b>", "['a'] div['b'] ['c']"},
+          {"white space between blocks", "<div> <p>a</p> <hr/> </div>", "div(p['a'] hr)"},
+          {"the tag decides", "<p style='display:inline'>a<b style='display:block'>b</b></p>", "p['a' 'b']"},
+          {"hidden", "<div hidden=''><p>a</p></div><hr hidden=''/>", ""},
+          {"hidden, with a style we cannot express", "<h2 hidden=''>a</h2><h2>b</h2>", "h2['b']"},
+          {"blocks lifted out of a link", "<a href='u'><div><p>a</p></div></a><p>b</p>", "div->u(p['a'->u]) p['b']"},
+          {"a wrapper that is a block takes them back",
+           "<b class='w'><p>a</p> <p>b</p>c<p>d</p></b><style>.w{display:block}</style>",
+           "a(p['a'] p['b']) ['c'] a(p['d'])"},
+          {"a hidden wrapper hides them", "<b hidden=''><p>a</p></b>", ""},
+      });
+}
+
+TEST(Blocks, TextStylesLeaveTheBoxBehind) {
+  const auto chapter = build_chapter("<p id='x'>a</p><div id='d'><hr/>b</div>",
+                                     "p, div { text-indent: 2em; background: red; border: 1px solid; padding: 2px }"
+                                     "p { display: flex; justify-content: center; writing-mode: vertical-rl }");
+  const auto strut = [&](FormattingNodeId node) {
+    return chapter.tree.styles().inline_styles[first_inline_strut(chapter.tree, node).value()];
+  };
+  const style::InlineFormattingStyle own = strut(chapter.tree.root());
+  EXPECT_EQ(own.writing_mode, style::WritingMode::VerticalRl);
+  EXPECT_EQ(own.text.text_indent.length(), 32);
+  EXPECT_EQ(own.text.text_align, style::TextAlign::Center);
+  EXPECT_EQ(own.fragment, style::InlineFragmentStyle{});
+  EXPECT_EQ(own.paint.background_color.absolute->alpha(), 0);
+  EXPECT_EQ(strut(node_with_id(chapter, "d")).text.text_indent.length(), 0);
+}
+
+TEST(Blocks, AChapterWithoutABodyIsOneEmptyBlock) {
+  const ChapterFormattingTree chapter = empty_chapter_formatting_tree();
+  EXPECT_EQ(chapter.tree.nodes().size(), 1U);
+  EXPECT_EQ(first_inline_strut(chapter.tree, chapter.tree.root()), std::nullopt);
+  EXPECT_THAT(chapter.degradations, ElementsAre("chapter has no body source node; rendered empty"));
+}
+
+TEST(Lists, EachListCountsItsOwnItems) {
+  expect_trees({},
+               {
+                   {"nested", "<ol><li>a</li><li><ol><li>b</li></ol></li><li hidden=''/><li>c</li></ol>",
+                    "ol(li<1.>['a'] li<2.>(ol(li<1.>['b'])) li<3.>['c'])"},
+                   {"none still counts", "<ol><li style='list-style-type:none'>a</li><li>b</li></ol>",
+                    "ol(li['a'] li<2.>['b'])"},
+                   {"outside a list", "<li style='list-style-type:decimal'>a</li><li>b</li>", "li<1.>['a'] li<•>['b']"},
+               });
+}
+
+TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {
+  const auto chapter = build_chapter(
+      "<ul><li id='own'>a</li><li id='empty'/>"
+      "<li id='deep'><p style='float:right'>b</p><div/><div><p id='first'>c</p></div><p>d</p></li></ul>");
+  const auto first_flow = [&](const char* id) { return chapter.list_markers.at(node_with_id(chapter, id)).first_flow; };
+  EXPECT_EQ(chapter.list_markers.size(), 3U);
+  EXPECT_EQ(first_flow("own"), node_with_id(chapter, "own"));
+  EXPECT_EQ(first_flow("empty"), std::nullopt);
+  EXPECT_EQ(first_flow("deep"), node_with_id(chapter, "first"));
+}
+
+TEST(Lists, MarkerTexts) {
+  using enum style::ListStyleType;
+  const struct {
+    style::ListStyleType type;
+    std::uint32_t ordinal;
+    std::string_view text;
+  } cases[] = {{Circle, 2, "◦"},
+               {Square, 2, "▪"},
+               {Decimal, 10, "10."},
+               {LowerRoman, 4, "iv."},
+               {UpperRoman, 1994, "MCMXCIV."},
+               {UpperRoman, 4000, "MMMM."},
+               {UpperAlpha, 26, "Z."},
+               {LowerAlpha, 27, "aa."},
+               {LowerAlpha, 702, "zz."},
+               {LowerAlpha, 703, "aaa."}};
+  for (const auto& [type, ordinal, text] : cases) EXPECT_EQ(list_marker_text(type, ordinal), text);
+}
+
+TEST(Tables, HoldRowsOfCellsAndLoseNothing) {
+  expect_trees(
+      ".t { display: table } .c { display: table-cell } .keep { page-break-before: avoid }",
+      {
+          {"groups in document order",
+           "<table> <col/><colgroup><col/></colgroup><tfoot><tr><td>a</td></tr></tfoot> "
+           "<tbody><tr><th colspan='3'>b</th> <td hidden=''/></tr><tr hidden=''/></tbody></table>",
+           "table(tr(td(['a'])) tr(th*3(['b'])))"},
+          {"a row with a style we cannot express", "<table><tr class='keep'><td>a</td></tr></table>",
+           "table(tr(td(['a'])))"},
+          {"no rows", "<h1 class='t'>a</h1><figure class='t'><p class='c'>b</p></figure>", "h1['a'] figure(p['b'])"},
+          {"runs among rows", "<table>a<p>b</p><tr><td>c</td></tr> <a/> <tbody><td>d</td></tbody></table>",
+           "table(((['a'] p['b'])) tr(td(['c'])) ((td['d'])))"},
+          {"runs among cells", "<table><tr>a <b>b</b><p>c</p><a/><td>d</td></tr></table>",
+           "table(tr((['a ' 'b']) p(['c']) td(['d'])))"},
+          {"a caption goes first", "<table><tr><td>a</td></tr><caption>b</caption></table>",
+           "caption['b'] table(tr(td(['a'])))"},
+          {"a caption that held blocks", "<table>z<caption>a<p>b</p>c<p>d</p>e</caption><tr/></table>",
+           "caption(['a'] p['b'] ['c'] p['d'] ['e']) table(((['z'])) tr())"},
+          {"a hidden one", "<table><caption hidden=''>a<p>b</p></caption><tr/></table>", "table(tr())"},
+          {"a caption by display", "<div class='t'><p style='display:table-caption'>a</p><tr/></div>",
+           "p['a'] div(tr())"},
+      });
+}
+
+TEST(Margins, FoldThroughTheirParents) {
+  // The top and bottom margins of "outer", then of "inner".
+  const struct {
+    std::string_view why, outer, content;
+    std::array<float, 4> margins;
+  } cases[] = {
+      {"the larger wins", "margin:20px", "<p id='inner' style='margin:30px 0 5px'>a</p>", {30, 20, 0, 0}},
+      {"a negative subtracts", "margin:20px", "<p id='inner' style='margin:-10px'>a</p>", {10, 10, 0, 0}},
+      {"from any depth", "", "<div><p id='inner' style='margin:7px'>a</p></div>", {7, 7, 0, 0}},
+      {"a border stops it", "border-top:1px solid", "<p id='inner' style='margin:7px'>a</p>", {0, 7, 7, 0}},
+      {"a height stops it", "height:9px", "<p id='inner' style='margin:7px'>a</p>", {7, 0, 0, 7}},
+      {"a formatting context", "overflow:hidden", "<p id='inner' style='margin:7px'>a</p>", {0, 0, 7, 7}},
+      {"a percentage", "margin:5%", "<p id='inner' style='margin:7px'>a</p>", {0, 0, 7, 7}},
+      {"through an empty block",
+       "",
+       "<p id='inner' style='margin:10px 0 15px'/><p style='margin:5px'>a</p>",
+       {15, 5, 0, 0}},
+      {"not through one that clears",
+       "",
+       "<p style='float:left'>a</p><p id='inner' style='clear:left;margin:7px'/>b",
+       {0, 0, 7, 7}},
+      {"not past a last float", "", "<p id='inner' style='margin:7px'>a</p><p style='float:left'>b</p>", {7, 0, 0, 7}},
+  };
+  for (const auto& [why, outer, content, margins] : cases) {
+    const auto chapter =
+        build_chapter("a<div id='outer' style='" + std::string(outer) + "'>" + std::string(content) + "</div>");
+    const auto& parent = box_style(chapter, "outer").margin;
+    const auto& child = box_style(chapter, "inner").margin;
+    EXPECT_EQ((std::array{parent.top.value->length(), parent.bottom.value->length(), child.top.value->length(),
+                          child.bottom.value->length()}),
+              margins)
+        << why;
+  }
+}
+
+TEST(Margins, OfTheBodyBecomePadding) {
+  using style::LengthPercentage;
+  const auto chapter =
+      build_chapter("<p>a</p>", "body { margin: 8px 25% -3px 4px; padding: 0 0 1px 50% } p { margin: 12px }");
+  const style::LayoutStyle& root = box_style(chapter, chapter.tree.root());
+  EXPECT_EQ(root.padding.map([](const auto& side) { return side.value; }),
+            (style::PhysicalSides{LengthPercentage::px(12), LengthPercentage::fraction(0.25), LengthPercentage::px(1),
+                                  LengthPercentage::fraction(0.5)}));
+  EXPECT_EQ(root.margin.map([](const auto& side) { return side.as_length(); }),
+            (style::PhysicalSides<std::optional<float>>{0, 0, 0, 4}));
+
+  const auto floated = build_chapter("<p style='float:left'>a</p><p id='x'>b</p>", "p { margin: 12px }");
+  EXPECT_EQ(box_style(floated, "x").margin.top.as_length(), 12);
+}
+
+TEST(Degradations, NameWhatIsNotHonoured) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"<p style='position:absolute;display:flex'/>", "<p> laid out as plain block flow: absolute position"},
+      {"<p style='position:relative;top:0'/>",
+       "<p> laid out as plain block flow: relative position with a non-auto inset"},
+      {"<p style='display:inline-block'/>",
+       "<p> laid out as plain block flow: display LayoutDisplay { outside: Inline, inside: FlowRoot, is_list_item: "
+       "false }"},
+      {"<hr style='width:max-content'/>", "<hr> laid out as plain block flow: block width MaxContent"},
+      {"<b style='background:currentcolor'/>", "b inline decoration ignored: inline background CurrentColor"},
+      {"<b style='padding-left:10%'/>", "b inline decoration ignored: inline percentage padding-left"},
+      {"<b style='vertical-align:3px'/>",
+       "b inline decoration ignored: vertical-align Offset(Length(CssPx(FiniteF32(3.0))))"},
+      {"<p dir='rtl'>a</p>", "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, HorizontalTb)"},
+      {"<p style='white-space:pre-line'>a</p>",
+       "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
+      {"<p style='background:linear-gradient(red,blue)'>a</p>", "<p> inline style missing: text defaults applied"},
+      {"<table><tr><td rowspan='2'/></tr></table>", "table rowspan laid out as a single row"},
+      {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
+      {"<ruby><b>a</b></ruby>", "ruby base <b> markup flattened to text"},
+      {"<img src='pic.png' style='float:left'/>",
+       "floated image laid out in-flow (line-box wrapping is unimplemented)"},
+      {"<img src='b.png'/>", "image dimensions unavailable, placeholder rendered: b.png"},
+  };
+  for (const auto& [body, message] : cases) EXPECT_THAT(build_chapter(body).degradations, Contains(message));
+}
+
+TEST(Degradations, ComeOnceEachInOrder) {
+  EXPECT_THAT(build_chapter("<h1>a</h1><ul><li><a href='u'>b<sup>c</sup></a></li></ul>").degradations, IsEmpty());
+  EXPECT_THAT(
+      build_chapter("<i/><b/><i/>", "i, b { box-shadow: 1px 1px }").degradations,
+      ElementsAre("i inline decoration ignored: inline box-shadow", "b inline decoration ignored: inline box-shadow"));
+}
+
+}  // namespace
+}  // namespace vesk::layout

@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "base/ascii.h"
+#include "base/utf16.h"
+#include "layout/bridge/tree_cases.h"
+#include "support/corpus.h"
+
+namespace vesk::layout {
+namespace {
+
+using namespace vesk::testing;
+
+void append_ink(std::string_view text, std::string& ink) {
+  std::ranges::copy_if(text, std::back_inserter(ink), [](char c) { return !is_ascii_whitespace(c); });
+}
+
+// What the document model and the styles say should be seen, apart from white space.
+struct VisibleText {
+  const style::LayoutStyleTable& styles;
+  std::string ink{};
+  std::map<publication::SourcePath, std::string_view> by_path{};
+
+  void read(std::span<const publication::DocumentNode> nodes) {
+    for (const publication::DocumentNode& node : nodes) {
+      if (const auto* text = node.text()) {
+        append_ink(text->text, ink);
+        by_path[text->source_path] = text->text;
+      } else if (const auto* element = node.element()) {
+        const auto id = styles.node_style(element->source_node.index);
+        if (!id || styles[*id].display.outside != style::LayoutDisplayOutside::None) read(element->children);
+      }
+    }
+  }
+};
+
+// What the tree holds, each annotation after its base. On the way, every range must name the text that it shows.
+void read_tree(const ChapterFormattingTree& chapter, FormattingNodeId id, const VisibleText& visible,
+               std::string& ink) {
+  const FormattingNode& node = chapter.tree.node(id);
+  for (const FormattingNodeId child : node.children) read_tree(chapter, child, visible, ink);
+  const auto* flow = node.as<InlineFlow>();
+  for (std::size_t index = 0; flow && index < flow->items.size(); ++index) {
+    if (const auto* block = std::get_if<InlineBlockItem>(&flow->items[index]))
+      read_tree(chapter, block->node, visible, ink);
+    const auto* text = std::get_if<TextItem>(&flow->items[index]);
+    const FlowItemSource& source = chapter.flow_item_sources.at(id).at(index);
+    if (!text || source.text_ranges.empty()) continue;
+    append_ink(text->text, ink);
+    if (text->ruby_annotation) append_ink(text->ruby_annotation->text, ink);
+
+    for (const SourceTextRange& range : {source.text_ranges.front(), source.text_ranges.back()}) {
+      std::string shown, named;
+      append_ink(slice_utf16(text->text, range.item_offset, range.item_offset + range.len), shown);
+      append_ink(
+          slice_utf16(visible.by_path.at(*source.source_path), range.source_offset, range.source_offset + range.len),
+          named);
+      EXPECT_EQ(shown, named);
+    }
+  }
+}
+
+TEST(Books, EveryChapterHoldsAllItsVisibleTextInOrder) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  std::size_t total_ink = 0;
+  for (const std::string& name : book_names()) {
+    auto book = publication::open_document_with_chapter_loading_owned(read_book(name)).value();
+    style::PublicationStyler styler(book.stylesheets());
+    for (std::size_t position = 0; position < book.chapters().size(); ++position) {
+      SCOPED_TRACE(name + ": " + book.chapters()[position].href);
+      const ChapterFormattingTree chapter = build_chapter(book, styler, position);
+      VisibleText visible{chapter.tree.styles().layout};
+      visible.read(book.parsed_chapter(position).value()->parse->nodes);
+      std::string ink;
+      read_tree(chapter, chapter.tree.root(), visible, ink);
+
+      const auto same = static_cast<std::size_t>(std::ranges::mismatch(ink, visible.ink).in1 - ink.begin());
+      EXPECT_EQ(ink.substr(same, 60), visible.ink.substr(same, 60));
+      total_ink += ink.size();
+    }
+  }
+  EXPECT_GT(total_ink, 0U);
+}
+
+}  // namespace
+}  // namespace vesk::layout
