@@ -9,6 +9,29 @@ namespace {
 
 // How much of a long item is shaped again on each side of a change: more than the context of any real font's rules.
 constexpr std::uint32_t kReshapeMargin = 32;
+// Text that offers no safe cut for this long, such as one endless kerned word, is cut all the same.
+constexpr std::uint32_t kWidestReshapeMargin = 256;
+
+// The shaper looks for the base of each mark afresh, across all marks and invisible characters before it, so a longer
+// pile of them is shaped in parts.
+constexpr std::size_t kMostMarksInRun = 512;
+
+bool is_mark_or_invisible(char32_t c) {
+  if (c < 0x80) return false;
+  const text::CharProperties& properties = text::properties(c);
+  return properties.is_mark || !properties.contributes_to_shaping || properties.script == text::Script::Inherited;
+}
+
+// The longest start of `characters` that holds no such pile.
+std::span<const char32_t> first_part(std::span<const char32_t> characters) {
+  if (characters.size() <= kMostMarksInRun) return characters;
+  std::size_t marks = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    marks = is_mark_or_invisible(characters[i]) ? marks + 1 : 0;
+    if (marks > kMostMarksInRun) return characters.first(i);
+  }
+  return characters;
+}
 
 bool continues_item(const Layout& layout, const ClusterData& previous, const ClusterData& cluster) {
   if (cluster.script != previous.script || cluster.bidi_level != previous.bidi_level) return false;
@@ -31,7 +54,7 @@ IndexRange reshape_window(const Layout& layout, IndexRange changed) {
   const auto can_cut = [&](std::uint32_t at, std::uint32_t distance) {
     const ClusterData& cluster = layout.clusters[at];
     if (distance >= kReshapeMargin && cluster.is_safe_to_cut && cluster.starts_grapheme) return true;
-    return distance > 0 && cluster.starts_item;
+    return distance >= kWidestReshapeMargin || (distance > 0 && cluster.starts_item);
   };
   IndexRange window = changed;
   while (window.start > 0 && !can_cut(window.start, changed.start - window.start)) --window.start;
@@ -98,8 +121,12 @@ void ShapeContext::shape_run(Layout& layout, IndexRange item, IndexRange run, co
       .language = pools_.locale(style.locale),
       .features = pools_.features(style.font_features),
       .variations = pools_.variations(style.font_variations)};
-  const auto characters = std::span(item_text_).subspan(run.start - item.start, run.size());
-  push_run(layout, run, font, style, shaper_.shape(*font.face, characters, options));
+  while (!run.empty()) {
+    const auto part = first_part(std::span(item_text_).subspan(run.start - item.start, run.size()));
+    const auto end = static_cast<std::uint32_t>(run.start + part.size());
+    push_run(layout, {run.start, end}, font, style, shaper_.shape(*font.face, part, options));
+    run.start = end;
+  }
 }
 
 }  // namespace vesk::tessel

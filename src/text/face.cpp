@@ -9,6 +9,7 @@
 #include "base/arithmetic.h"
 #include "text/feature_lookup.h"
 #include "text/font_table.h"
+#include "text/glyph_cache.h"
 #include "text/harfbuzz.h"
 
 namespace vesk::text {
@@ -128,7 +129,7 @@ std::vector<std::unique_ptr<Face>> Face::open_all(const SharedBytes& file) {
   for (unsigned index = 0; index < count; ++index) {
     const HbFace tables(hb_face_create(blob.get(), index));
     if (!is_parseable(tables.get()) || !has_character_map(tables.get())) continue;
-    std::unique_ptr<Face> face(new Face(file, hb_font_create(tables.get())));
+    std::unique_ptr<Face> face(new Face(file, font_with_glyph_cache(tables.get()).release()));
     face->attributes_ = read_attributes(tables.get());
     face->metrics_ = read_metrics(tables.get());
     face->has_advances_ = table(tables.get(), tag("hmtx")).holds(4);

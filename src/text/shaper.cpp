@@ -1,8 +1,14 @@
 #include "text/shaper.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include <absl/hash/hash.h>
 
 #include "base/arithmetic.h"
 #include "text/harfbuzz.h"
@@ -28,6 +34,50 @@ HbFont make_instance(const ShapeInstanceId& id) {
   return instance;
 }
 
+// Text that changes font or script every few characters, as Japanese does, or Arabic with the spaces of a Latin font,
+// spends most of its time entering the shaper, and repeats itself a great deal. The results for short texts are
+// therefore kept, under everything that the shaper was given.
+class ShortTextCache {
+ public:
+  static constexpr std::size_t kLongestText = 8;
+
+  struct Key {
+    const Face* face = nullptr;
+    std::array<char32_t, kLongestText> text{};
+    Tag feature = 0;
+    std::uint16_t feature_value = 0;
+    Script script = Script::Common;
+    std::uint8_t length_and_direction = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    std::vector<ShapedGlyph> glyphs;
+  };
+
+  static std::optional<Key> key_for(const Face& face, std::span<const char32_t> text, const ShapeOptions& options) {
+    if (text.size() > kLongestText || options.features.size() > 1) return std::nullopt;
+    if (!options.language.empty() || !options.variations.empty()) return std::nullopt;
+    const FontFeature feature = options.features.empty() ? FontFeature() : options.features[0];
+    Key key{&face,          {},
+            feature.tag,    feature.value,
+            options.script, static_cast<std::uint8_t>(text.size() << 1 | std::to_underlying(options.direction))};
+    std::ranges::copy(text, key.text.begin());
+    return key;
+  }
+
+  // The one place for that key, which may hold another.
+  Entry& slot(const Key& key) {
+    static_assert(std::has_unique_object_representations_v<Key>);
+    const std::string_view bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    return entries_[absl::Hash<std::string_view>()(bytes) % kCapacity];
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 8192;
+  std::vector<Entry> entries_{kCapacity};
+};
+
 }  // namespace
 
 // HarfBuzz itself keeps the parsed tables and the compiled shape plans with each face.
@@ -37,6 +87,16 @@ struct Shaper::State {
   std::array<hb_script_t, std::numeric_limits<std::uint8_t>::max() + 1> scripts{};  // invalid until first needed
   std::vector<hb_feature_t> features;
   std::vector<ShapedGlyph> glyphs;
+  ShortTextCache short_texts;
+
+  void shape(hb_font_t* font, std::span<const char32_t> text, const ShapeOptions& options,
+             std::vector<ShapedGlyph>& result) {
+    fill_buffer(text, options);
+    // A font can make the shaper give up, by running it out of operations or of room.
+    if (!shape_buffer(instance(font, options.variations), options.features)) return result.clear();
+    if (options.direction == Direction::RightToLeft) hb_buffer_reverse_clusters(buffer.get());
+    read_buffer(result);
+  }
 
   hb_font_t* instance(hb_font_t* font, std::span<const FontVariation> variations) {
     if (variations.empty()) return font;
@@ -72,13 +132,13 @@ struct Shaper::State {
     return hb_shape_full(font, buffer.get(), features.data(), count, kShapers.data()) != 0;
   }
 
-  void read_buffer() {
+  void read_buffer(std::vector<ShapedGlyph>& result) {
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), nullptr);
-    glyphs.resize(positions == nullptr ? 0 : count);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-      glyphs[i] = {.id = infos[i].codepoint,
+    result.resize(positions == nullptr ? 0 : count);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      result[i] = {.id = infos[i].codepoint,
                    .cluster = infos[i].cluster,
                    .advance = positions[i].x_advance,
                    .x_offset = positions[i].x_offset,
@@ -94,12 +154,17 @@ Shaper::~Shaper() = default;
 std::span<const ShapedGlyph> Shaper::shape(const Face& face, std::span<const char32_t> text,
                                            const ShapeOptions& options) {
   if (face.font_.get() == hb_font_get_empty()) return {};
-  state_->fill_buffer(text, options);
-  // A font can make the shaper give up, by running it out of operations or of room.
-  if (!state_->shape_buffer(state_->instance(face.font_.get(), options.variations), options.features)) return {};
-  if (options.direction == Direction::RightToLeft) hb_buffer_reverse_clusters(state_->buffer.get());
-  state_->read_buffer();
-  return state_->glyphs;
+  const auto key = ShortTextCache::key_for(face, text, options);
+  if (!key) {
+    state_->shape(face.font_.get(), text, options, state_->glyphs);
+    return state_->glyphs;
+  }
+  ShortTextCache::Entry& entry = state_->short_texts.slot(*key);
+  if (entry.key != *key) {
+    state_->shape(face.font_.get(), text, options, entry.glyphs);
+    entry.key = *key;
+  }
+  return entry.glyphs;
 }
 
 }  // namespace vesk::text

@@ -92,7 +92,6 @@ CharProperties look_up(UChar32 c) {
   result.line_class = future_emoji ? LineClass::Other : line_class_of(c, category(U_GC_M_MASK));
   result.bracket = bracket_type_of(c);
   result.is_variation_selector = u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR) != 0;
-  result.is_control = category(U_GC_CC_MASK);
   result.is_mark = category(U_GC_M_MASK);
   result.is_emoji = future_emoji || u_hasBinaryProperty(c, UCHAR_EMOJI) != 0;
   result.contributes_to_shaping = !category(U_GC_ZL_MASK | U_GC_ZP_MASK | U_GC_CC_MASK) &&

@@ -85,8 +85,7 @@ struct CharProperties {
   LineClass line_class = LineClass::Other;
   BracketType bracket = BracketType::None;
   bool is_variation_selector : 1 = false;
-  bool is_control : 1 = false;  // general category Cc
-  bool is_mark : 1 = false;     // general category Mn, Mc or Me
+  bool is_mark : 1 = false;  // general category Mn, Mc or Me
   bool is_emoji : 1 = false;
   // False for controls, separators of lines and paragraphs, and format characters other than the joiners: a font
   // need not have a glyph for them.

@@ -181,6 +181,11 @@ TEST(Shaping, LongRunsAndLargeClustersKeepTheirOffsets) {
   EXPECT_EQ(Cluster(marks, 0).glyphs().size(), 301U);
   EXPECT_EQ(Cluster(marks, 301).text_range(), (TextRange{601, 602}));
 
+  const Layout pile = Paragraph{"x" + repeated("\u0301", 2000)}.build(context);
+  std::size_t glyphs = 0;
+  for (std::uint32_t i = 0; i < pile.cluster_count(); ++i) glyphs += Cluster(pile, i).glyphs().size();
+  EXPECT_EQ(glyphs, 2001U);
+
   Paragraph many_styles{repeated("0", 70000)};
   for (std::uint32_t i = 0; i < 70000; ++i) many_styles.pushes.push_back({Brush{i}, {i, i + 1}});
   EXPECT_EQ(Cluster(many_styles.build(context), 69999).style().brush, 69999U);

@@ -158,6 +158,32 @@ TEST(Face, DamagedFontsShapeWithinTheText) {
   EXPECT_GT(shaped, 30);
 }
 
+TEST(Shaper, ForgetsWhatItShapedBefore) {
+  const auto tinos = Face::open_all(font_bytes(Tinos));
+  const auto arimo = Face::open_all(font_bytes(Arimo));
+  const FontFeature kerning[] = {{tag("kern"), 0}, {tag("kern"), 1}};
+  const ShapeOptions variants[] = {{},
+                                   {.direction = Direction::RightToLeft},
+                                   {.script = properties(U'א').script},
+                                   {.features = std::span(kerning).first(1)},
+                                   {.features = std::span(kerning).last(1)},
+                                   {.features = kerning}};
+  const auto shape = [](Shaper& shaper, const Face& face, std::u32string_view text, const ShapeOptions& options) {
+    std::vector<std::pair<GlyphId, std::int32_t>> glyphs;
+    for (const ShapedGlyph& glyph : shaper.shape(face, text, options)) glyphs.emplace_back(glyph.id, glyph.advance);
+    return glyphs;
+  };
+  Shaper used;
+  for (const Face* face : {tinos.at(0).get(), arimo.at(0).get(), tinos.at(0).get()}) {
+    for (const std::u32string_view text : {U"(AV", U"(A", U"(AVAVAVA", U"(AVAVAVAV"}) {
+      for (const ShapeOptions& options : variants) {
+        Shaper fresh;
+        EXPECT_EQ(shape(used, *face, text, options), shape(fresh, *face, text, options));
+      }
+    }
+  }
+}
+
 TEST(FontCollection, GroupsFacesIntoFamilies) {
   FontCollection fonts;
   const FamilyId tinos = fonts.register_fonts(font_bytes(Tinos)).at(0);
