@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vesk {
@@ -15,5 +16,11 @@ std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size
 
 // The characters that start in [start, end). Offsets past the end of the text stand for its end.
 std::string_view slice_utf16(std::string_view text, std::size_t start, std::size_t end);
+
+constexpr bool is_low_surrogate(char16_t unit) { return (unit & 0xFC00) == 0xDC00; }
+
+void append_utf16(std::u16string& units, std::string_view text);
+// A surrogate without its partner becomes U+FFFD.
+std::string to_utf8(std::u16string_view units);
 
 }  // namespace vesk

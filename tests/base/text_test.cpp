@@ -49,6 +49,12 @@ TEST(Utf16, OffsetsNeverSplitAPair) {
   EXPECT_EQ(slice_utf16(text, 1, 2), "😀");
   EXPECT_EQ(slice_utf16(text, 2, 99), "草");
   EXPECT_EQ(slice_utf16(text, 3, 1), "");
+
+  std::u16string units;
+  append_utf16(units, text);
+  EXPECT_EQ(units, u"a😀草");
+  EXPECT_EQ(to_utf8(units), text);
+  EXPECT_EQ(to_utf8(units.substr(0, 2)), "a\uFFFD");
 }
 
 TEST(WhiteSpace, TheUnicodeSetIsWiderThanTheAsciiOne) {

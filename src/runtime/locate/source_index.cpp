@@ -1,0 +1,86 @@
+#include "runtime/locate/source_index.h"
+
+#include <fmt/core.h>
+
+#include "base/debug_form.h"
+#include "base/overloaded.h"
+#include "base/result.h"
+#include "base/utf16.h"
+
+namespace vesk::runtime {
+
+RuntimeSourceChapterIndex::RuntimeSourceChapterIndex(std::shared_ptr<const publication::ParseResult> chapter)
+    : chapter_(std::move(chapter)) {
+  add(chapter_->nodes);
+  span_starts_.push_back(text_.size());
+  add_anchor(chapter_->body_attributes, {.is_chapter_start = true});
+}
+
+void RuntimeSourceChapterIndex::add(const std::vector<publication::DocumentNode>& nodes) {
+  for (const publication::DocumentNode& node : nodes) {
+    match(
+        node.value,
+        [&](const publication::ElementNode& element) {
+          add_anchor(element.attributes, {.first_span = span_starts_.size()});
+          add(element.children);
+        },
+        [&](const publication::ImageNode& image) { add_anchor(image.attributes, {.first_span = span_starts_.size()}); },
+        [&](const publication::TextNode& text) {
+          span_by_path_.insert_or_assign(absl::MakeConstSpan(text.source_path), span_starts_.size());
+          span_starts_.push_back(text_.size());
+          append_utf16(text_, text.text);
+        });
+  }
+}
+
+void RuntimeSourceChapterIndex::add_anchor(const publication::SharedAttributes& attributes,
+                                           RuntimeSourceAnchor anchor) {
+  if (attributes && attributes->id) anchors_.try_emplace(*attributes->id, anchor);
+}
+
+std::optional<std::size_t> RuntimeSourceChapterIndex::span_position(const publication::SourcePath& path) const {
+  const auto found = span_by_path_.find(absl::MakeConstSpan(path));
+  return found == span_by_path_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<std::size_t> RuntimeSourceChapterIndex::chapter_offset(const publication::SourcePath& path,
+                                                                     std::uint64_t offset) const {
+  const std::optional<std::size_t> span = span_position(path);
+  if (!span || offset > span_starts_[*span + 1] - span_starts_[*span]) return std::nullopt;
+  return span_starts_[*span] + offset;
+}
+
+std::optional<std::string> RuntimeSourceChapterIndex::text_of(const RuntimeSourceRange& range) const {
+  const auto start = chapter_offset(range.start.path, range.start.offset);
+  const auto end = chapter_offset(range.end.path, range.end.offset);
+  if (!start || !end || *end < *start) return std::nullopt;
+  const auto splits_pair = [&](std::size_t offset) { return offset < length() && is_low_surrogate(text_[offset]); };
+  if (splits_pair(*start) || splits_pair(*end)) return std::nullopt;
+  return to_utf8(std::u16string_view(text_).substr(*start, *end - *start));
+}
+
+std::optional<RuntimeSourceAnchor> RuntimeSourceChapterIndex::anchor(std::string_view id) const {
+  const auto found = anchors_.find(id);
+  return found == anchors_.end() ? std::nullopt : std::optional(found->second);
+}
+
+LocatorResult<std::size_t> RuntimeSourceChapterIndex::require_point(const RuntimeSourcePoint& point) const {
+  if (const auto offset = chapter_offset(point.path, point.offset)) return *offset;
+  return invalid_selector(
+      fmt::format("source point is outside the parsed chapter: {}:{}", debug_list(point.path), point.offset));
+}
+
+LocatorResult<void> RuntimeSourceChapterIndex::validate_source_selectors(const RuntimeSourceLocator& locator) const {
+  if (locator.source_point) VESK_CHECK(require_point(*locator.source_point));
+  if (locator.source_range) {
+    VESK_TRY(start, require_point(locator.source_range->start));
+    VESK_TRY(end, require_point(locator.source_range->end));
+    if (end < start) return invalid_selector("sourceRange end precedes its start");
+  }
+  if (locator.anchor_id && !anchor(*locator.anchor_id)) {
+    return invalid_selector(fmt::format("anchor not found in source: {}", *locator.anchor_id));
+  }
+  return {};
+}
+
+}  // namespace vesk::runtime

@@ -1,0 +1,28 @@
+#include "runtime/pages/spreads.h"
+
+#include <algorithm>
+
+namespace vesk::runtime {
+
+SpreadSlots::SpreadSlots(std::span<const PageRange> chapters, const LayoutConfig& layout) {
+  for (const PageRange& chapter : chapters) {
+    for (std::size_t page = chapter.first; page < chapter.end();) {
+      first_pages_.push_back(page);
+      const bool alone = layout.spread_mode == SpreadMode::Single || (page == 0 && layout.first_page_alone);
+      page += alone ? 1 : 2;
+    }
+  }
+  first_pages_.push_back(chapters.empty() ? 0 : chapters.back().end());
+}
+
+PageRange SpreadSlots::spread_pages(std::size_t spread) const {
+  if (spread >= count()) return {};
+  return {first_pages_[spread], first_pages_[spread + 1] - first_pages_[spread]};
+}
+
+std::size_t SpreadSlots::spread_index_for_page(std::size_t page) const {
+  if (page >= first_pages_.back()) return 0;
+  return std::ranges::upper_bound(first_pages_, page) - first_pages_.begin() - 1;
+}
+
+}  // namespace vesk::runtime
