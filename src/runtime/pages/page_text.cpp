@@ -19,4 +19,14 @@ std::vector<std::size_t> SearchPageText::runs_of(const publication::SourcePath& 
   return found;
 }
 
+void SearchPageText::clear() {
+  text.clear();
+  length = 0;
+  runs.clear();
+  paths.clear();
+  segments.clear();
+  soft_wraps.clear();
+  forced_breaks.clear();
+}
+
 }  // namespace vesk::runtime

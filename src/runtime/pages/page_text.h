@@ -88,6 +88,8 @@ struct SearchPageText {
   // The runs that show a part of that text node, as indexes into `runs`.
   std::vector<std::size_t> runs_of(const publication::SourcePath& path) const;
 
+  void clear();
+
   bool operator==(const SearchPageText&) const = default;
 };
 

@@ -4,15 +4,12 @@
 
 namespace vesk::runtime {
 
-SpreadSlots::SpreadSlots(std::span<const PageRange> chapters, const LayoutConfig& layout) {
-  for (const PageRange& chapter : chapters) {
-    for (std::size_t page = chapter.first; page < chapter.end();) {
-      first_pages_.push_back(page);
-      const bool alone = layout.spread_mode == SpreadMode::Single || (page == 0 && layout.first_page_alone);
-      page += alone ? 1 : 2;
-    }
+void SpreadSlots::add_chapter(std::size_t page_count, const LayoutConfig& layout) {
+  const std::size_t end = first_pages_.back() + page_count;
+  for (std::size_t page = first_pages_.back(); page < end; page = first_pages_.back()) {
+    const bool alone = layout.spread_mode == SpreadMode::Single || (page == 0 && layout.first_page_alone);
+    first_pages_.push_back(std::min(page + (alone ? 1 : 2), end));
   }
-  first_pages_.push_back(chapters.empty() ? 0 : chapters.back().end());
 }
 
 PageRange SpreadSlots::spread_pages(std::size_t spread) const {

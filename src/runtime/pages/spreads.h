@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <vector>
 
 #include "runtime/layout_config.h"
@@ -22,8 +21,7 @@ struct PageRange {
 
 class SpreadSlots {
  public:
-  // `chapters` follow each other from page 0.
-  SpreadSlots(std::span<const PageRange> chapters, const LayoutConfig& layout);
+  void add_chapter(std::size_t page_count, const LayoutConfig& layout);
 
   std::size_t count() const { return first_pages_.size() - 1; }
 
@@ -33,7 +31,7 @@ class SpreadSlots {
   std::size_t spread_index_for_page(std::size_t page) const;
 
  private:
-  std::vector<std::size_t> first_pages_;  // One for each spread, then the page count.
+  std::vector<std::size_t> first_pages_ = {0};  // One for each spread, then the page count.
 };
 
 }  // namespace vesk::runtime

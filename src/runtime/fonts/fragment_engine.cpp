@@ -1,0 +1,48 @@
+#include "runtime/fonts/fragment_engine.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "base/ascii.h"
+
+namespace vesk::runtime {
+namespace {
+
+render::PaintFamilyPolicy fragment_paint_family_policy(const RuntimePinnedFontPolicy& pinned,
+                                                       const layout::TesselInlineContext& context) {
+  render::PaintFamilyPolicy policy;
+  for (const RuntimePinnedFontFace& face : pinned.faces()) policy.pinned_families.push_back(face.alias_family());
+  for (const std::string& name : context.named_family_names()) policy.declared_families.insert(to_ascii_lower(name));
+  return policy;
+}
+
+}  // namespace
+
+RuntimeFragmentEngine::RuntimeFragmentEngine(layout::TesselInlineContext inline_context)
+    : inline_context_(std::move(inline_context)), block_context_(inline_context_) {}
+
+std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
+    const RuntimePinnedFontPolicy& pinned, publication::LoadedEpubDocument& document,
+    std::span<const style::ResolvedFontFaceSource> sources) {
+  if (pinned.faces().empty()) return nullptr;
+  if (std::ranges::any_of(sources, is_reserved_family, &style::ResolvedFontFaceSource::family)) return nullptr;
+
+  std::vector<SharedBytes> files;
+  for (const RuntimePinnedFontFace& face : pinned.faces()) files.push_back(face.bytes);
+  auto context = layout::TesselInlineContext::make(files);
+  if (!context) return nullptr;
+
+  document.ensure_all_fonts_loaded();
+  for (const style::ResolvedFontFaceSource& source : sources) {
+    // A file that is no font leaves its text to the next family of the stack.
+    const SharedBytes& file = document.fonts()[source.font_index].bytes;
+    if (file) std::ignore = context->register_named_font(source.family, file);
+  }
+
+  auto engine = std::make_unique<RuntimeFragmentEngine>(std::move(*context));
+  engine->paint_family_policy_ = fragment_paint_family_policy(pinned, engine->inline_context_);
+  engine->required_faces_ = required_font_faces(document, sources);
+  return engine;
+}
+
+}  // namespace vesk::runtime

@@ -1,0 +1,82 @@
+#include "runtime/pages/built_layout.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/result.h"
+#include "runtime/fonts/fragment_engine.h"
+
+namespace vesk::runtime {
+namespace {
+
+constexpr std::size_t kMaterializedPageBudget = 128;
+// Whatever their size, so that paging to and fro across the end of a chapter lays nothing out.
+constexpr std::size_t kChaptersAlwaysKept = 2;
+
+}  // namespace
+
+FragmentBuiltLayout::FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutConfig config)
+    : engine_(&engine), config_(std::move(config)) {}
+
+std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t chapter_index, ChapterInputs inputs) {
+  VESK_TRY(paginated, paginate_chapter(*engine_, inputs, config_));
+  const PageRange pages{page_count(), paginated.pages.size()};
+  chapters_.push_back({chapter_index, pages, std::move(inputs), digest_chapter(paginated)});
+  spreads_.add_chapter(pages.count, config_);
+  keep(chapters_.back(), std::move(paginated));
+  return {};
+}
+
+const FragmentBackendChapter* FragmentBuiltLayout::chapter(std::size_t chapter_index) const {
+  const auto found = std::ranges::lower_bound(chapters_, chapter_index, {}, &FragmentBackendChapter::chapter_index);
+  return found != chapters_.end() && found->chapter_index == chapter_index ? &*found : nullptr;
+}
+
+const FragmentBackendChapter* FragmentBuiltLayout::chapter_of_page(std::size_t page) const {
+  const auto found = std::ranges::upper_bound(chapters_, page, {},
+                                              [](const FragmentBackendChapter& record) { return record.pages.end(); });
+  return found != chapters_.end() ? &*found : nullptr;
+}
+
+std::expected<FragmentPageRef, std::string> FragmentBuiltLayout::page(std::size_t page) {
+  const FragmentBackendChapter* record = chapter_of_page(page);
+  if (record == nullptr) return unknown_page(page);
+  if (const auto kept = std::ranges::find(materialized_, record->chapter_index, &Materialized::chapter_index);
+      kept != materialized_.end()) {
+    std::rotate(kept, kept + 1, materialized_.end());
+  } else {
+    VESK_TRY(paginated, paginate_chapter(*engine_, record->inputs, config_));
+    if (paginated.pages.size() != record->pages.count) {
+      return std::unexpected(fmt::format("chapter {} rebuilt to {} pages, the page table recorded {}",
+                                         record->inputs.id, paginated.pages.size(), record->pages.count));
+    }
+    keep(*record, std::move(paginated));
+  }
+  return FragmentPageRef{materialized_.back().chapter, page - record->pages.first};
+}
+
+void FragmentBuiltLayout::keep(const FragmentBackendChapter& record, PaginatedChapter paginated) {
+  materialized_.push_back({record.chapter_index,
+                           std::make_shared<MaterializedChapter>(std::move(paginated), record.digest.pages, config_,
+                                                                 engine_->paint_family_policy())});
+  materialized_pages_ += record.pages.count;
+  while (materialized_pages_ > kMaterializedPageBudget && materialized_.size() > kChaptersAlwaysKept) release_one();
+}
+
+bool FragmentBuiltLayout::release_one() {
+  if (!materialized_.empty()) {
+    materialized_pages_ -= materialized_.front().chapter->page_count();
+    materialized_.erase(materialized_.begin());
+    return true;
+  }
+  if (chapters_.empty()) return false;
+  chapters_.pop_back();
+  return true;
+}
+
+std::unexpected<std::string> unknown_page(std::size_t page) {
+  return std::unexpected(fmt::format("unknown page index: {}", page));
+}
+
+}  // namespace vesk::runtime

@@ -1,0 +1,155 @@
+#include "runtime/pages/chapter_digest.h"
+
+#include <algorithm>
+
+#include "base/arithmetic.h"
+#include "base/utf16.h"
+#include "runtime/pages/page_walk.h"
+#include "runtime/pages/pagination.h"
+
+namespace vesk::runtime {
+namespace {
+
+std::uint32_t units_in(std::string_view text) { return saturating_cast<std::uint32_t>(utf16_length(text)); }
+
+// Counts the code units from the start of an item to a run. Runs come in order, so it goes on from the last one.
+class ItemCursor {
+ public:
+  std::uint32_t units_before(const layout::TextFragment& run, layout::FormattingNodeId node, layout::FlowText flow) {
+    if (node != node_ || run.item != item_ || run.start < byte_) {
+      node_ = node;
+      item_ = run.item;
+      byte_ = flow.item_start(run.item);
+      units_ = 0;
+    }
+    units_ += units_in(flow.text.substr(byte_, run.start - byte_));
+    byte_ = run.start;
+    return units_;
+  }
+
+ private:
+  std::optional<layout::FormattingNodeId> node_;
+  std::uint32_t item_ = 0;
+  std::uint32_t byte_ = 0;
+  std::uint32_t units_ = 0;
+};
+
+class DigestBuilder final : public PageVisitor {
+ public:
+  explicit DigestBuilder(const layout::ChapterFormattingTree& source) : source_(source) {}
+
+  void add_page(const layout::BoxFragment& root) {
+    visit_box(root, {.height = root.height}, 0);
+    walk_page(root, *this);
+    // The copy is exactly as large as it has to be, and the builder keeps its buffers.
+    digest_.pages.push_back(page_);
+    page_.clear();
+    paragraph_ends_.clear();
+    last_path_ = nullptr;
+  }
+
+  ChapterDigest finish() && {
+    digest_.page_anchors.merge(empty_box_anchors_);
+    return std::move(digest_);
+  }
+
+ private:
+  void visit_box(const layout::BoxFragment& box, const Rect& rect, std::uint32_t) override {
+    const auto id = source_.node_element_ids.find(box.node);
+    if (id == source_.node_element_ids.end()) return;
+    (rect.height > 0 ? digest_.page_anchors : empty_box_anchors_).try_emplace(id->second, digest_.pages.size());
+  }
+
+  void visit_image(const layout::ImageFragment& fragment, const Place& place) override {
+    const layout::ImageItem* image = image_item(source_.tree, place.line, fragment);
+    if (image == nullptr) return;
+    const auto id = source_.source_element_ids.find(image->source);
+    if (id != source_.source_element_ids.end()) digest_.page_anchors.try_emplace(id->second, digest_.pages.size());
+  }
+
+  void visit_line(const layout::LineFragment& line) override {
+    const auto children = line.children();
+    const auto is_run = [](const auto& child) { return std::holds_alternative<layout::TextFragment>(child); };
+    const auto first = std::ranges::find_if(children, is_run);
+    if (first == children.end()) return;
+    if (!page_.runs.empty()) add_line_feed(line.node, std::get<layout::TextFragment>(*first).start);
+    const auto last = std::find_if(children.rbegin(), children.rend(), is_run);
+    paragraph_ends_[line.node] = std::get<layout::TextFragment>(*last).end;
+  }
+
+  void add_line_feed(layout::FormattingNodeId paragraph, std::uint32_t line_start) {
+    if (const auto end = paragraph_ends_.find(paragraph); end != paragraph_ends_.end() && end->second <= line_start) {
+      const std::string_view skipped = source_.tree.flow_text(paragraph).text.substr(end->second, line_start - end->second);
+      (skipped.contains('\n') ? page_.forced_breaks : page_.soft_wraps).push_back(text_bytes());
+    }
+    page_.text += '\n';
+    ++page_.length;
+  }
+
+  void visit_run(const layout::TextFragment& fragment, const Place& place) override {
+    const layout::FormattingNodeId paragraph = place.line.node;
+    if (paragraph != paragraph_) enter(paragraph);
+    const std::string_view text = flow_.text.substr(fragment.start, fragment.end - fragment.start);
+    FragmentRunRecord run{.key = place.key,
+                          .start = page_.length,
+                          .end = page_.length + units_in(text),
+                          .byte_start = text_bytes(),
+                          .paragraph = paragraph};
+    const layout::FlowItemSource& item = checked_at(item_sources_, fragment.item);
+    if (item.source_path) add_source(run, item, cursor_.units_before(fragment, paragraph, flow_));
+    page_.text += text;
+    page_.length = run.end;
+    page_.runs.push_back(run);
+  }
+
+  void enter(layout::FormattingNodeId paragraph) {
+    paragraph_ = paragraph;
+    flow_ = source_.tree.flow_text(paragraph);
+    item_sources_ = source_.item_sources(paragraph);
+  }
+
+  // `from` is where the run begins in its item.
+  void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item, std::uint32_t from) {
+    if (std::exchange(last_path_, item.source_path.get()) != item.source_path.get()) {
+      page_.paths.push_back(*item.source_path);
+    }
+    run.source = static_cast<std::uint32_t>(page_.paths.size() - 1);
+    run.first_segment = static_cast<std::uint32_t>(page_.segments.size());
+
+    const std::uint32_t to = from + run.length();
+    const auto end_of = [](const layout::SourceTextRange& range) { return range.item_offset + range.len; };
+    for (auto range = std::ranges::upper_bound(item.text_ranges, from, {}, end_of);
+         range != item.text_ranges.end() && range->item_offset < to; ++range) {
+      const std::uint32_t start = std::max(range->item_offset, from);
+      page_.segments.push_back({.run_offset = start - from,
+                                .source_offset = range->source_offset + (start - range->item_offset),
+                                .length = std::min(end_of(*range), to) - start});
+      ++run.segment_count;
+    }
+  }
+
+  std::uint32_t text_bytes() const { return static_cast<std::uint32_t>(page_.text.size()); }
+
+  const layout::ChapterFormattingTree& source_;
+  ChapterDigest digest_;
+  absl::flat_hash_map<std::string, std::size_t> empty_box_anchors_;
+
+  SearchPageText page_;
+  absl::flat_hash_map<layout::FormattingNodeId, std::uint32_t> paragraph_ends_;  // Of their last lines on this page.
+  const publication::SourcePath* last_path_ = nullptr;
+
+  std::optional<layout::FormattingNodeId> paragraph_;
+  layout::FlowText flow_;
+  std::span<const layout::FlowItemSource> item_sources_;
+  ItemCursor cursor_;
+};
+
+}  // namespace
+
+ChapterDigest digest_chapter(const PaginatedChapter& chapter) {
+  DigestBuilder builder(chapter.source);
+  for (const layout::BoxFragment& page : chapter.pages) builder.add_page(page);
+  return std::move(builder).finish();
+}
+
+}  // namespace vesk::runtime

@@ -1,0 +1,60 @@
+// A chapter whose fragments are in memory. A page's artifact and display commands are made when first asked for.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/display_command.h"
+#include "render/family_stack.h"
+#include "runtime/pages/page_artifact.h"
+#include "runtime/pages/pagination.h"
+
+namespace vesk::runtime {
+
+class MaterializedChapter {
+ public:
+  // `texts` and `families` have to outlive it.
+  MaterializedChapter(PaginatedChapter chapter, std::span<const SearchPageText> texts, LayoutConfig config,
+                      const render::PaintFamilyPolicy& families);
+
+  std::size_t page_count() const { return pages_.size(); }
+  const layout::ChapterRecords& records() const { return chapter_.source; }
+
+  const PageArtifact& artifact(std::size_t page);
+  // In CSS px from the page's corner; `scale` only decides what is snapped to device pixels.
+  std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> commands_for(std::size_t page,
+                                                                                          double scale);
+
+ private:
+  struct Painted {
+    double scale = 0;
+    std::shared_ptr<const render::DisplayCommands> commands;
+  };
+
+  struct FragmentBackendPage {
+    std::optional<PageArtifact> artifact;
+    std::vector<Painted> painted;  // The oldest first.
+  };
+
+  PaginatedChapter chapter_;
+  std::span<const SearchPageText> texts_;
+  LayoutConfig config_;
+  const render::PaintFamilyPolicy& families_;
+  std::vector<FragmentBackendPage> pages_;
+};
+
+// A page, which keeps its chapter in memory for as long as it is held. It must not outlive its revision.
+struct FragmentPageRef {
+  std::shared_ptr<MaterializedChapter> chapter;
+  std::size_t page_in_chapter = 0;
+
+  const PageArtifact& artifact() const { return chapter->artifact(page_in_chapter); }
+  auto commands_for(double scale) const { return chapter->commands_for(page_in_chapter, scale); }
+};
+
+}  // namespace vesk::runtime

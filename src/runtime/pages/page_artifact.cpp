@@ -1,0 +1,164 @@
+#include "runtime/pages/page_artifact.h"
+
+#include <algorithm>
+
+#include "base/sha256.h"
+#include "base/white_space.h"
+#include "runtime/pages/page_walk.h"
+#include "runtime/pages/pagination.h"
+
+namespace vesk::runtime {
+namespace {
+
+std::optional<std::uint8_t> heading_level(std::string_view tag) {
+  if (tag.size() != 2 || tag[0] != 'h' || tag[1] < '1' || tag[1] > '6') return std::nullopt;
+  return tag[1] - '0';
+}
+
+SemanticRole semantic_role(std::string_view tag) {
+  if (heading_level(tag)) return SemanticRole::Heading;
+  if (tag == "p") return SemanticRole::Paragraph;
+  if (tag == "ul" || tag == "ol") return SemanticRole::List;
+  if (tag == "li") return SemanticRole::ListItem;
+  if (tag == "blockquote") return SemanticRole::BlockQuotation;
+  return tag == "table" ? SemanticRole::Table : SemanticRole::Other;
+}
+
+void append_line_text(std::string& text, const layout::LineFragment& line, const layout::FormattingTree& tree) {
+  const std::string_view flow = tree.flow_text(line.node).text;
+  bool needs_space = !text.empty() && !text.ends_with(' ');
+  for (const layout::InlineFragment& child : line.children()) {
+    const auto* run = std::get_if<layout::TextFragment>(&child);
+    if (run == nullptr) continue;
+    if (std::exchange(needs_space, false)) text += ' ';
+    text += flow.substr(run->start, run->end - run->start);
+  }
+}
+
+void append_subtree_text(std::string& text, const layout::BoxFragment& box, const layout::FormattingTree& tree) {
+  for (const layout::Fragment& child : box.children) {
+    if (const auto* line = std::get_if<layout::LineFragment>(&child)) {
+      append_line_text(text, *line, tree);
+    } else {
+      append_subtree_text(text, std::get<layout::BoxFragment>(child), tree);
+    }
+  }
+}
+
+std::optional<std::string> subtree_text(const layout::BoxFragment& box, const layout::FormattingTree& tree) {
+  std::string text;
+  append_subtree_text(text, box, tree);
+  const std::string_view trimmed = trim(text);
+  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
+}
+
+std::optional<std::string> href_of(const layout::SharedLink& link) {
+  return link ? std::optional(*link) : std::nullopt;
+}
+
+}  // namespace
+
+class PageArtifact::Collector final : public PageVisitor {
+ public:
+  Collector(PageArtifact& artifact, const layout::ChapterFormattingTree& source)
+      : artifact_(artifact), source_(source) {}
+
+  void visit_box(const layout::BoxFragment& box, const Rect& rect, std::uint32_t block) override {
+    if (const auto link = source_.node_links.find(box.node); link != source_.node_links.end()) {
+      artifact_.links_.push_back({.href = href_of(link->second), .key = {block}, .rect = artifact_.to_page(rect)});
+    }
+    if (const auto tag = source_.node_tags.find(box.node); tag != source_.node_tags.end()) {
+      artifact_.semantic_nodes_.push_back({.role = semantic_role(tag->second),
+                                           .heading_level = heading_level(tag->second),
+                                           .text = subtree_text(box, source_.tree),
+                                           .rect = artifact_.to_page(rect)});
+    }
+  }
+
+  void visit_run(const layout::TextFragment& run, const Place& place) override {
+    const Rect line_box = Rect{run.x, 0, run.width, place.line.height}.translated(place.line_origin);
+    Rect glyph_box = line_box;
+    if (const auto& glyphs = place.line.details(run).content_metrics) {
+      glyph_box.y = line_box.y + place.line.baseline - glyphs->ascent;
+      glyph_box.height = glyphs->ascent + glyphs->descent;
+    }
+    const auto clusters = place.line.clusters(run);
+    const bool right_to_left = !clusters.empty() && clusters.front().x > clusters.back().x;
+    artifact_.runs_.push_back({line_box, glyph_box, right_to_left, source_of(run.item, place).link});
+  }
+
+  void visit_image(const layout::ImageFragment& image, const Place& place) override {
+    const layout::ImageItem* item = image_item(source_.tree, place.line, image);
+    if (item == nullptr) return;
+    const layout::FlowItemSource& element = source_of(image.item, place);
+    const Rect rect = Rect{image.x, image.y, image.width, image.height}.translated(place.line_origin);
+    artifact_.images_.push_back({.href = href_of(element.link),
+                                 .image_src = item->src,
+                                 .image_alt = element.alt,
+                                 .key = place.key,
+                                 .rect = artifact_.to_page(rect)});
+  }
+
+ private:
+  const layout::FlowItemSource& source_of(std::uint32_t item, const Place& place) const {
+    return checked_at(source_.item_sources(place.line.node), item);
+  }
+
+  PageArtifact& artifact_;
+  const layout::ChapterFormattingTree& source_;
+};
+
+PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, const SearchPageText& text,
+                           const LayoutConfig& config)
+    : text_(&text) {
+  if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
+  runs_.reserve(text.runs.size());
+  Collector collector(*this, chapter.source);
+  walk_page(checked_at(chapter.pages, page_in_chapter), collector);
+  invariant(runs_.size() == text.runs.size(), "a page has the runs that it was recorded with");
+}
+
+std::vector<PageArtifactTarget> PageArtifact::targets() const {
+  std::vector<PageArtifactTarget> all;
+  all.reserve(runs_.size() + links_.size() + images_.size());
+  for (std::size_t run = 0; run < runs_.size(); ++run) {
+    all.push_back({.text = std::string(text_->text_of(text_->runs[run])),
+                   .href = href_of(runs_[run].link),
+                   .key = text_->runs[run].key,
+                   .rect = to_page(runs_[run].line_box)});
+  }
+  all.insert(all.end(), links_.begin(), links_.end());
+  all.insert(all.end(), images_.begin(), images_.end());
+  return all;
+}
+
+std::vector<TextRangeRect> PageArtifact::text_range_geometry(PageAddress start, PageAddress end) const {
+  std::vector<TextRangeRect> rects;
+  for (std::size_t index = 0; index < runs_.size(); ++index) {
+    const FragmentRunRecord& run = text_->runs[index];
+    if (run.key < start.key || run.key > end.key) continue;
+    const std::uint32_t from = run.key == start.key ? start.offset : 0;
+    const std::uint32_t to = run.key == end.key ? std::min(end.offset, run.length()) : run.length();
+    if (from < to) rects.push_back(cut_run(index, from, to));
+  }
+  return rects;
+}
+
+TextRangeRect PageArtifact::cut_run(std::size_t run, std::uint32_t start, std::uint32_t end) const {
+  const FragmentRunRecord& record = checked_at(text_->runs, run);
+  Rect rect = runs_[run].glyph_box;
+  const double unit = rect.width / record.length();
+  rect.x += unit * (runs_[run].right_to_left ? record.length() - end : start);
+  rect.width = unit * (end - start);
+  return {to_page(rect), record.key, start, end};
+}
+
+std::string PageArtifact::text_fingerprint() const { return to_hex(sha256(as_bytes(text_->text))); }
+
+std::string PageArtifact::runs_fingerprint() const {
+  std::string joined;
+  for (const FragmentRunRecord& run : text_->runs) joined += text_->text_of(run);
+  return to_hex(sha256(as_bytes(joined)));
+}
+
+}  // namespace vesk::runtime

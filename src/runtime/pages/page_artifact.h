@@ -1,0 +1,95 @@
+// All there is to know about a page besides its drawing: its text, what can be hit on it, and what its elements mean.
+// Rectangles are CSS px from the corner of the page's content box, and lie where the page is painted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/geometry.h"
+#include "paint/vertical_column.h"
+#include "runtime/layout_config.h"
+#include "runtime/pages/page_text.h"
+
+namespace vesk::runtime {
+
+struct PaginatedChapter;
+
+enum class SemanticRole : std::uint8_t { Heading, Paragraph, List, ListItem, BlockQuotation = 6, Table, Other };
+
+struct PageArtifactSemanticNode {
+  SemanticRole role = SemanticRole::Other;
+  std::optional<std::uint8_t> heading_level;
+  std::optional<std::string> text;  // Never empty.
+  Rect rect;
+
+  bool operator==(const PageArtifactSemanticNode&) const = default;
+};
+
+// A run, a block that is a link, or an image.
+struct PageArtifactTarget {
+  std::string text;
+  std::optional<std::string> href;
+  std::optional<std::string> image_src;
+  std::optional<std::string> image_alt;
+  RunKey key;
+  Rect rect;
+
+  bool operator==(const PageArtifactTarget&) const = default;
+};
+
+// The part of one run from `start` to `end`.
+struct TextRangeRect {
+  Rect rect;
+  RunKey key;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+};
+
+class PageArtifact {
+ public:
+  // `text` is that page's, and has to outlive the artifact.
+  PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, const SearchPageText& text,
+               const LayoutConfig& config);
+
+  // In pre-order.
+  std::span<const PageArtifactSemanticNode> semantic_nodes() const { return semantic_nodes_; }
+  // The runs, then the links, then the images.
+  std::vector<PageArtifactTarget> targets() const;
+  const SearchPageText& text_positions() const { return *text_; }
+  // Nothing when `end` lies before `start`.
+  std::vector<TextRangeRect> text_range_geometry(PageAddress start, PageAddress end) const;
+
+  // A part of one run, whose code units are taken to be equally wide.
+  TextRangeRect cut_run(std::size_t run, std::uint32_t start, std::uint32_t end) const;
+
+  // SHA-256 in hex of the page's text, and of its runs without the line feeds between them.
+  std::string text_fingerprint() const;
+  std::string runs_fingerprint() const;
+
+ private:
+  class Collector;
+
+  // As laid out, so not yet turned.
+  struct RunGeometry {
+    Rect line_box;
+    Rect glyph_box;
+    bool right_to_left = false;
+    std::shared_ptr<const std::string> link;
+  };
+
+  Rect to_page(const Rect& laid_out) const { return column_ ? column_->to_page(laid_out) : laid_out; }
+
+  const SearchPageText* text_;
+  std::optional<paint::VerticalColumn> column_;
+  std::vector<RunGeometry> runs_;  // One for each of the text's.
+  std::vector<PageArtifactTarget> links_;
+  std::vector<PageArtifactTarget> images_;
+  std::vector<PageArtifactSemanticNode> semantic_nodes_;
+};
+
+}  // namespace vesk::runtime

@@ -1,0 +1,85 @@
+#include "runtime/pages/pagination.h"
+
+#include <fmt/core.h>
+
+#include "runtime/fonts/fragment_engine.h"
+
+namespace vesk::runtime {
+namespace {
+
+constexpr std::size_t kMaxPagesPerChapter = 100'000;
+
+void add_image_dimensions(std::span<const publication::DocumentNode> nodes, publication::LoadedEpubDocument& document,
+                          layout::ImageDimensionMap& sizes) {
+  for (const publication::DocumentNode& node : nodes) {
+    if (const publication::ElementNode* element = node.element()) {
+      add_image_dimensions(element->children, document, sizes);
+    } else if (const publication::ImageNode* image = node.image(); image && !sizes.contains(image->src)) {
+      const std::optional<std::size_t> resource = document.find_image(image->src);
+      const auto size = resource ? document.ensure_image_dimensions_loaded(*resource) : std::nullopt;
+      if (size) sizes.emplace(image->src, *size);
+    }
+  }
+}
+
+publication::EpubResult<layout::ChapterFormattingTree> chapter_formatting_tree(const ChapterInputs& chapter) {
+  if (!chapter.body) return layout::empty_chapter_formatting_tree();
+  return layout::build_chapter_formatting_tree(chapter.flow, *chapter.body, chapter.style_tables.layout,
+                                               chapter.style_tables.inline_styles, chapter.image_sizes);
+}
+
+// A chapter is written the way its first paragraph is.
+bool is_vertical(const layout::FormattingTree& tree) {
+  const std::optional<style::StyleId> strut = layout::first_inline_strut(tree, tree.root());
+  return strut && tree.styles().inline_styles[*strut].bidi.writing_mode == style::WritingMode::VerticalRl;
+}
+
+std::expected<std::vector<layout::BoxFragment>, std::string> fill_pages(layout::FormattingContext& context,
+                                                                        const layout::FormattingTree& tree, Size page) {
+  const layout::LayoutConstraints constraints{
+      .available_block_size = page.height, .fragmentainer_block_size = page.height, .inline_size = page.width};
+  const layout::CancelFlag cancel;
+  std::vector<layout::BoxFragment> pages;
+  std::optional<layout::BreakToken> token;
+  do {
+    if (pages.size() == kMaxPagesPerChapter) {
+      return std::unexpected(
+          fmt::format("fragment pagination exceeded {} pages without exhausting the chapter", kMaxPagesPerChapter));
+    }
+    auto outcome = context.layout(tree, tree.root(), constraints, token ? &*token : nullptr, cancel);
+    if (!outcome) {
+      return std::unexpected(
+          fmt::format("fragment pagination failed on page {}: {}", pages.size(), debug_form(outcome.error())));
+    }
+    pages.push_back(std::move(outcome->fragment));
+    token = std::move(outcome->break_token);
+  } while (token);
+  return pages;
+}
+
+}  // namespace
+
+layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::DocumentNode> flow,
+                                                   publication::LoadedEpubDocument& document) {
+  layout::ImageDimensionMap sizes;
+  add_image_dimensions(flow, document, sizes);
+  return sizes;
+}
+
+std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              const ChapterInputs& chapter,
+                                                              const LayoutConfig& config) {
+  auto source = chapter_formatting_tree(chapter);
+  if (!source) return std::unexpected(fmt::format("chapter {}: {}", chapter.id, source.error().message));
+  source->measure_painted_runs(engine.inline_context());
+
+  const Rect content = config.content_box();
+  if (!(content.width > 0 && content.height > 0)) return std::unexpected("page content box is empty");
+  const bool vertical = is_vertical(source->tree);
+  const Size page = vertical ? Size{content.height, content.width} : Size{content.width, content.height};
+  auto pages = fill_pages(engine.block_context(), source->tree, page);
+  if (!pages) return std::unexpected(fmt::format("chapter {} pagination: {}", chapter.id, pages.error()));
+  return PaginatedChapter{std::move(*source), std::move(*pages), vertical};
+}
+
+}  // namespace vesk::runtime

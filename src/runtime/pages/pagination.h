@@ -1,0 +1,42 @@
+// One chapter, from its document model to the fragments of its pages.
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "layout/bridge/build_tree.h"
+#include "layout/fragment/fragment.h"
+#include "publication/loaded_document.h"
+#include "runtime/layout_config.h"
+#include "style/cascader/style_tables.h"
+
+namespace vesk::runtime {
+
+class RuntimeFragmentEngine;
+
+// All that a chapter's pages depend on besides the engine and the layout: with these it comes out the same every time.
+struct ChapterInputs {
+  std::string id;                                   // The spine item's idref.
+  std::span<const publication::DocumentNode> flow;  // Without the footnotes that were lifted out.
+  std::optional<source::NodeId> body;               // None for a chapter beyond repair, which gives one blank page.
+  style::StyleTables style_tables;
+  layout::ImageDimensionMap image_sizes;
+};
+
+// Measures the images of a flow, as far as the publication has them.
+layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::DocumentNode> flow,
+                                                   publication::LoadedEpubDocument& document);
+
+struct PaginatedChapter {
+  layout::ChapterFormattingTree source;
+  std::vector<layout::BoxFragment> pages;  // Never empty.
+  // The pages were laid out lying on their side, and are turned when they are painted or hit.
+  bool vertical = false;
+};
+
+std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              const ChapterInputs& chapter, const LayoutConfig& config);
+
+}  // namespace vesk::runtime
