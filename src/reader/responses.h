@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reader/artifact.h"
-#include "runtime/footnotes/footnote.h"
+#include "runtime/footnotes/footnote_entry.h"
 #include "runtime/locate/exact_range.h"
 #include "runtime/search/search.h"
 

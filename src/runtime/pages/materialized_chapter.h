@@ -41,6 +41,8 @@ class MaterializedChapter {
     std::vector<Painted> painted;  // The oldest first.
   };
 
+  std::expected<render::DisplayCommands, std::string> paint_page(std::size_t page, double scale) const;
+
   PaginatedChapter chapter_;
   std::span<const SearchPageText> texts_;
   LayoutConfig config_;

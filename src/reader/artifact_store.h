@@ -1,0 +1,88 @@
+// A session's live artifacts and the revisions that they hold. A revision is retired with its last artifact, except the
+// current one of the whole book, which stays for the background to publish from. Ids count up from 1 and never return.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "reader/artifact_builder.h"
+#include "runtime/runtime_document.h"
+
+namespace vesk::reader {
+
+struct ReaderRevisionOwner {
+  runtime::RuntimeRevisionHandle handle;
+  runtime::LayoutConfig layout;  // As the host asked for it, which a chapter-local revision departs from.
+  std::size_t spread_count = 0;
+
+  bool is_whole_book() const { return !handle.chapter_index; }
+};
+
+struct ReaderArtifactOwner {
+  RevisionId revision_id = 0;
+  RequestId request_id = 0;
+  std::size_t spread_index = 0;
+  ReaderLocator locator;
+  std::vector<ReaderResourceRef> resources;
+  std::uint64_t painted_digest = 0;  // Of its pages' texts.
+  bool is_peeked = false;            // And not committed yet.
+};
+
+class ArtifactStore {
+ public:
+  static constexpr std::size_t kMaxLiveArtifacts = 6;
+
+  ArtifactStore(SessionId session_id, runtime::RuntimeDocument& document)
+      : session_id_(session_id), document_(&document) {}
+
+  // Device pixels per CSS px, for the artifacts published from now on.
+  void set_render_ratio(double ratio) { render_ratio_ = ratio; }
+
+  ReaderResult<void> require_room() const;
+  const std::map<ArtifactId, ReaderArtifactOwner>& live() const { return artifacts_; }
+  // Never null.
+  ReaderResult<ReaderArtifactOwner*> find(ArtifactId id);
+
+  const ReaderRevisionOwner& owner_of(RevisionId id) const { return revisions_.at(id); }
+  runtime::RuntimeRevision& revision(RevisionId id) const;
+  RevisionId add_revision(const runtime::RuntimeRevisionSummary& summary, runtime::LayoutConfig layout);
+
+  std::optional<RevisionId> publication_revision() const { return publication_revision_; }
+  // Makes the newest whole-book revision with that layout the current one, if there is any.
+  void choose_publication_revision(const runtime::LayoutConfig& layout);
+
+  ReaderResult<ReaderArtifact> publish(RevisionId revision_id, ResolvedArtifactTarget target, RequestId request_id);
+  // The artifact stands for the position where the spread's first page begins.
+  ReaderResult<ReaderArtifact> publish_spread(RevisionId revision_id, std::size_t spread, RequestId request_id);
+
+  // False when it was released before.
+  ReaderResult<bool> release(ArtifactId id);
+
+ private:
+  ReaderNavigation reader_navigation(const ReaderRevisionOwner& owner, std::size_t spread,
+                                     ReaderAdjacentDirection direction) const;
+  void retire_if_unused(RevisionId id);
+
+  SessionId session_id_;
+  runtime::RuntimeDocument* document_;
+  double render_ratio_ = 1;
+  std::map<RevisionId, ReaderRevisionOwner> revisions_;
+  std::map<ArtifactId, ReaderArtifactOwner> artifacts_;
+  std::optional<RevisionId> publication_revision_;
+  RevisionId next_revision_id_ = 1;
+  ArtifactId next_artifact_id_ = 1;
+};
+
+// The neighbouring spread of the same revision, if there is one.
+std::optional<std::size_t> adjacent_spread(const ReaderRevisionOwner& owner, std::size_t spread,
+                                           ReaderAdjacentDirection direction);
+
+// The nearest linear chapter on that side. It passes over an item that the spine has named before, since a position in
+// it would lead back to the first.
+std::optional<std::size_t> adjacent_chapter(const publication::LoadedEpubDocument& document, std::size_t chapter,
+                                            ReaderAdjacentDirection direction);
+
+}  // namespace vesk::reader

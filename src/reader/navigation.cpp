@@ -1,0 +1,80 @@
+#include "reader/navigation.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/result.h"
+
+namespace vesk::reader {
+namespace {
+
+// False when the locator is down to its href.
+bool weaken(ReaderLocator& locator) {
+  if (!locator.is_exact()) return std::exchange(locator.progression, std::nullopt).has_value();
+  locator = {.href = std::move(locator.href), .progression = locator.progression};
+  return true;
+}
+
+}  // namespace
+
+ReaderResult<ReaderArtifact> Navigation::go_to(const runtime::LayoutConfig& layout, ReaderLocator locator) {
+  for (;;) {
+    auto artifact = create_revision_artifact(layout, locator);
+    if (artifact || artifact.error().kind != ReaderErrorKind::InvalidLocator || !weaken(locator)) return artifact;
+  }
+}
+
+ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, ReaderAdjacentDirection direction) {
+  const ReaderRevisionOwner& owner = store_.owner_of(from.revision_id);
+  if (const auto spread = adjacent_spread(owner, from.spread_index, direction)) {
+    return store_.publish_spread(from.revision_id, *spread, request_id_);
+  }
+  const auto chapter = owner.is_whole_book()
+                           ? std::nullopt
+                           : adjacent_chapter(document_.publication(), *owner.handle.chapter_index, direction);
+  if (!chapter) return reader_error(ReaderErrorKind::NotPublished, "publication boundary is terminal");
+  ReaderLocator edge{.href = document_.sources().href_of(*chapter)};
+  if (direction == ReaderAdjacentDirection::Previous) edge.progression = 1;
+  return create_revision_artifact(owner.layout, std::move(edge));
+}
+
+ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime::LayoutConfig& layout,
+                                                                  ReaderLocator locator) {
+  VESK_TRY(target, from_engine(document_.sources().validate_source_locator(std::move(locator)),
+                               ReaderErrorKind::InvalidLocator));
+  for (const RevisionId id : reusable_revisions(layout, target)) {
+    VESK_TRY(found,
+             from_engine(document_.resolve_chapter_local_source_locator(store_.owner_of(id).handle, target.locator)));
+    if (found.position) return store_.publish(id, {std::move(found.locator), *found.position}, request_id_);
+  }
+
+  VESK_TRY(created, from_engine(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
+  auto& [summary, resolution] = created;
+  if (!resolution.position) {
+    VESK_CHECK(from_engine(document_.revisions().release_revision_immediately(summary.handle)));
+    return reader_error(ReaderErrorKind::NotPublished,
+                        "exact locator cannot be published from the completed chapter-local revision");
+  }
+  return store_.publish(store_.add_revision(summary, layout), {std::move(resolution.locator), *resolution.position},
+                        request_id_);
+}
+
+// The visible artifact's revision first, then the oldest. A position that is not exact only reuses a revision that
+// already has an artifact for it.
+std::vector<RevisionId> Navigation::reusable_revisions(const runtime::LayoutConfig& layout,
+                                                       const runtime::CanonicalSourceLocator& target) const {
+  std::set<RevisionId> fitting;
+  for (const auto& [id, artifact] : store_.live()) {
+    const ReaderRevisionOwner& owner = store_.owner_of(artifact.revision_id);
+    if (owner.handle.chapter_index != target.chapter_index || owner.layout != layout) continue;
+    if (target.locator.is_exact() || artifact.locator == target.locator) fitting.insert(artifact.revision_id);
+  }
+  std::vector<RevisionId> ordered(fitting.begin(), fitting.end());
+  if (visible_) {
+    const RevisionId shown = store_.live().at(*visible_).revision_id;
+    std::ranges::stable_partition(ordered, [&](RevisionId id) { return id == shown; });
+  }
+  return ordered;
+}
+
+}  // namespace vesk::reader
