@@ -154,7 +154,8 @@ VESK_API VeskStatus vesk_peek_adjacent(int64_t session_id, const uint8_t* reques
 /* Makes the foreground candidate the visible artifact. The one it replaces stays live until the host releases it.
  *
  * Request VESKFGH1, response VESKFGA1.
- * VESK_STALE when another artifact is visible than the request expects, or the candidate is not the latest request's. */
+ * VESK_STALE when another artifact is visible than the request expects, or the candidate is not the latest request's.
+ */
 VESK_API VeskStatus vesk_adopt_foreground_candidate(int64_t session_id, const uint8_t* request, uint64_t request_len,
                                                     VeskBuffer* ack_out, VeskBuffer* error_out);
 

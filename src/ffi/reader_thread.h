@@ -1,5 +1,5 @@
-// The one thread that touches a session. It opens the book, answers with the first artifact, and then serves its mailbox
-// until that is closed or a command ends the session.
+// The one thread that touches a session. It opens the book, answers with the first artifact, and then serves its
+// mailbox until that is closed or a command ends the session.
 #pragma once
 
 #include <pthread.h>

@@ -48,7 +48,8 @@ ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime:
     if (found.position) return store_.publish(id, {std::move(found.locator), *found.position}, request_id_);
   }
 
-  VESK_TRY(created, from_engine(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
+  VESK_TRY(created,
+           from_engine(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
   auto& [summary, resolution] = created;
   if (!resolution.position) {
     VESK_CHECK(from_engine(document_.revisions().release_revision_immediately(summary.handle)));

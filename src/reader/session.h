@@ -64,8 +64,10 @@ class ReaderSession {
   std::optional<ArtifactId> visible_artifact() const;
   ReaderResult<void> require_session(SessionId session_id, std::string_view what) const;
 
-  ReaderResult<void> validate_request_identity(SessionId session_id, RequestId request_id, std::string_view label) const;
-  ReaderResult<const ReaderArtifactOwner*> validate_adjacent(const ReaderAdjacentRequest& request, std::string_view label);
+  ReaderResult<void> validate_request_identity(SessionId session_id, RequestId request_id,
+                                               std::string_view label) const;
+  ReaderResult<const ReaderArtifactOwner*> validate_adjacent(const ReaderAdjacentRequest& request,
+                                                             std::string_view label);
   Navigation accept_request(RequestId request_id);
   ReaderResult<ReaderArtifact> install_foreground_candidate(ReaderResult<ReaderArtifact> artifact);
   ReaderResult<void> validate_foreground_handoff_request(const ReaderForegroundHandoff& handoff) const;

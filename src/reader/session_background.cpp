@@ -12,7 +12,8 @@ ReaderResult<ReaderBackgroundAdvance> ReaderSession::advance_background_once(con
   const ArtifactId visible = request.expected_visible_artifact_id;
   VESK_CHECK(require_session(request.session_id, "background request"));
   VESK_CHECK(require_id(visible, "expectedVisibleArtifactId"));
-  if (request.work_budget == 0) return reader_error(InvalidArgument, "background top-level work budget must be non-zero");
+  if (request.work_budget == 0)
+    return reader_error(InvalidArgument, "background top-level work budget must be non-zero");
   if (!visible_intent_) return reader_error(InvalidArgument, "background work requires a visible reader intent");
   VESK_CHECK(require_foreground_idle());
   VESK_CHECK(require_background_visible(visible));

@@ -135,11 +135,12 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   FragmentBuiltLayout built(*engine, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
-    VESK_CHECK(built.add_chapter(chapter.position, {.id = chapter.source->idref,
-                                                    .flow = chapter.flow(),
-                                                    .body = chapter.source->parse->body_source_node,
-                                                    .style_tables = std::move(tables[i]),
-                                                    .image_sizes = collect_image_dimensions(chapter.flow(), publication_)}));
+    VESK_CHECK(
+        built.add_chapter(chapter.position, {.id = chapter.source->idref,
+                                             .flow = chapter.flow(),
+                                             .body = chapter.source->parse->body_source_node,
+                                             .style_tables = std::move(tables[i]),
+                                             .image_sizes = collect_image_dimensions(chapter.flow(), publication_)}));
   }
   return RuntimeRevision{.layout_key = layout_key(layout, pinned_font_policy_),
                          .required_font_faces = engine->required_faces(),

@@ -1,5 +1,5 @@
-// Request records into values. Decoding checks the form of a record, the range of its ids and its codes, and leaves what
-// the values mean to the session. The first bad field in wire order decides the error.
+// Request records into values. Decoding checks the form of a record, the range of its ids and its codes, and leaves
+// what the values mean to the session. The first bad field in wire order decides the error.
 #pragma once
 
 #include "base/bytes.h"

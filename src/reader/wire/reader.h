@@ -1,5 +1,5 @@
-// A cursor over one request. It remembers its first error and from then on reads zeros, so a decoder can list its fields
-// in wire order and ask once, at the end. A `subject` is what an error calls the field.
+// A cursor over one request. It remembers its first error and from then on reads zeros, so a decoder can list its
+// fields in wire order and ask once, at the end. A `subject` is what an error calls the field.
 #pragma once
 
 #include <concepts>

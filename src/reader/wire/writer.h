@@ -1,5 +1,5 @@
-// Writes one response. It remembers its first error and `finish_message` gives that in place of the bytes, so nothing is
-// ever sent in part. A `subject` is what an error calls the field.
+// Writes one response. It remembers its first error and `finish_message` gives that in place of the bytes, so nothing
+// is ever sent in part. A `subject` is what an error calls the field.
 #pragma once
 
 #include <concepts>

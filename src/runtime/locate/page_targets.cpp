@@ -54,8 +54,8 @@ std::vector<RuntimePageTarget> runtime_page_targets(const publication::LoadedEpu
   std::vector<RuntimePageTarget> targets;
   for (PageArtifactTarget& raw : page.targets()) {
     if (raw.text.empty()) raw.text = raw.image_alt.value_or("");
-    RuntimePageTarget& described = targets.emplace_back(
-        RuntimePageTarget{.kind = raw.image_src ? PageTargetKind::Image : PageTargetKind::Text, .target = std::move(raw)});
+    RuntimePageTarget& described = targets.emplace_back(RuntimePageTarget{
+        .kind = raw.image_src ? PageTargetKind::Image : PageTargetKind::Text, .target = std::move(raw)});
     if (!described.target.href) continue;
 
     CanonicalDestination destination = canonical_destination(document, chapter_href, *described.target.href);

@@ -57,9 +57,9 @@ std::expected<FragmentPageRef, std::string> FragmentBuiltLayout::page(std::size_
 }
 
 void FragmentBuiltLayout::keep(const FragmentBackendChapter& record, PaginatedChapter paginated) {
-  materialized_.push_back({record.chapter_index,
-                           std::make_shared<MaterializedChapter>(std::move(paginated), record.digest.pages, config_,
-                                                                 engine_->paint_family_policy())});
+  materialized_.push_back(
+      {record.chapter_index, std::make_shared<MaterializedChapter>(std::move(paginated), record.digest.pages, config_,
+                                                                   engine_->paint_family_policy())});
   materialized_pages_ += record.pages.count;
   while (materialized_pages_ > kMaterializedPageBudget && materialized_.size() > kChaptersAlwaysKept) release_one();
 }

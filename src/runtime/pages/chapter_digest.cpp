@@ -79,7 +79,8 @@ class DigestBuilder final : public PageVisitor {
 
   void add_line_feed(layout::FormattingNodeId paragraph, std::uint32_t line_start) {
     if (const auto end = paragraph_ends_.find(paragraph); end != paragraph_ends_.end() && end->second <= line_start) {
-      const std::string_view skipped = source_.tree.flow_text(paragraph).text.substr(end->second, line_start - end->second);
+      const std::string_view skipped =
+          source_.tree.flow_text(paragraph).text.substr(end->second, line_start - end->second);
       (skipped.contains('\n') ? page_.forced_breaks : page_.soft_wraps).push_back(text_bytes());
     }
     page_.text += '\n';

@@ -25,9 +25,11 @@ Rect clip_of(const LayoutConfig& config) {
 
 void append_background(render::DisplayCommands& commands, const layout::ChapterRecords& chapter, const Rect& paper,
                        const LayoutConfig& config) {
-  commands.push_back(command::FillRect{round_coordinates(paper), chapter.body_background_color.value_or(render::kWhite)});
+  commands.push_back(
+      command::FillRect{round_coordinates(paper), chapter.body_background_color.value_or(render::kWhite)});
   if (chapter.body_background) {
-    commands.push_back(command::Block{round_coordinates(config.content_box()), {.background = chapter.body_background}});
+    commands.push_back(
+        command::Block{round_coordinates(config.content_box()), {.background = chapter.body_background}});
   }
 }
 

@@ -91,7 +91,9 @@ class PageArtifact::Collector final : public PageVisitor {
     const layout::ImageItem* item = image_item(source_.tree, place.line, image);
     if (item == nullptr) return;
     const layout::FlowItemSource& element = source_of(image.item, place);
-    const Rect rect = Rect{image.x, image.y, image.width, image.height}.translated(place.line_origin);
+    // In a column an image is painted against the left edge, which is the bottom of the line as it was laid out.
+    const double y = artifact_.column_ ? place.line.height - image.height : image.y;
+    const Rect rect = Rect{image.x, y, image.width, image.height}.translated(place.line_origin);
     artifact_.images_.push_back({.href = href_of(element.link),
                                  .image_src = item->src,
                                  .image_alt = element.alt,

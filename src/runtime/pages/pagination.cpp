@@ -31,7 +31,7 @@ publication::EpubResult<layout::ChapterFormattingTree> chapter_formatting_tree(c
 // A chapter is written the way its first paragraph is.
 bool is_vertical(const layout::FormattingTree& tree) {
   const std::optional<style::StyleId> strut = layout::first_inline_strut(tree, tree.root());
-  return strut && tree.styles().inline_styles[*strut].bidi.writing_mode == style::WritingMode::VerticalRl;
+  return strut && tree.styles().inline_styles[*strut].writing_mode == style::WritingMode::VerticalRl;
 }
 
 std::expected<std::vector<layout::BoxFragment>, std::string> fill_pages(layout::FormattingContext& context,

@@ -17,7 +17,8 @@ std::unexpected<RuntimeRevisionError> not_found(const RuntimeRevisionHandle& han
 }
 
 std::unexpected<RuntimeRevisionError> stale(const RuntimeRevisionHandle& handle) {
-  const std::string what = handle.chapter_index ? "chapter-local revision version" : "revision version for " + handle.id;
+  const std::string what =
+      handle.chapter_index ? "chapter-local revision version" : "revision version for " + handle.id;
   return revision_error(StaleVersion,
                         fmt::format("stale {}: expected {}, got {}", what, RuntimeRevision::kVersion, handle.version));
 }
