@@ -1,7 +1,6 @@
 #include "tessel/layout_context.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,27 +22,6 @@ void place_inline_boxes(std::vector<InlineBox>& boxes, Layout& layout) {
     const std::uint8_t level = cluster == 0 ? 0 : layout.clusters[cluster - 1].bidi_level;
     layout.inline_boxes.push_back({box, cluster, level});
   }
-}
-
-// Gives the layout the new styles, and tells which stretches of it they shape differently.
-std::vector<IndexRange> replace_styles(Layout& layout, StyleRuns runs) {
-  std::vector<IndexRange> changed;
-  std::uint32_t style = 0;
-  std::pair compared(std::numeric_limits<std::uint32_t>::max(), style);
-  bool differs = false;
-  for (std::uint32_t i = 0; i < layout.cluster_count(); ++i) {
-    ClusterData& cluster = layout.clusters[i];
-    while (cluster.text_offset >= runs.ends[style] && style + 1 < runs.ends.size()) ++style;
-    const std::pair old_and_new(std::exchange(cluster.style_index, style), style);
-    if (std::exchange(compared, old_and_new) != old_and_new) {
-      differs = !layout.styles[old_and_new.first].shapes_like(runs.styles[style]);
-    }
-    if (!differs) continue;
-    if (changed.empty() || changed.back().end != i) changed.push_back({i, i});
-    ++changed.back().end;
-  }
-  layout.styles = std::move(runs.styles);
-  return changed;
 }
 
 // False when the clusters all had that value already.
@@ -128,16 +106,6 @@ Layout RangedBuilder::build() {
   place_inline_boxes(state_.inline_boxes, layout);
   state_.shaping.shape_text(layout);
   return layout;
-}
-
-void RangedBuilder::rebuild(Layout& layout) {
-  invariant(layout.text_length == text_.size(), "a layout is rebuilt from its own text");
-  unjustify(layout);
-  layout.lines.clear();
-  layout.line_items.clear();
-  for (const IndexRange changed : replace_styles(layout, state_.styles.finish())) {
-    state_.shaping.reshape(layout, changed);
-  }
 }
 
 }  // namespace vesk::tessel

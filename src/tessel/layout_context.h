@@ -60,9 +60,6 @@ class RangedBuilder {
 
   // Analyses and shapes the paragraph. The builder is spent afterwards.
   Layout build();
-  // The same, into a layout that was built from the same text, boxes, hook and properties, other than those of
-  // `ShapingProperty`. Nothing is analysed again, and only the text near a difference is shaped. It loses its lines.
-  void rebuild(Layout& layout);
 
  private:
   friend class LayoutContext;

@@ -35,14 +35,13 @@ struct Paragraph {
   std::vector<InlineBox> boxes = {};
   LineBreakOverride hook = nullptr;
 
-  RangedBuilder open(LayoutContext& context) const {
+  Layout build(LayoutContext& context) const {
     RangedBuilder builder = context.ranged_builder(text);
     for (const auto& [property, range] : pushes) builder.push(property, range);
     for (const InlineBox& box : boxes) builder.push_inline_box(box);
     builder.set_line_break_override(hook);
-    return builder;
+    return builder.build();
   }
-  Layout build(LayoutContext& context) const { return open(context).build(); }
 
   std::string slice(TextRange range) const { return text.substr(range.start, range.end - range.start); }
 

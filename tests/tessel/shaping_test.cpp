@@ -263,7 +263,6 @@ TEST(Restyling, GivesWhatBuildingAfreshGives) {
   for (const std::string_view piece : {"AVAST, an office. To ", "السلام عليكم ", "「猫。」「ニャー」と Wave"}) {
     Paragraph paragraph{repeated(piece, 12), {}, {{.index = static_cast<std::uint32_t>(piece.size())}}};
     Layout restyled = paragraph.build(context);
-    Layout rebuilt = restyled;
     std::vector<TextRange> ranges;
     for (int i = 0; i < 6; ++i) {
       const auto start = static_cast<std::uint32_t>(random() % restyled.cluster_count());
@@ -276,9 +275,6 @@ TEST(Restyling, GivesWhatBuildingAfreshGives) {
       const auto expected = shaping_of(paragraph.build(context));
       context.restyle(restyled, edit, range);
       ASSERT_EQ(shaping_of(restyled), expected) << piece << round;
-      if (round % 10 != 0) continue;
-      paragraph.open(context).rebuild(rebuilt);
-      ASSERT_EQ(shaping_of(rebuilt), expected) << piece << round;
     }
   }
 }
