@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "style/cascader/break_properties.h"
+#include "style/cascader/style_document.h"
+#include "support/styled_chapter.h"
+
+namespace vesk::style {
+namespace {
+
+using break_properties::TextKind;
+using testing::StyledChapter;
+
+TEST(Rewrite, RenamesOnlyDeclarations) {
+  const struct {
+    std::string_view css, rewritten;
+  } cases[] = {
+      {"p { BREAK-BEFORE : page }", "p { --vesk-internal-break-before : page }"},
+      {"p{color:red;/* a */page-break-after/* b */:avoid}",
+       "p{color:red;/* a */--vesk-internal-break-after/* b */:avoid}"},
+      {"p{-webkit-writing-mode:a;-epub-writing-mode:b}", "p{writing-mode:a;writing-mode:b}"},
+      {"p{ruby-align: Center/**/ !IMPORTANT}", "p{--vesk-internal-ruby-align-v1: Center/**/ !IMPORTANT}"},
+      {"p{break-after:a}/* p{break-after:b}", "p{--vesk-internal-break-after:a}/* p{break-after:b}"},
+      {"@media all{a:hover{b:c}p{break-after:a}}", "@media all{a:hover{b:c}p{--vesk-internal-break-after:a}}"},
+      {"p{a:'b\n;break-after:a}", "p{a:'b\n;--vesk-internal-break-after:a}"},
+      {"break-before: page", ""},
+      {"p{content:'a;break-before: page'}", ""},
+      {"p{a:url(b;break-before:page);--c:{d;break-before:page}}", ""},
+      {"p{ruby-align:inherit;ruby-align:space-evenly;ruby-align:start!x;break-before;x-break-before:page}", ""},
+      {"", ""},
+  };
+  for (const auto& [css, rewritten] : cases) {
+    EXPECT_EQ(break_properties::rewrite(css, TextKind::Stylesheet).value_or(""), rewritten) << css;
+  }
+  EXPECT_EQ(break_properties::rewrite("border-spacing: 1px; color: red", TextKind::DeclarationList),
+            "--vesk-internal-border-spacing-v1: 1px; color: red");
+}
+
+TEST(Document, AnswersSelectors) {
+  const struct {
+    std::string selector, body;
+    bool matches;
+  } cases[] = {
+      {"#y i", R"(<p xml:id="y"><i id="x"/></p>)", true},
+      {"#y i", R"(<p id="z" xml:id="y"><i id="x"/></p>)", false},
+      {".b", R"(<p id="x" class=" a  b a "/>)", true},
+      {".b", R"(<p id="x" class="B"/>)", false},
+      {"P", R"(<p id="x"/>)", false},
+      {"i + p", R"(<i/> text <p id="x"/>)", true},
+      {"p:empty", R"(<p id="x"/>)", true},
+      {"p:empty", R"(<p id="x"> </p>)", false},
+      {"p:empty", R"(<p id="x"><i/></p>)", false},
+      {":link", R"(<a id="x" href=""/>)", true},
+      {":link", R"(<a id="x"/>)", false},
+      {":link", R"(<a id="x" xmlns="http://www.w3.org/2000/svg" href="y"/>)", false},
+      {":disabled", R"(<input id="x" disabled="false"/>)", true},
+      {":enabled", R"(<input id="x"/>)", true},
+      {":enabled, :disabled", R"(<p id="x" disabled=""/>)", false},
+      {"i:lang(DE)", R"(<p lang="fr" xml:lang="De-CH"><i id="x"/></p>)", true},
+      {"i:lang(de)", R"(<p lang="del"><i id="x"/></p>)", false},
+      {"i:lang(de)", R"(<p lang="de"><i id="x" lang=""/></p>)", false},
+      {"@namespace e 'urn:e'; [e|type~=b]", R"(<p id="x" xmlns:n="urn:e" n:type="a b"/>)", true},
+      {"[type]", R"(<p id="x" xmlns:n="urn:e" n:type="a"/>)", false},
+  };
+  for (const auto& [selector, body, matches] : cases) {
+    const StyledChapter chapter({.body = body}, {{"a.css", selector + " { clear: both }"}});
+    EXPECT_EQ(chapter.layout_style().clear == Clear::Both, matches) << selector << " on " << body;
+  }
+}
+
+TEST(Document, RefusesARelativeSheetUrl) {
+  EXPECT_EQ(parse_stylesheet("", "a.css").error().message,
+            R"(invalid stylesheet URL "a.css": the URL is relative and has no base)");
+}
+
+TEST(Hints, SizeAnSvgElement) {
+  const struct {
+    std::string width;
+    std::optional<LengthPercentage> size;
+  } cases[] = {
+      {" 100 ", LengthPercentage::px(100)},
+      {"1e2", LengthPercentage::px(100)},
+      {"2em", LengthPercentage::px(32)},
+      {"50%", LengthPercentage::fraction(0.5)},
+      {"-1", std::nullopt},
+      {"inf", std::nullopt},
+      {"1px;", std::nullopt},
+      {"1px !important", std::nullopt},
+      {"(", std::nullopt},
+      {" ", std::nullopt},
+  };
+  for (const auto& [width, size] : cases) {
+    const StyledChapter chapter({.body = R"(<svg xmlns="http://www.w3.org/2000/svg" id="x" height="7" width=")" +
+                                         width + R"("><rect id="r" width="1"/></svg><img id="i" width="1"/>)"});
+    EXPECT_EQ(chapter.layout_style().width.as_value(), size) << width;
+    EXPECT_EQ(chapter.layout_style().height.as_length(), 7) << width;
+    EXPECT_TRUE(chapter.layout_style("r").width.is_auto() && chapter.layout_style("i").width.is_auto());
+  }
+}
+
+TEST(Hints, SetTheDirectionOfXhtmlElements) {
+  const StyledChapter chapter({.body = R"(<p id="upper" dir="RTL"><i id="auto" dir="auto"/><i id="ltr" dir="ltr"/></p>
+      <p id="spaced" dir=" rtl"/><svg xmlns="http://www.w3.org/2000/svg" id="svg" dir="rtl"/>)"});
+  for (const auto* id : {"upper", "auto"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Rtl) << id;
+  for (const auto* id : {"ltr", "spaced", "svg"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Ltr) << id;
+}
+
+TEST(Hints, ColourTheBodyBelowEveryAuthorRule) {
+  const auto background = [](const std::string& css) {
+    return StyledChapter({.body_attributes = R"(id="b" bgcolor="#f00")"}, {{"a.css", css}})
+        .inline_style("b")
+        .paint.background_color.absolute;
+  };
+  EXPECT_EQ(background(""), AbsoluteColor::srgb(1, 0, 0));
+  EXPECT_EQ(background("* { background-color: blue }"), AbsoluteColor::srgb(0, 0, 1));
+
+  for (const std::string value : {"transparent", " ", ""}) {
+    EXPECT_EQ(StyledChapter({.body_attributes = "bgcolor='" + value + "'"}).error(),
+              "Cascader document construction failed: source node 3 has unsupported presentational hint "
+              "body@bgcolor=\"" +
+                  value + "\"");
+  }
+  EXPECT_EQ(StyledChapter({.body = "<table bgcolor=''/>"}).error(), "");
+}
+
+}  // namespace
+}  // namespace vesk::style

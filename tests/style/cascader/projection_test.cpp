@@ -1,0 +1,235 @@
+#include <numbers>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/styled_chapter.h"
+
+namespace vesk::style {
+namespace {
+
+using testing::styled_div;
+using testing::StyledChapter;
+
+constexpr auto px = LengthPercentage::px;
+constexpr auto fraction = LengthPercentage::fraction;
+constexpr AbsoluteColor kRed = AbsoluteColor::srgb(1, 0, 0);
+
+std::string list_of(std::string_view item, int count, std::string_view separator = ",") {
+  std::string list(item);
+  while (--count > 0) list.append(separator).append(item);
+  return list;
+}
+
+// Each case says how the record differs from that of a plain <div>, so a value that lands in a wrong field shows too.
+template <class Record>
+struct Change {
+  std::string_view declarations;
+  void (*apply)(Record&);
+};
+
+TEST(InlineProjection, CarriesEveryValue) {
+  const Change<InlineFormattingStyle> cases[] = {
+      {"font: italic 600 20px/1.5 'A b', C  d, system-ui",
+       [](auto& s) {
+         s.font = {.families = *FontFamilies::make({NamedFontFamily{"A b", FamilyNameSyntax::Quoted},
+                                                    NamedFontFamily{"C d", FamilyNameSyntax::Identifiers},
+                                                    GenericFontFamily::SystemUi}),
+                   .size = CssPx::clamped(20),
+                   .weight = FontWeight::clamped(600),
+                   .slant = FontSlant::italic(),
+                   .line_height = LineHeight::number(1.5),
+                   .line_height_declared = true};
+       }},
+      {"font-style: oblique 10deg", [](auto& s) { s.font.slant = FontSlant::oblique(*FontObliqueAngle::make(10)); }},
+      {"font-style: oblique 0.001deg; font-weight: 400.001", [](auto&) {}},
+      {"line-height: inherit", [](auto& s) { s.font.line_height_declared = true; }},
+      {"letter-spacing: calc(1px + 1em); word-spacing: 2px",
+       [](auto& s) {
+         s.text.letter_spacing = px(17);
+         s.text.word_spacing = px(2);
+       }},
+      {"text-indent: 10% hanging",
+       [](auto& s) {
+         s.text.text_indent = fraction(0.1);
+         s.text.text_indent_hanging = true;
+       }},
+      {"text-transform: uppercase full-width",
+       [](auto& s) {
+         s.text.text_transform = TextTransformCase::Uppercase;
+         s.text.full_width = true;
+       }},
+      {"white-space: pre",
+       [](auto& s) {
+         s.text.white_space_collapse = WhiteSpaceCollapse::Preserve;
+         s.text.text_wrap_mode = TextWrapMode::Nowrap;
+       }},
+      {"ruby-align: CENTER; ruby-align: nonsense", [](auto& s) { s.text.ruby_align = RubyAlign::Center; }},
+      {"-epub-writing-mode: vertical-rl", [](auto& s) { s.writing_mode = WritingMode::VerticalRl; }},
+      {"margin: 1px auto 3px 4%; padding-left: 5px",
+       [](auto& s) {
+         s.fragment.margin = {{px(1)}, {}, {px(3)}, {fraction(0.04)}};
+         s.fragment.padding.left = px(5);
+       }},
+      {"border-width: 5px; border-right: 2px dotted red; border-left-style: hidden",
+       [](auto& s) {
+         s.fragment.border.right = {CssPx::clamped(2), BorderStyle::Dotted, {kRed}};
+         s.fragment.border.left.style = BorderStyle::Hidden;
+       }},
+      {"border-bottom-left-radius: 1px 50%",
+       [](auto& s) { s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)}; }},
+      {"vertical-align: super", [](auto& s) { s.fragment.baseline_shift.kind = BaselineShift::Kind::Super; }},
+      {"vertical-align: -3px", [](auto& s) { s.fragment.baseline_shift.offset = px(-3); }},
+      {"vertical-align: text-top", [](auto& s) { s.fragment.alignment_baseline = AlignmentBaseline::TextTop; }},
+      {"color: red; background-color: currentcolor; opacity: 0.5",
+       [](auto& s) {
+         s.paint.color = kRed;
+         s.paint.background_color = {};
+         s.paint.opacity = UnitInterval::clamped(0.5);
+       }},
+      {"color: lab(50 none 3)",
+       [](auto& s) {
+         s.paint.color = *AbsoluteColor::make(AbsoluteColorSpace::Lab, {50, 0, 3}, 1, {.component_1 = true});
+       }},
+      {"background: repeat-x fixed content-box", [](auto&) {}},
+      {"background: url(../i.png) no-repeat 1px bottom / 50% auto",
+       [](auto& s) {
+         s.paint.background_image = {*ResolvedUrl::make("https://vesk.invalid/publication/i.png"),
+                                     BackgroundRepeat::NoRepeat,
+                                     BackgroundSize::of({fraction(0.5)}, {}),
+                                     {px(1), fraction(1)}};
+       }},
+      {"transform: rotate(90deg) rotateZ(-0deg)",
+       [](auto& s) { s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}}); }},
+      {"text-decoration: underline overline wavy red",
+       [](auto& s) {
+         s.paint.text_decoration = {{.underline = true, .overline = true}, {kRed}, TextDecorationStyle::Wavy};
+       }},
+      {"text-shadow: 1px 2px 3px; box-shadow: inset 0 0 0 4px red",
+       [](auto& s) {
+         s.paint.text_shadows =
+             SharedList<TextShadow>({{{}, CssPx::clamped(1), CssPx::clamped(2), NonNegativeCssPx::clamped(3)}});
+         s.paint.box_shadows = SharedList<BoxShadow>({{.color = {kRed}, .spread = CssPx::clamped(4), .inset = true}});
+       }},
+  };
+  for (const auto& [declarations, apply] : cases) {
+    InlineFormattingStyle expected{.font = {.family_is_initial = true}, .unicode_bidi = UnicodeBidi::Isolate};
+    apply(expected);
+    const StyledChapter chapter = styled_div(declarations);
+    EXPECT_TRUE(chapter.has_inline_style() && chapter.inline_style() == expected) << declarations;
+  }
+}
+
+TEST(InlineProjection, RefusesWhatCannotBeDrawn) {
+  const std::string refused[] = {
+      "letter-spacing: calc(1px + 10%)",
+      "margin-top: calc(1px + 10%)",
+      "border-radius: calc(1px + 10%)",
+      "background: linear-gradient(red, blue)",
+      "background-image: none, none",
+      "background: url(a.png) repeat-x",
+      "background: url(a.png) space",
+      "background: url(a.png) fixed",
+      "background: url(a.png) content-box",
+      "background: url(a.png); background-position: 0 0, 1px 1px",
+      "background: url(a.png); background-size: calc(1px + 10%)",
+      "background: url(a.png); background-blend-mode: multiply",
+      "background: url(" + std::string(65'536, 'a') + ")",
+      "transform: rotate(90deg) translate(1px)",
+      "transform-origin: left top",
+      "scale: 2",
+      "font-family: " + list_of("a", 257),
+      "box-shadow: " + list_of("1px 1px", 257),
+      "transform: " + list_of("rotate(1deg)", 257, " "),
+  };
+  for (const std::string& declarations : refused) {
+    EXPECT_FALSE(styled_div(declarations).has_inline_style()) << declarations.substr(0, 60);
+  }
+  EXPECT_TRUE(styled_div("box-shadow: " + list_of("1px 1px", 256)).has_inline_style());
+}
+
+TEST(InlineProjection, TellsLikeElementsApartByLanguageAndDeclaredLineHeight) {
+  const StyledChapter chapter({.head = "<style>p, .own { line-height: 2 }</style>",
+                               .body = R"(<p lang="EN"><i id="en"/><i id="fr" lang="fr"/><i id="none" lang=""/>
+                                          <i id="own" class="own"/></p>)"});
+  EXPECT_EQ(chapter.inline_style("en").text.language, LanguageTag("en"));
+  EXPECT_EQ(chapter.inline_style("fr").text.language, LanguageTag("fr"));
+  EXPECT_EQ(chapter.inline_style("none").text.language, std::nullopt);
+  EXPECT_FALSE(chapter.inline_style("en").font.line_height_declared);
+  EXPECT_TRUE(chapter.inline_style("own").font.line_height_declared);
+}
+
+TEST(LayoutProjection, CarriesEveryValue) {
+  constexpr auto spacing = NonNegativeCssPx::clamped;
+  const Change<LayoutStyle> cases[] = {
+      {"display: flex; justify-content: center",
+       [](auto& s) {
+         s.display.inside = LayoutDisplayInside::Flex;
+         s.justify_content = FlexAlignment::Center;
+       }},
+      {"flex-flow: column wrap; page-break-before: always; break-after: page", [](auto&) {}},
+      {"break-after: column", [](auto& s) { s.break_after = BreakBetween::Column; }},
+      {"width: 50%; height: min-content; max-width: 2em",
+       [](auto& s) {
+         s.width = PreferredSize::of(fraction(0.5));
+         s.height.kind = PreferredSize::Kind::MinContent;
+         s.max_width = px(32);
+       }},
+      {"min-height: 1px; max-height: 50vh",
+       [](auto& s) {
+         s.min_height = MinimumHeight::of(spacing(1));
+         s.max_height = MaximumHeight::of(spacing(300));
+       }},
+      {"max-height: 25%", [](auto& s) { s.max_height = MaximumHeight::of(Percentage::clamped(0.25)); }},
+      {"float: right; clear: left; overflow: hidden",
+       [](auto& s) {
+         s.float_side = Float::Right;
+         s.clear = Clear::Left;
+         s.overflow = Overflow::Hidden;
+       }},
+      {"list-style: upper-roman", [](auto& s) { s.list_style_type = ListStyleType::UpperRoman; }},
+      {"position: relative; inset: 1px 2px auto 4px",
+       [](auto& s) {
+         s.position = Position::Relative;
+         s.inset = {{px(1)}, {px(2)}, {}, {px(4)}};
+       }},
+      {"vertical-align: middle", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Middle; }},
+      {"vertical-align: bottom", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Bottom; }},
+      {"vertical-align: 3px", [](auto&) {}},
+      {"border-spacing: 2px 0.5em", [](auto& s) { s.border_spacing = {spacing(2), spacing(8)}; }},
+      {"border-spacing: 2px -1px", [](auto& s) { s.border_spacing = {spacing(2), spacing(2)}; }},
+      {"border-spacing: 4px; border-collapse: collapse", [](auto& s) { s.border_collapse = true; }},
+  };
+  for (const auto& [declarations, apply] : cases) {
+    LayoutStyle expected{.display = {.outside = LayoutDisplayOutside::Block}};
+    apply(expected);
+    EXPECT_TRUE(styled_div(declarations).layout_style() == expected) << declarations;
+  }
+}
+
+TEST(LayoutProjection, KeepsOnlyTheDisplayOfWhatItCannotExpress) {
+  for (const std::string refused :
+       {"break-before: avoid", "page-break-after: left", "width: calc(100% - 2em)", "max-width: max-content",
+        "min-height: fit-content", "overflow: auto", "overflow: hidden scroll", "position: fixed",
+        "float: inline-start", "list-style-type: lower-latin", "list-style-type: 'disc'", "align-items: safe center",
+        "top: calc(1px + 1%)"}) {
+    EXPECT_TRUE(styled_div("margin: 1px;" + refused).layout_style() == anonymous_block_style()) << refused;
+  }
+  EXPECT_EQ(styled_div("margin: 1px; display: flex; flex-wrap: wrap").layout_style().margin, kZeroMargins);
+
+  const StyledChapter chapter({.head = "<style>h2 { page-break-after: avoid } tr { page-break-before: avoid }</style>",
+                               .body = R"(<h2 id="h" hidden=""><i id="i"/></h2><table><tr id="tr"/></table>)"});
+  EXPECT_EQ(chapter.layout_style("h").display.outside, LayoutDisplayOutside::None);
+  EXPECT_EQ(chapter.layout_style("tr").display.inside, LayoutDisplayInside::TableRow);
+  EXPECT_FALSE(chapter.has_layout_style("i") || chapter.has_inline_style("i"));
+}
+
+TEST(LayoutProjection, InheritsTheBorderModelButNotBreaks) {
+  const StyledChapter chapter(
+      {.body = R"(<div style="break-before: column; border-spacing: 1em"><p id="x" style="font-size: 2em"/></div>)"});
+  EXPECT_EQ(chapter.layout_style().break_before, BreakBetween::Auto);
+  EXPECT_EQ(chapter.layout_style().border_spacing.vertical.value(), 16);
+}
+
+}  // namespace
+}  // namespace vesk::style
