@@ -84,7 +84,6 @@ std::string_view debug_form(WhiteSpaceCollapse value) {
 
 std::string_view debug_form(WritingMode value) { return name_of(value, {"HorizontalTb", "VerticalRl", "VerticalLr"}); }
 
-std::string debug_form(FiniteF32 value) { return finite(value.value()); }
 std::string debug_form(CssPx value) { return wrapped("CssPx", finite(value.value())); }
 std::string debug_form(NonNegativeCssPx value) { return wrapped("NonNegativeCssPx", finite(value.value())); }
 std::string debug_form(Percentage value) { return wrapped("Percentage", finite(value.value())); }
@@ -100,10 +99,6 @@ std::string debug_form(const LengthPercentage& value) {
 
 std::string debug_form(const NonNegativeLengthPercentage& value) {
   return wrapped("NonNegativeLengthPercentage", debug_form(value.value));
-}
-
-std::string debug_form(const LengthPercentageOrAuto& value) {
-  return value.value ? wrapped("LengthPercentage", debug_form(*value.value)) : "Auto";
 }
 
 std::string debug_form(const PreferredSize& value) {

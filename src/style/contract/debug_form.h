@@ -25,14 +25,12 @@ std::string_view debug_form(UnicodeBidi value);
 std::string_view debug_form(WhiteSpaceCollapse value);
 std::string_view debug_form(WritingMode value);
 
-std::string debug_form(FiniteF32 value);
 std::string debug_form(CssPx value);
 std::string debug_form(NonNegativeCssPx value);
 std::string debug_form(Percentage value);
 std::string debug_form(UnitInterval value);
 std::string debug_form(const LengthPercentage& value);
 std::string debug_form(const NonNegativeLengthPercentage& value);
-std::string debug_form(const LengthPercentageOrAuto& value);
 std::string debug_form(const PreferredSize& value);
 std::string debug_form(const MinimumHeight& value);
 std::string debug_form(const MaximumHeight& value);

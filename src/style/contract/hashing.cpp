@@ -2,7 +2,6 @@
 
 namespace vesk::style {
 
-std::uint64_t style_fingerprint(const InlineFontStyle& font) { return absl::HashOf(font); }
 std::uint64_t style_fingerprint(const InlineFormattingStyle& style) { return absl::HashOf(style); }
 std::uint64_t style_fingerprint(const LayoutStyle& style) { return absl::HashOf(style); }
 

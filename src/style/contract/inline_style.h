@@ -123,8 +123,7 @@ struct InlineFormattingStyle {
   bool operator==(const InlineFormattingStyle&) const = default;
 };
 
-// Hashes of the content, equal for equal values. They are seeded for each process: never store or show one.
-std::uint64_t style_fingerprint(const InlineFontStyle& font);
+// A hash of the content, equal for equal records. It is seeded for each process: never store or show one.
 std::uint64_t style_fingerprint(const InlineFormattingStyle& style);
 
 }  // namespace vesk::style
