@@ -139,6 +139,17 @@ TEST(Cascade, SharesStylesOnlyBetweenElementsStyledAlike) {
   EXPECT_FALSE(style("b")->declares("line-height"));
 }
 
+TEST(Cascade, GivesUpOnAuthorRulesThatCostTooMuch) {
+  const Markup markup("<r>" + repeat("<p/>", 500));
+  for (const std::string& costly :
+       {repeat("p{top:1px}", 5'000), "p{top:1px} r:has(" + repeat("q,", 5'000) + "q){top:0} "}) {
+    const std::vector sheets{sheet("p{left:1px}", Origin::UserAgent), sheet(costly)};
+    const DocumentStyles styles = Cascade(sheets, kDevice).compute(markup.document());
+    EXPECT_EQ(testing::describe(*styles.style(0)), "display: block flow");
+    EXPECT_EQ(testing::describe(*styles.style(500)), "left: 1");
+  }
+}
+
 TEST(Cascade, FollowsTheDevice) {
   const Device device{.width = 1000, .height = 500, .device_pixel_ratio = 2, .default_font_size = 20};
   const std::vector sheets{

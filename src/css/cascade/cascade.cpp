@@ -1,6 +1,7 @@
 #include "css/cascade/cascade.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "base/invariant.h"
 #include "css/cascade/adjustments.h"
+#include "css/cascade/property.h"
 #include "css/cascade/rule_index.h"
 #include "css/cascade/style_builder.h"
 #include "css/selectors/matcher.h"
@@ -32,6 +34,22 @@ namespace {
 
 using SharedStyle = DocumentStyles::Storage::SharedStyle;
 
+// Ordinary documents stay far below both. Without steps, an element gets none of the author's rules.
+Budget step_budget(const Document& document) { return Budget(1'000'000 + std::uint64_t{1'000} * document.size()); }
+
+// In bytes of var() expansions and of long relative values. Without them, such a value is `unset`.
+Budget text_budget(const Document& document) { return Budget((4 << 20) + std::uint64_t{64} * document.size()); }
+
+// The steps that it takes to cascade a block.
+std::uint64_t cost_of(const DeclarationBlock& block) {
+  constexpr std::uint64_t kStepsPerDeclaration = 8;
+  std::uint64_t steps = 0;
+  for (const Declaration& each : block.declarations()) {
+    steps += kStepsPerDeclaration + (each.property ? each.property->targets.size() : 0);
+  }
+  return steps;
+}
+
 // All that an element's style depends on.
 struct StyleKey {
   const SharedStyle* parent = nullptr;
@@ -52,7 +70,12 @@ class Traversal {
  public:
   Traversal(const Document& document, const Device& device, const ComputedStyle& initial,
             DocumentStyles::Storage& storage)
-      : document_(document), device_(device), initial_(initial), storage_(storage), matcher_(document) {
+      : document_(document),
+        device_(device),
+        initial_(initial),
+        storage_(storage),
+        matchers_{Matcher(document), Matcher(document, step_budget(document))},
+        text_budget_(text_budget(document)) {
     initial_.custom_properties = &storage_.custom_properties.emplace_back(storage_.rules->registry());
   }
 
@@ -71,7 +94,7 @@ class Traversal {
     key_.parent = parent == kNoElement ? nullptr : storage_.by_element[parent];
     key_.presentational_hints = document_.element(element).presentational_hints;
     key_.style_attribute = document_.element(element).style_attribute;
-    storage_.rules->match(document_, element, matcher_, key_.rules);
+    storage_.rules->match(document_, element, matchers_, key_.rules);
 
     const auto [entry, is_new] = shared_.try_emplace(key_);
     if (is_new) entry->second = &compute(key_);
@@ -101,9 +124,10 @@ class Traversal {
     const ComputedStyle* root = key.parent ? &storage_.styles.front().style : nullptr;
     CustomProperties custom = parent.custom_properties->for_child();
     const std::vector<AppliedBlock> blocks = applied_blocks(key);
+    for (const AppliedBlock& each : blocks) matchers_.author.steps().spend(cost_of(*each.block));
 
     SharedStyle& shared = storage_.styles.emplace_back();
-    shared.style = build_style({blocks, device_, initial_, parent, root}, custom, budget_);
+    shared.style = build_style({blocks, device_, initial_, parent, root}, custom, text_budget_);
     adjust_style(shared.style, box_parent);
     shared.box = shared.style.display.inside == DisplayInside::Contents ? box_parent : &shared.style;
     // What the parent declares is not all inherited, so its custom properties are shared only if it declares none.
@@ -117,8 +141,8 @@ class Traversal {
   const Device& device_;
   ComputedStyle initial_;
   DocumentStyles::Storage& storage_;
-  Matcher matcher_;
-  TextBudget budget_;
+  Matchers matchers_;
+  Budget text_budget_;
   StyleKey key_;  // kept from element to element for the sake of its buffer
   absl::flat_hash_map<StyleKey, const SharedStyle*> shared_;
 };

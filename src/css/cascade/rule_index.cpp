@@ -96,12 +96,15 @@ RuleIndex::Bucket& RuleIndex::bucket_for(const CompoundSelector& subject) {
   return others_;
 }
 
-void RuleIndex::match(const Document& document, ElementIndex element, Matcher& matcher,
+void RuleIndex::match(const Document& document, ElementIndex element, Matchers& matchers,
                       std::vector<RuleRank>& matched) const {
   matched.clear();
   const auto test = [&](const Bucket& bucket) {
     for (const RuleRank rank : bucket) {
-      if (matcher.matches(*rules_[rank].selector, element)) matched.push_back(rank);
+      const Rule& candidate = rules_[rank];
+      Matcher& matcher = candidate.level.origin == Origin::Author ? matchers.author : matchers.trusted;
+      if (matcher.steps().is_exhausted()) return;  // the author's rules come last
+      if (matcher.matches(*candidate.selector, element)) matched.push_back(rank);
     }
   };
   const auto test_under = [&](const Buckets& buckets, std::string_view key) {

@@ -22,6 +22,12 @@ namespace vesk::css {
 // Of two rules, the normal declarations of the one with the greater rank win.
 using RuleRank = std::uint32_t;
 
+// Only the author's rules are matched on a budget: when it is exhausted, the other origins' still apply.
+struct Matchers {
+  Matcher trusted;
+  Matcher author;
+};
+
 class RuleIndex {
  public:
   // One selector of a style rule.
@@ -37,7 +43,7 @@ class RuleIndex {
   const PropertyRegistry& registry() const { return registry_; }
 
   // Replaces `matched` by the rules that match the element, in rising rank.
-  void match(const Document& document, ElementIndex element, Matcher& matcher, std::vector<RuleRank>& matched) const;
+  void match(const Document& document, ElementIndex element, Matchers& matchers, std::vector<RuleRank>& matched) const;
 
  private:
   using Bucket = std::vector<RuleRank>;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/overloaded.h"
@@ -18,7 +20,7 @@ constexpr std::size_t kOrdinaryValueLength = 64;
 
 class StyleBuilder {
  public:
-  StyleBuilder(const StyleInputs& inputs, CustomProperties& custom, TextBudget& budget)
+  StyleBuilder(const StyleInputs& inputs, CustomProperties& custom, Budget& budget)
       : inputs_(inputs), style_(inputs.initial), variables_(custom, context_, budget) {}
 
   ComputedStyle build() && {
@@ -39,6 +41,8 @@ class StyleBuilder {
   }
 
  private:
+  using Outcome = std::variant<WideKeyword, std::vector<Value>>;
+
   void apply(const CascadedValues::Longhands& values, std::size_t first, std::size_t end) {
     for (std::size_t id = first; id < end; ++id) {
       const CascadedValues::Winner& winner = values.winners[id];
@@ -47,7 +51,7 @@ class StyleBuilder {
       match(
           winner.declaration->value, [&](WideKeyword keyword) { apply_keyword(longhand, keyword); },
           [&](const std::vector<Value>& computed) { apply_value(longhand, computed[winner.target]); },
-          [&](const DeferredValue& deferred) { apply_deferred(longhand, deferred, winner); });
+          [&](const DeferredValue&) { apply_deferred(longhand, winner); });
     }
   }
 
@@ -61,20 +65,32 @@ class StyleBuilder {
     value.has_value() ? longhand.assign(style_, value) : longhand.copy(style_, inputs_.initial);
   }
 
-  // A value that turns out to be invalid leaves its longhand unset (CSS Custom Properties Level 1 §3.1).
-  void apply_deferred(const Longhand& longhand, const DeferredValue& deferred, const CascadedValues::Winner& winner) {
+  // Everything that a value can be relative to is inherited, so one parse serves all of a shorthand's reset longhands.
+  void apply_deferred(const Longhand& longhand, const CascadedValues::Winner& winner) {
+    if (winner.declaration != last_deferred_ || longhand.inheritance == Inheritance::Inherited) {
+      last_deferred_ = winner.declaration;
+      last_outcome_ = resolve(*winner.declaration);
+    }
+    match(
+        last_outcome_, [&](WideKeyword keyword) { apply_keyword(longhand, keyword); },
+        [&](const std::vector<Value>& computed) { apply_value(longhand, computed[winner.target]); });
+  }
+
+  // A value that turns out to be invalid leaves its longhands unset (CSS Custom Properties Level 1 §3.1).
+  Outcome resolve(const Declaration& declaration) {
     update_environment();
+    const auto& deferred = std::get<DeferredValue>(declaration.value);
     const bool is_ordinary = !deferred.has_variables && deferred.text.size() <= kOrdinaryValueLength;
     const std::optional<std::string> text = is_ordinary ? deferred.text : variables_.substitute(deferred);
-    if (!text) return;
+    if (!text) return WideKeyword::Unset;
 
     const TokenList tokens(*text);
     const TokenStream stream(tokens.tokens());
-    if (const std::optional<WideKeyword> keyword = parse_wide_keyword(stream)) return apply_keyword(longhand, *keyword);
-    context_.base = winner.declaration->base.get();
-    if (const auto values = winner.declaration->property->parse({stream, context_})) {
-      apply_value(longhand, (*values)[winner.target]);
-    }
+    if (const std::optional<WideKeyword> keyword = parse_wide_keyword(stream)) return *keyword;
+    context_.base = declaration.base.get();
+    std::optional<std::vector<Value>> values = declaration.property->parse({stream, context_});
+    if (!values) return WideKeyword::Unset;
+    return std::move(*values);
   }
 
   // On the root, `rem` is the initial font size until the root's own is computed, and that one afterwards.
@@ -93,11 +109,13 @@ class StyleBuilder {
   ComputedStyle style_;
   ValueContext context_;
   VariableResolver variables_;
+  const Declaration* last_deferred_ = nullptr;
+  Outcome last_outcome_;
 };
 
 }  // namespace
 
-ComputedStyle build_style(const StyleInputs& inputs, CustomProperties& custom, TextBudget& budget) {
+ComputedStyle build_style(const StyleInputs& inputs, CustomProperties& custom, Budget& budget) {
   return StyleBuilder(inputs, custom, budget).build();
 }
 

@@ -3,10 +3,10 @@
 
 #include <span>
 
+#include "css/budget.h"
 #include "css/cascade/cascaded_values.h"
 #include "css/cascade/computed_style.h"
 #include "css/cascade/custom_properties.h"
-#include "css/cascade/text_budget.h"
 #include "css/values/device.h"
 
 namespace vesk::css {
@@ -20,6 +20,6 @@ struct StyleInputs {
 };
 
 // The element's custom properties go into `custom`, which starts out as made for a child of its parent's.
-ComputedStyle build_style(const StyleInputs& inputs, CustomProperties& custom, TextBudget& budget);
+ComputedStyle build_style(const StyleInputs& inputs, CustomProperties& custom, Budget& budget);
 
 }  // namespace vesk::css

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "css/budget.h"
 #include "css/cascade/custom_properties.h"
 #include "css/cascade/declaration_block.h"
-#include "css/cascade/text_budget.h"
 #include "css/values/value_parser.h"
 
 namespace vesk::css {
@@ -18,7 +18,8 @@ namespace vesk::css {
 class VariableResolver {
  public:
   // Values go into `computed`. Registered ones are computed in `context`, as it is at the time.
-  VariableResolver(CustomProperties& computed, ValueContext& context, TextBudget& budget)
+  // The budget is in bytes of text.
+  VariableResolver(CustomProperties& computed, ValueContext& context, Budget& budget)
       : computed_(computed), context_(context), budget_(budget) {}
 
   // Takes the declaration that won the cascade for its name.
@@ -43,7 +44,7 @@ class VariableResolver {
 
   CustomProperties& computed_;
   ValueContext& context_;
-  TextBudget& budget_;
+  Budget& budget_;
   std::map<std::string_view, Pending> pending_;
   std::vector<Pending*> started_;  // each is waiting for the next
 };

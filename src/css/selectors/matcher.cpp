@@ -10,6 +10,9 @@
 namespace vesk::css {
 namespace {
 
+constexpr std::uint64_t kStepsPerRememberedAnswer = 64;
+constexpr std::uint64_t kBytesPerStep = 4;
+
 bool includes_word(std::string_view list, std::string_view word) {
   for (auto start = list.begin(); start != list.end();) {
     const auto end = std::find_if(start, list.end(), is_ascii_whitespace<char>);
@@ -38,15 +41,6 @@ bool satisfies(std::string_view value, const AttributeSelector& selector) {
   return false;
 }
 
-bool matches_attribute(const AttributeSelector& selector, std::span<const Attribute> attributes) {
-  return std::ranges::any_of(attributes, [&](const Attribute& attribute) {
-    if (attribute.local_name != selector.local_name) return false;
-    if (selector.uri && attribute.namespace_uri != *selector.uri) return false;
-    return selector.ignores_case ? satisfies(to_ascii_lower(attribute.value), selector)
-                                 : satisfies(attribute.value, selector);
-  });
-}
-
 bool matches_language(const LanguageSelector& selector, std::string_view language) {
   return !language.empty() && std::ranges::any_of(selector.ranges, [&](const std::string& range) {
     return range == "*" ||
@@ -60,13 +54,14 @@ bool matches_language(const LanguageSelector& selector, std::string_view languag
 template <typename Answer, typename Compute>
 Answer Matcher::remember(absl::flat_hash_map<Question, Answer>& answers, Question question, Compute compute) {
   if (const auto known = answers.find(question); known != answers.end()) return known->second;
+  steps_.spend(kStepsPerRememberedAnswer);
   const Answer answer = compute();
   answers.emplace(question, answer);
   return answer;
 }
 
 bool Matcher::matches(const Selector& selector, ElementIndex element) {
-  return match_leftwards(selector.compounds, element) == Outcome::Matched;
+  return match_leftwards(selector.compounds, element) == Outcome::Matched && !steps_.is_exhausted();
 }
 
 // Once a search has run out of ancestors, starting again from higher up would only find fewer of them.
@@ -150,11 +145,14 @@ bool Matcher::precedes_match(Compounds compounds, ElementIndex anchor) {
 bool Matcher::matches_any(const SelectorList& list, ElementIndex element) {
   return std::ranges::any_of(list, [&](const Selector& selector) {
     if (selector.compounds.size() == 1) return matches_compound(selector.compounds.front(), element);
-    return remember(answers_, {&selector, element}, [&] { return matches(selector, element); });
+    return remember(answers_, {&selector, element},
+                    [&] { return match_leftwards(selector.compounds, element) == Outcome::Matched; });
   });
 }
 
 bool Matcher::matches_compound(const CompoundSelector& compound, ElementIndex element) {
+  // Every search under way is for some element that matches, so saying that this one does ends them all.
+  if (!steps_.spend(compound.parts.size() + 1)) return true;
   const Element& subject = document_.element(element);
   const Overloaded test{
       [&](const TypeSelector& type) { return subject.local_name == type.local_name; },
@@ -163,9 +161,11 @@ bool Matcher::matches_compound(const CompoundSelector& compound, ElementIndex el
       [&](const ClassSelector& selector) {
         return std::ranges::binary_search(document_.classes(element), std::string_view(selector.name));
       },
-      [&](const AttributeSelector& attribute) { return matches_attribute(attribute, document_.attributes(element)); },
+      [&](const AttributeSelector& attribute) { return matches_attribute(attribute, element); },
       [&](StateSelector state) { return matches_state(state, element); },
-      [&](const LanguageSelector& language) { return matches_language(language, subject.language); },
+      [&](const LanguageSelector& language) {
+        return steps_.spend(language.ranges.size()) && matches_language(language, subject.language);
+      },
       [&](const NthSelector& nth) { return matches_nth(nth, element); },
       [&](const LogicalSelector& logical) { return matches_logical(logical, element); },
   };
@@ -173,6 +173,18 @@ bool Matcher::matches_compound(const CompoundSelector& compound, ElementIndex el
     if (!std::visit(test, part)) return false;
   }
   return true;
+}
+
+bool Matcher::matches_attribute(const AttributeSelector& selector, ElementIndex element) {
+  const std::span<const Attribute> attributes = document_.attributes(element);
+  steps_.spend(attributes.size());
+  return std::ranges::any_of(attributes, [&](const Attribute& attribute) {
+    if (attribute.local_name != selector.local_name) return false;
+    if (selector.uri && attribute.namespace_uri != *selector.uri) return false;
+    steps_.spend(attribute.value.size() / kBytesPerStep);
+    return selector.ignores_case ? satisfies(to_ascii_lower(attribute.value), selector)
+                                 : satisfies(attribute.value, selector);
+  });
 }
 
 bool Matcher::matches_state(StateSelector state, ElementIndex element) {
@@ -198,8 +210,9 @@ bool Matcher::matches_logical(const LogicalSelector& selector, ElementIndex elem
   if (selector.kind != LogicalSelector::Kind::Has) {
     return matches_any(selector.arguments, element) != (selector.kind == LogicalSelector::Kind::Not);
   }
-  return std::ranges::any_of(selector.arguments,
-                             [&](const Selector& relative) { return has_relative(relative.compounds, element); });
+  return std::ranges::any_of(selector.arguments, [&](const Selector& relative) {
+    return !steps_.spend(1) || has_relative(relative.compounds, element);
+  });
 }
 
 bool Matcher::matches_nth(const NthSelector& selector, ElementIndex element) {
@@ -250,6 +263,7 @@ Matcher::Rank Matcher::rank_among_matching(const SelectorList& filter, ElementIn
   if (!filtered_ranks_.contains(Question{&filter, element})) {
     std::vector<ElementIndex> matching;
     for (const ElementIndex each : siblings_and_self(element)) {
+      steps_.spend(kStepsPerRememberedAnswer);
       filtered_ranks_[{&filter, each}] = {};
       if (matches_any(filter, each)) matching.push_back(each);
     }

@@ -9,6 +9,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
+#include "css/budget.h"
 #include "css/selectors/document.h"
 #include "css/selectors/selector.h"
 
@@ -17,9 +18,13 @@ namespace vesk::css {
 // The document and every selector that is asked about must outlive the matcher.
 class Matcher {
  public:
-  explicit Matcher(const Document& document) : document_(document) {}
+  // Each test of a simple selector costs a step of the budget, and what has to be read or remembered costs more.
+  explicit Matcher(const Document& document, Budget steps = {}) : document_(document), steps_(steps) {}
 
+  // False for everything once the budget is exhausted.
   bool matches(const Selector& selector, ElementIndex element);
+
+  Budget& steps() { return steps_; }
 
  private:
   using Compounds = std::span<const CompoundSelector>;
@@ -41,6 +46,7 @@ class Matcher {
 
   bool matches_any(const SelectorList& list, ElementIndex element);
   bool matches_compound(const CompoundSelector& compound, ElementIndex element);
+  bool matches_attribute(const AttributeSelector& selector, ElementIndex element);
   bool matches_state(StateSelector state, ElementIndex element);
   bool matches_logical(const LogicalSelector& selector, ElementIndex element);
   bool matches_nth(const NthSelector& selector, ElementIndex element);
@@ -51,9 +57,10 @@ class Matcher {
   std::vector<ElementIndex> siblings_and_self(ElementIndex element) const;
 
   template <typename Answer, typename Compute>
-  static Answer remember(absl::flat_hash_map<Question, Answer>& answers, Question question, Compute compute);
+  Answer remember(absl::flat_hash_map<Question, Answer>& answers, Question question, Compute compute);
 
   const Document& document_;
+  Budget steps_;
   absl::flat_hash_map<Question, bool> answers_;
   absl::flat_hash_map<Question, ElementIndex> outermost_matching_child_;
   std::vector<Rank> child_ranks_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +45,9 @@ constexpr std::pair<std::string_view, Size::Kind> kSizeKeywords[] = {
 };
 
 constexpr std::pair<std::string_view, float> kBorderWidths[] = {{"thin", 1.0f}, {"medium", 3.0f}, {"thick", 5.0f}};
+
+// Every style that inherits the name has a copy of it.
+constexpr std::size_t kMaxCounterStyleName = 256;
 
 // These names are keywords, and so match in any case (CSS Counter Styles Level 3 §3).
 constexpr std::string_view kPredefinedCounterStyles =
@@ -156,7 +160,7 @@ std::optional<ListStyleType> parse_list_style_type(ValueParser& parser) {
     return symbols->nested > 0 ? std::optional(ListStyleType{ListStyleType::Kind::Symbols}) : std::nullopt;
   }
   const Token& name = parser.next();
-  if (!is_custom_identifier(name)) return std::nullopt;
+  if (!is_custom_identifier(name) || name.value.size() > kMaxCounterStyleName) return std::nullopt;
   const bool is_predefined = find_keyword(kPredefinedCounterStyles, name.value).has_value();
   return ListStyleType{ListStyleType::Kind::CounterStyle,
                        is_predefined ? to_ascii_lower(name.value) : std::string(name.value)};
