@@ -14,7 +14,7 @@ enum class TestFont : std::uint8_t {
   TinosBold,
   TinosItalic,
   Arimo,
-  IpaexMincho,  // Japanese, without `halt`
+  IpaexMincho,  // Japanese, with `halt`
   NotoNaskhArabic,
   NotoSerif,     // with Latin ligatures
   NotoSerifCjk,  // a collection of five faces with `halt`, of which the Japanese one is the first

@@ -1,0 +1,134 @@
+// Images, inline-blocks, list markers and intrinsic sizes.
+#include <gmock/gmock.h>
+
+#include "flow_fixture.h"
+#include "layout/inline/image_size.h"
+
+namespace vesk::testing {
+namespace {
+
+using layout::BoxFragment;
+using layout::ImageFragment;
+using layout::IntrinsicInlineSizes;
+using style::LengthPercentage;
+using style::PreferredSize;
+
+PreferredSize px(double length) { return PreferredSize::of(LengthPercentage::px(length)); }
+
+TEST(Images, AreSizedByTheirStyleAndScaledToFit) {
+  const PreferredSize half = PreferredSize::of(LengthPercentage::fraction(0.5));
+  const auto max_height = style::MaximumHeight::of(style::NonNegativeCssPx::clamped(60));
+  const struct {
+    std::string_view why;
+    style::LayoutStyle style;
+    layout::ImageRoom room;
+    Size size;
+  } cases[] = {
+      {"natural", {}, {}, {400, 300}},
+      {"fitted to the width", {}, {.fit_width = 200}, {200, 150}},
+      {"fitted to the height", {}, {.fit_width = 200, .fit_height = 75}, {100, 75}},
+      {"a width", {.width = px(100)}, {}, {100, 75}},
+      {"a height", {.height = px(90)}, {}, {120, 90}},
+      {"both, snapped down", {.width = px(100.3), .height = px(66.87)}, {}, {100.296875, 66.859375}},
+      {"a percentage", {.width = half}, {.width_basis = 300}, {150, 112.5}},
+      {"a percentage of nothing", {.height = half}, {.width_basis = 300}, {400, 300}},
+      {"max-width", {.max_width = LengthPercentage::px(120)}, {}, {120, 90}},
+      {"max-width and a height", {.height = px(300), .max_width = LengthPercentage::px(120)}, {}, {120, 300}},
+      {"max-height", {.max_height = max_height}, {}, {80, 60}},
+      {"a keyword is auto", {.width = {PreferredSize::Kind::FitContent}, .height = px(90)}, {}, {120, 90}},
+      {"so is another", {.height = {PreferredSize::Kind::Stretch}}, {}, {400, 300}},
+  };
+  auto picture = std::get<layout::ImageItem>(image(400, 300).item);
+  for (const auto& [why, style, room, size] : cases) EXPECT_EQ(image_display_size(picture, style, room), size) << why;
+
+  picture.viewport = Size{0, 10};
+  EXPECT_EQ(image_display_size(picture, {.width = px(100)}, {}), (Size{100, 100}));
+}
+
+TEST(Images, StandOnTheBaselineInsideTheirPadding) {
+  style::LayoutStyle padded;
+  padded.padding.left = {LengthPercentage::px(4)};
+  padded.padding.right = {LengthPercentage::px(2)};
+  Item top = image(10, 10);
+  std::get<layout::ImageItem>(top.item).align_top = true;
+
+  const Lines lines = lay_out({{"x", image(50, 30, padded), raised(image(10, 20), 3), top, "x"}}, 200);
+  EXPECT_EQ(lines[0].baseline, 33);
+  EXPECT_EQ(lines[0].child<ImageFragment>(1), (ImageFragment{12, 3, 50, 30, 1}));
+  EXPECT_EQ(lines[0].child<ImageFragment>(2), (ImageFragment{64, 10, 10, 20, 2}));
+  EXPECT_EQ(lines[0].child<ImageFragment>(3), (ImageFragment{74, 0, 10, 10, 3}));
+  EXPECT_EQ(lines[0].positions().back(), 84);
+}
+
+TEST(Images, FitThePageInAVerticalFlow) {
+  const Restyle vertical = [](Style& s) { s.writing_mode = style::WritingMode::VerticalRl; };
+  // The page is 300 wide and 800 high, so its columns are 800 long.
+  const Lines lines = lay_out({{image(600, 400)}, vertical}, {.fragmentainer_block_size = 300, .inline_size = 800});
+  EXPECT_EQ(lines[0].child<ImageFragment>(0), (ImageFragment{0, 0, 200, 300, 0}));
+}
+
+TEST(InlineBlocks, ShrinkToFitAndStandOnTheirLastBaseline) {
+  const Lines lines = lay_out({{"x", inline_block({"xx\nxxx"}), "x"}}, 200);
+  const Line line = lines[0];
+  const auto& block = line.child<BoxFragment>(1);
+  ASSERT_EQ(block.children.size(), 2U);
+  EXPECT_EQ(block.x, 8);
+  EXPECT_EQ(block.width, 24);
+  const auto& last = std::get<layout::LineFragment>(block.children[1]);
+  EXPECT_EQ(block.y + last.y + last.baseline, line.baseline);
+
+  EXPECT_EQ(lay_out({{inline_block({"xxx xxx"})}}, 30)[0].child<BoxFragment>(0).width, 30);
+  EXPECT_EQ(lay_out({{inline_block({"xxx xxx"})}}, 10)[0].child<BoxFragment>(0).width, 24);
+}
+
+TEST(InlineBlocks, NestDeeply) {
+  Item nested("xx xx");
+  for (int depth = 0; depth < 60; ++depth) nested = inline_block({nested});
+  EXPECT_EQ(lay_out({{nested}}, 200)[0].child<BoxFragment>(0).width, 36);
+  // Another chapter has the same node ids.
+  EXPECT_EQ(lay_out({{inline_block({"x"})}}, 200)[0].child<BoxFragment>(0).width, 8);
+}
+
+TEST(Markers, ADiscStandsBesideTheFirstLine) {
+  style::LayoutStyle item{.display = {.is_list_item = true}};
+  const Lines lines = lay_out({{"x\nx"}, aligned(style::TextAlign::Right), item}, 100);
+  constexpr double kSize = 1825 / 128.0 / 3;
+  constexpr double kXHeight = 940 / 128.0;
+  const layout::LineMarker disc = lines[0].marker().value();
+  EXPECT_DOUBLE_EQ(disc.size, kSize);
+  EXPECT_DOUBLE_EQ(lines[0].x + disc.x, -2 * kSize - 7);
+  EXPECT_DOUBLE_EQ(disc.y + disc.size / 2, lines[0].baseline - kXHeight / 2);
+  EXPECT_FALSE(lines[1].marker());
+
+  auto no_fonts = make_context({});
+  EXPECT_EQ(lay_out({{"x"}, font_size(20), item}, 100, no_fonts)[0].marker().value().x, -19);
+
+  item.list_style_type = style::ListStyleType::Square;
+  EXPECT_FALSE(lay_out({{"x"}, {}, item}, 100)[0].marker());
+}
+
+TEST(IntrinsicSizes, CountTheIndentAndLetImagesShrink) {
+  const auto indent = [](LengthPercentage length) -> Restyle { return [=](Style& s) { s.text.text_indent = length; }; };
+  const struct {
+    Flow flow;
+    IntrinsicInlineSizes sizes;
+  } cases[] = {
+      {{{"xxx xx "}}, {24, 44}},
+      {{{"xx\nxxx x"}}, {24, 36}},
+      {{{"xxx xx"}, indent(LengthPercentage::px(16))}, {40, 60}},
+      {{{"xxx xx"}, indent(LengthPercentage::px(-10))}, {24, 34}},
+      {{{"xxx xx"}, indent(LengthPercentage::px(-50))}, {24, 24}},
+      {{{"xxx xx"}, indent(LengthPercentage::fraction(0.5))}, {24, 44}},
+      {{{}, indent(LengthPercentage::px(16))}, {0, 0}},
+      {{{"x", image(100, 10)}}, {8, 108}},
+      {{{"x", inline_block({"xx xx"})}}, {36, 44}},
+  };
+  for (const auto& [flow, sizes] : cases) {
+    const layout::FormattingTree tree = make_tree(flow);
+    const IntrinsicInlineSizes found = pinned_fonts().intrinsic_inline_sizes(tree, tree.root()).value();
+    EXPECT_EQ(std::pair(found.min_content, found.max_content), std::pair(sizes.min_content, sizes.max_content));
+  }
+}
+
+}  // namespace
+}  // namespace vesk::testing

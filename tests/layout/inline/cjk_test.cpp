@@ -1,0 +1,166 @@
+// Punctuation trimming and ruby.
+#include <gmock/gmock.h>
+
+#include "flow_fixture.h"
+#include "support/repeat.h"
+
+namespace vesk::testing {
+namespace {
+
+using layout::TextFragment;
+using style::RubyAlign;
+using ::testing::ElementsAre;
+
+TEST(Punctuation, PairsLoseHalfAnEm) {
+  const struct {
+    std::vector<Item> items;
+    std::vector<double> positions;
+  } cases[] = {
+      {{"。」漢"}, {0, 8, 24}},  {{"」」」漢"}, {0, 8, 16, 32}}, {{"。　漢"}, {0, 8, 24}},
+      {{"」「漢"}, {0, 8, 24}},  {{"　「漢"}, {0, 8, 24}},       {{"「」漢"}, {0, 16, 32}},
+      {{"・」漢"}, {0, 16, 32}}, {{"。", "」漢"}, {0, 8, 24}},   {{"。", image(10, 10), "」"}, {0, 26}},
+  };
+  for (const auto& [items, positions] : cases) {
+    const Lines lines = lay_out({items}, 500, cjk_font());
+    EXPECT_EQ(lines[0].positions(), positions) << lines.text();
+  }
+  const Lines opening = lay_out({{"」「漢"}}, 500, cjk_font());
+  EXPECT_EQ(opening[0].details(opening[0].pieces()[1]).leading_trim, 8);
+}
+
+TEST(Punctuation, IsLeftAloneInAFaceWithoutHalt) {
+  std::string file(as_text(*font_bytes(TestFont::IpaexMincho)));
+  for (auto tag = file.find("halt"); tag != std::string::npos; tag = file.find("halt", tag)) file[tag + 3] = 'x';
+  auto context = layout::TesselInlineContext::make(std::vector{share(to_bytes(file))}).value();
+  EXPECT_THAT(lay_out({{"。」「漢"}}, 500, context)[0].positions(), ElementsAre(0, 16, 32, 48));
+  EXPECT_EQ(lay_out({{"漢漢漢」漢"}}, 58, context).text(), "漢漢|漢」漢");
+}
+
+TEST(Punctuation, ProportionalQuotesAreNotTrimmed) {
+  const double quote = cjk_font().measure_run({}, "’").advance;
+  ASSERT_LT(quote, 12);
+  EXPECT_NEAR(lay_out({{"’。"}}, 500, cjk_font())[0].positions()[1], quote, 1.0 / 64);
+  EXPECT_EQ(lay_out({{"漢漢漢’漢"}}, 49, cjk_font()).text(), "漢漢|漢’漢");
+}
+
+TEST(Punctuation, APairThatABreakPartsIsRestored) {
+  const Lines lines = lay_out({{"漢漢」「漢」"}}, 60, cjk_font());
+  EXPECT_EQ(lines.text(), "漢漢」|「漢」");
+  EXPECT_THAT(lines[1].positions(), ElementsAre(0, 16, 32));
+}
+
+TEST(LineEnds, AClosingMarkIsPulledBackWhenItsInkFits) {
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+    double width;
+    std::string_view lines;
+  } cases[] = {
+      {"0.6 em is left", {"漢漢漢」漢"}, 57.6, "漢漢漢」|漢"},
+      {"0.4 em is left", {"漢漢漢」漢"}, 54.4, "漢漢|漢」漢"},
+      {"not a full stop", {"漢漢漢。漢"}, 57.6, "漢漢|漢。漢"},
+      {"not when another mark must follow it", {"漢漢漢」！漢"}, 57.6, "漢漢|漢」！|漢"},
+      {"with a pair that had been parted", {"漢」「漢」漢"}, 66, "漢」「漢」|漢"},
+      {"not on a line of two items", {"漢", "漢漢」漢"}, 57.6, "漢漢|漢」漢"},
+      {"where the last item moves down instead", {"漢", "字字」"}, 57.6, "漢|字字」"},
+      {"and boxes count towards that", {image(16, 10), "漢", "字字」"}, 73.6, "\uFFFC漢|字字」"},
+  };
+  for (const auto& [why, items, width, lines] : cases)
+    EXPECT_EQ(lay_out({items}, width, cjk_font()).text(), lines) << why;
+}
+
+TEST(LineEnds, AMarkThatStaysOnTheNextLineKeepsItsWidth) {
+  EXPECT_THAT(lay_out({{"漢漢漢」！漢"}}, 57.6, cjk_font())[1].positions(), ElementsAre(0, 16, 32));
+}
+
+TEST(LongFlows, AreCorrectedLikeTheirParagraphs) {
+  const std::vector<Item> paragraph = {"漢漢漢」漢漢」「漢漢漢」！「", ruby("字", "かんかんじ"),
+                                       "」。「漢漢漢」漢漢\n"};
+  std::vector<Item> items;
+  constexpr std::size_t kCopies = 400;
+  for (std::size_t i = 0; i < kCopies; ++i) items.insert(items.end(), paragraph.begin(), paragraph.end());
+
+  const Lines one = lay_out({paragraph}, 57.6, cjk_font());
+  const Lines all = lay_out({items}, 57.6, cjk_font());
+  const std::size_t period = one.size() - 1;
+  ASSERT_EQ(all.size(), period * kCopies + 1);
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    ASSERT_EQ(all[i].text(), one[i % period].text()) << i;
+    ASSERT_EQ(all[i].positions(), one[i % period].positions()) << i;
+  }
+}
+
+// Over the piece that holds a base: where its annotation starts, and how wide it may be.
+std::pair<double, double> annotation_room(const Line& line, std::size_t piece) {
+  const TextFragment base = line.pieces().at(piece);
+  const layout::TextDetails& details = line.details(base);
+  return {base.x - details.ruby_spread_before, details.ruby_spread_before + base.width + details.ruby_spread_after};
+}
+
+TEST(Ruby, TheBaseMakesRoomForItsAnnotation) {
+  const std::string eight = "かかかかかかかか";
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+    std::vector<double> positions;
+    std::pair<double, double> room;
+  } cases[] = {
+      {"narrower", {"あああ", ruby("漢字", "かな"), "あ"}, {0, 16, 32, 48, 64, 80}, {48, 32}},
+      {"wider", {"あああ", ruby("漢字", eight), "あああ"}, {0, 16, 32, 52, 84, 104, 120, 136}, {44, 64}},
+      {"centred", {"あああ", ruby("漢字", eight, RubyAlign::Center), "あ"}, {0, 16, 32, 60, 76, 104}, {44, 64}},
+      {"over one character", {"あ", ruby("漢", "かかかか"), "あ"}, {0, 20, 40}, {12, 32}},
+      {"no overhang over ruby", {ruby("字", "じ"), ruby("漢", "かかかか"), ruby("字", "じ")}, {0, 24, 48}, {16, 32}},
+      {"nor over larger text", {{"あ", font_size(20)}, ruby("漢", "かかかか")}, {0, 28}, {20, 32}},
+      {"a selector stays with its base", {"あ", ruby("葛\U000E0100", "かかかか"), "あ"}, {0, 20, 32, 40}, {12, 32}},
+  };
+  for (const auto& [why, items, positions, room] : cases) {
+    const Lines lines = lay_out({items}, 500);
+    EXPECT_EQ(lines[0].positions(), positions) << why;
+    EXPECT_EQ(annotation_room(lines[0], 1), room) << why;
+  }
+}
+
+TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {
+  // The word goes over the second half of the base, which lacks 16 px for it.
+  const Lines lines = lay_out({{"あああ", ruby("漢字漢字", "かかかかかかかか"), "あ"}}, 70);
+  EXPECT_EQ(lines.text(), "あああ漢|字漢字|あ");
+  EXPECT_THAT(lines[1].positions(),
+              ElementsAre(0, ::testing::DoubleNear(16 + 16.0 / 3, 0.01), ::testing::DoubleNear(32 + 32.0 / 3, 0.01)));
+}
+
+TEST(Ruby, AStartTooNarrowForItsAnnotationMovesDown) {
+  EXPECT_EQ(lay_out({{"ああ", ruby("漢字漢字", "かかかかかかかか")}}, 70).text(), "ああ|漢字漢字");
+  EXPECT_EQ(lay_out({{image(16, 10), "あ", ruby("漢字漢字", "かかかかかかかか")}}, 70).text(), "\uFFFCあ|漢字漢字");
+}
+
+// Noto Serif CJK has an ascent of 1.151 em and a descent of 0.286 em, and its em box reaches from 0.88 to -0.12.
+TEST(Ruby, LinesGrowByWhatTheAnnotationLacks) {
+  const std::vector<Item> items = {ruby("漢", "か"), "\n", ruby("漢", "か")};
+  const Lines lines = lay_out({items}, 100, cjk_font());
+  EXPECT_EQ(lines[0].excess, 5);               // ceil(14 + 8 + 1 - 18.416)
+  EXPECT_NEAR(lines[1].excess, 2.008, 0.001);  // 23 - 18.416 - (4.576 - 2)
+  EXPECT_NEAR(lines[0].baseline, 23.416, 0.001);
+  EXPECT_EQ(lines[0].pieces()[0].y, 5);
+
+  style::LayoutStyle padded;
+  padded.padding.top = {style::LengthPercentage::px(2)};
+  EXPECT_EQ(lay_out({items, {}, padded}, 100, cjk_font())[0].excess, 3);
+
+  const Restyle vertical = [](Style& s) { s.writing_mode = style::WritingMode::VerticalRl; };
+  EXPECT_NEAR(lay_out({items, vertical}, 100, cjk_font())[0].excess, 8.5 - (22.992 - 16) / 2, 0.001);
+}
+
+TEST(Ruby, AnnotationsAreMeasuredWithoutSpacing) {
+  Style spaced;
+  spaced.text.letter_spacing = style::LengthPercentage::px(3);
+  const layout::RubyMeasurement measured = cjk_font().measure_ruby_annotation(spaced, "漢字", "かんじ", 8);
+  EXPECT_THAT(measured.run.pieces, ElementsAre(layout::ClusterPosition{0, 0}, layout::ClusterPosition{8, 3},
+                                               layout::ClusterPosition{16, 6}));
+  EXPECT_EQ(measured.run.advance, 24);
+  EXPECT_EQ(measured.baseline_offset, 15 + 1);
+  EXPECT_EQ(measured.annotation_ascent, 7.046875);
+  EXPECT_EQ(cjk_font().measure_run(spaced, "かんじ").advance, 57);
+}
+
+}  // namespace
+}  // namespace vesk::testing

@@ -1,0 +1,295 @@
+// Breaking, alignment, justification and the heights of lines.
+#include <algorithm>
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "flow_fixture.h"
+#include "layout/inline/justify.h"
+#include "support/repeat.h"
+
+namespace vesk::testing {
+namespace {
+
+using layout::TextFragment;
+using style::LengthPercentage;
+using style::TextAlign;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+const Restyle kJustified = aligned(TextAlign::Justify);
+
+constexpr const char* kEnglish =
+    "Some years ago, never mind how long precisely, having little or no money in my purse, and nothing particular to "
+    "interest me on shore, I thought I would sail about a little and see the watery part of the world.";
+constexpr const char* kArabic =
+    "كان يا ما كان في قديم الزمان رجل يسكن في بيت صغير على شاطئ البحر وكان يخرج كل صباح إلى الصيد ثم يعود في المساء";
+
+TEST(Breaking, FindsEveryOpportunity) {
+  const auto word_break = [](style::WordBreak mode) -> Restyle { return [=](Style& s) { s.text.word_break = mode; }; };
+  const auto line_break = [](style::LineBreak mode) -> Restyle { return [=](Style& s) { s.text.line_break = mode; }; };
+  const Restyle nowrap = [](Style& s) { s.text.text_wrap_mode = style::TextWrapMode::Nowrap; };
+  const Restyle break_word = [](Style& s) { s.text.overflow_wrap = style::OverflowWrap::BreakWord; };
+  const struct {
+    std::string lines;
+    Restyle restyle{};
+  } cases[] = {
+      {"well-|known"},
+      {"10-|12"},
+      {"a |-1"},
+      {"http://a.org/b/c?|d=1&e=2"},
+      {"f(x)|(y)"},
+      {"漢|字。|か|な"},
+      {"「漢」|字"},
+      {"あ|っ|ー"},
+      {"あっー|と", line_break(style::LineBreak::Strict)},
+      {"あ|っ", line_break(style::LineBreak::Loose)},
+      {"「っ"},
+      {"他|“好”|人"},
+      {"他|“好”。|人", line_break(style::LineBreak::Strict)},
+      {"好”|——"},
+      {"a|b|.|「|c", line_break(style::LineBreak::Anywhere)},
+      {"a|b|c.", word_break(style::WordBreak::BreakAll)},
+      {"─|─", word_break(style::WordBreak::BreakAll)},
+      {"한국어 |漢字", word_break(style::WordBreak::KeepAll)},
+      {"a b-c 漢字", nowrap},
+      {"a|b|c", break_word},
+  };
+  for (const auto& [lines, restyle] : cases) {
+    std::string text = lines;
+    std::erase(text, '|');
+    EXPECT_EQ(lay_out({{text}, restyle}, 1).text(), lines);
+  }
+}
+
+TEST(Breaking, FillsLinesAndKeepsForcedBreaks) {
+  const struct {
+    std::string text;
+    double width;
+    std::string_view lines;
+  } cases[] = {
+      {"xx xx xx", 36, "xx xx |xx"},
+      {"xx xx xx", 35, "xx |xx |xx"},
+      {"xx xx\u00A0xx", 48, "xx |xx\u00A0xx"},
+      {"xx  \n  xx\n\nxx", 100, "xx  |  xx||xx"},
+      {"xx\n", 100, "xx|"},
+      {"", 100, ""},
+  };
+  for (const auto& [text, width, lines] : cases) EXPECT_EQ(lay_out({{text}}, width).text(), lines) << text;
+}
+
+TEST(Alignment, PlacesTheLineWithoutItsTrailingSpace) {
+  const struct {
+    std::string text;
+    TextAlign align;
+    double x;
+  } cases[] = {
+      {"xx ", TextAlign::Start, 0},   {"xx ", TextAlign::Right, 84},      {"xx ", TextAlign::End, 84},
+      {"xx ", TextAlign::Center, 42}, {"xx", TextAlign::MozCenter, 42},   {"xx", TextAlign::Justify, 0},
+      {"漢　", TextAlign::Right, 84}, {"xx\u00A0", TextAlign::Right, 80}, {repeat("x", 20), TextAlign::Right, 0},
+  };
+  for (const auto& [text, align, x] : cases) EXPECT_EQ(lay_out({{text}, aligned(align)}, 100)[0].x, x) << text;
+}
+
+TEST(Alignment, IndentsTheFirstLineOnly) {
+  const Lines lines = lay_out({{"xx xx"}, [](Style& s) { s.text.text_indent = LengthPercentage::px(10.999); }}, 40);
+  EXPECT_EQ(lines.text(), "xx |xx");
+  EXPECT_EQ(lines[0].x, 10.984375);
+  EXPECT_EQ(lines[1].x, 0);
+}
+
+TEST(Justification, EndsLinesAtBothMargins) {
+  const Restyle italic = [](Style& s) { s.font.slant = style::FontSlant::italic(); };
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+  } cases[] = {
+      {"English", {kEnglish}},
+      {"Arabic", {kArabic}},
+      {"Japanese", {repeat("山路を登りながら、こう考えた。ABCと智に働けば角が立つ。", 3)}},
+      {"two items", {"Call me Ishmael. Some years ago, never ", {kEnglish, italic}}},
+      {"numbers in Arabic", {repeat("كان 1851 في قديم Zaman رجل ", 6)}},
+      {"Arabic in English", {repeat("the word كان means was and ", 6)}},
+      {"images", {"xx xx ", image(120, 10), " xxxxxxxxxxxxxxxxxxxxx xx ", image(30, 10), " ", kEnglish}},
+  };
+  for (const auto& [why, items] : cases) {
+    for (const double width : {201.0, 263.5, 342.0}) {
+      const Lines lines = lay_out({items, [](Style& s) { kJustified(s), font_size(17.3)(s); }}, width);
+      ASSERT_GT(lines.size(), 1U);
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].pieces().size() < 2) continue;
+        EXPECT_NEAR(lines[i].ink().first, 0, 1.0 / 32) << why << ": " << lines[i].text();
+        EXPECT_NEAR(lines[i].ink().second, width, 1.0 / 32) << why << ": " << lines[i].text();
+      }
+    }
+  }
+}
+
+TEST(Justification, SharesTheSlackEvenly) {
+  const struct {
+    std::string_view why;
+    std::string text;
+    double width;
+    std::vector<double> positions;
+  } cases[] = {
+      {"between words", "x x x xxxxx", 42, {0, 8, 17, 25, 34, 42}},
+      {"between ideographs", "漢字漢字", 58, {0, 21, 42}},
+      {"on both sides of an ideograph among letters", "x漢x xxxxx", 42, {0, 13, 34, 42}},
+      {"not before a forced break", "x x\nx", 42, {0, 8, 12}},
+  };
+  for (const auto& [why, text, width, positions] : cases)
+    EXPECT_EQ(lay_out({{text}, kJustified}, width)[0].positions(), positions) << why;
+}
+
+TEST(Justification, NeverPartsACharacterFromItsMarks) {
+  const Line selected = lay_out({{"漢葛\U000E0100字漢"}, kJustified}, 58)[0];
+  EXPECT_EQ(selected.pieces().size(), 1U);
+  EXPECT_THAT(selected.positions(), ElementsAre(0, 21, 29, 42));
+
+  EXPECT_THAT(lay_out({{"漢か\u3099字"}, font_size(15.3)}, 100)[0].piece_texts(), ElementsAre("漢", "か\u3099", "字"));
+  EXPECT_THAT(lay_out({{"x \u0301x x"}}, 100)[0].piece_texts(), ElementsAre("x \u0301x ", "x"));
+}
+
+TEST(Justification, PlansOpportunities) {
+  using Counts = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  const struct {
+    std::string_view text;
+    Counts counts;
+    std::uint32_t total;
+    std::vector<tessel::TextRange> atomic{};
+    std::vector<std::uint32_t> boxes{};
+  } cases[] = {
+      {"ab cd", {{3, 1}}, 1},       {"abcd ", {}, 0},
+      {"a漢b", {{4, 2}}, 2},        {"a漢", {}, 1},
+      {"漢\u200B字", {{6, 1}}, 1},  {"あ漢字い", {{3, 1}}, 2, {{3, 9}}},
+      {"a漢字", {}, 0, {{1, 7}}},   {"漢", {{3, 1}}, 1, {}, {0, 3}},
+      {"a ", {{2, 1}}, 1, {}, {2}},
+  };
+  for (const auto& [text, counts, total, atomic, boxes] : cases) {
+    const auto plan =
+        layout::line_justify_plan({text, {0, static_cast<std::uint32_t>(text.size())}, atomic, boxes}, 12);
+    EXPECT_EQ(plan ? plan->total : 0, total) << text;
+    if (!plan) continue;
+    Counts found;
+    for (const auto& opportunity : plan->opportunities) found.emplace_back(opportunity.position, opportunity.count);
+    EXPECT_EQ(found, counts) << text;
+  }
+}
+
+TEST(Pieces, AreCutWherePaintingNeedsANewOrigin) {
+  const Restyle shadowed = [](Style& s) {
+    font_size(15.3)(s);
+    s.paint.text_shadows = style::SharedList<style::TextShadow>({style::TextShadow{}});
+  };
+  EXPECT_THAT(lay_out({{"ab cd"}}, 500)[0].piece_texts(), ElementsAre("ab ", "cd"));
+  EXPECT_THAT(lay_out({{"漢字漢"}}, 500)[0].piece_texts(), ElementsAre("漢字漢"));
+  EXPECT_THAT(lay_out({{"漢字漢"}, font_size(15.3)}, 500)[0].piece_texts(), ElementsAre("漢", "字", "漢"));
+  EXPECT_THAT(lay_out({{"漢字漢"}, shadowed}, 500)[0].piece_texts(), ElementsAre("漢字漢"));
+  EXPECT_THAT(lay_out({{"on……on x xxxxxxxxxx"}, kJustified}, 100)[0].piece_texts(), ElementsAre("on", "……on ", "x "));
+}
+
+TEST(Pieces, StartEachItemOnTheGrid) {
+  // An "a" is 909/2048 em: 7.1015625 px, which is 454.5 sixty-fourths.
+  EXPECT_THAT(lay_out({{"a", "a", "x"}}, 100)[0].positions(), ElementsAre(0, 7.109375, 14.21875));
+}
+
+TEST(Pieces, LeaveRoomForTheEdgesOfInlineBoxes) {
+  const Restyle boxed = [](Style& s) {
+    s.fragment.padding.left = LengthPercentage::px(3);
+    s.fragment.padding.right = LengthPercentage::px(4);
+    s.fragment.border.right = {style::CssPx::clamped(1), style::BorderStyle::Solid};
+    s.fragment.margin.right = {LengthPercentage::fraction(0.125)};
+  };
+  const Line inside = lay_out({{"x", {"xx", boxed}, "x"}}, 80)[0];
+  EXPECT_THAT(inside.positions(), ElementsAre(0, 11, 19, 42));
+  EXPECT_EQ(inside.pieces()[0].width, 8);
+  EXPECT_EQ(inside.pieces()[2].width, 8);
+
+  const Lines starting = lay_out({{{"x", boxed}, "\n", {"x", boxed}}}, 80);
+  EXPECT_EQ(starting[0].x, 3);
+  EXPECT_EQ(starting[1].x, 3);
+}
+
+TEST(RightToLeft, RunsLeftwardsAndIsStoredInLogicalOrder) {
+  for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
+    const Lines lines = lay_out({{kArabic}, aligned(align)}, 200);
+    std::string all;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      all += lines[i].text();
+      const std::vector<double> positions = lines[i].positions();
+      EXPECT_TRUE(std::is_sorted(positions.rbegin(), positions.rend())) << lines[i].text();
+      EXPECT_NEAR(lines[i].ink().second, 200, 1.0 / 32);
+    }
+    EXPECT_EQ(all, kArabic);
+  }
+}
+
+TEST(RightToLeft, ReordersRunsWithinALine) {
+  const Line line = lay_out({{"xx אב גד xx"}}, 500)[0];
+  EXPECT_THAT(line.piece_texts(), ElementsAre("xx ", "אב ", "גד", " ", "xx"));
+  const std::vector<TextFragment> pieces = line.pieces();
+  EXPECT_EQ(pieces[2].x, 20);
+  EXPECT_EQ(pieces[1].x, pieces[2].x + pieces[2].width);
+  EXPECT_EQ(pieces[3].x, pieces[1].x + pieces[1].width);
+
+  const layout::MeasuredRun marker = pinned_fonts().measure_run({}, "אב 12");
+  ASSERT_EQ(marker.pieces.size(), 5U);
+  EXPECT_EQ(marker.pieces[3].x, 0);
+  EXPECT_EQ(marker.pieces[4].x, 8);
+  EXPECT_EQ(marker.pieces[2].x, 16);
+  EXPECT_EQ(marker.pieces[1].x, 20);
+  EXPECT_GT(marker.pieces[0].x, 20);
+}
+
+// Tinos has an ascent of 1825, a descent of 443 and a line gap of 87, on an em of 2048.
+TEST(LineHeights, FollowTheStrutAndTheContent) {
+  constexpr double kAscent = 1825 / 128.0;
+  constexpr double kContent = (1825 + 443) / 128.0;
+  constexpr double kNormal = (1825 + 443 + 87) / 128.0;
+  const auto height = [](style::LineHeight value) -> Restyle { return [=](Style& s) { s.font.line_height = value; }; };
+  const Restyle thirty = height(style::LineHeight::px(30));
+  const struct {
+    std::string_view why;
+    Flow flow;
+    double height, baseline;
+  } cases[] = {
+      {"normal", {{"x"}}, kNormal, kAscent},
+      {"a number", {{"x"}, height(style::LineHeight::number(1.5))}, 24, kAscent},
+      {"never below the font", {{"x"}, height(style::LineHeight::px(5))}, kContent, kAscent},
+      {"an item's own does not count", {{{"x", thirty}}}, kNormal, kAscent},
+      {"but for an empty line", {{{"\n", thirty}}}, 30, (30 - kContent) / 2 + kAscent},
+      {"raised text", {{"x", raised("x", 5)}}, kNormal + 5, kAscent + 5},
+      {"a tall image", {{image(10, 50)}}, 50, 50},
+      {"a tall image before a break", {{image(10, 50), "\n"}, thirty}, 50, 50},
+      {"a small image", {{image(10, 10)}, thirty}, 30, 20},
+      {"no items", {{}, thirty}, 30, (30 - kContent) / 2 + kAscent},
+  };
+  for (const auto& [why, flow, line_height, baseline] : cases) {
+    const Lines lines = lay_out(flow, 100);
+    EXPECT_EQ(lines[0].height, line_height) << why;
+    EXPECT_EQ(lines[0].baseline, baseline) << why;
+  }
+}
+
+TEST(Floats, NarrowTheLinesBesideThem) {
+  const Restyle twenty = [](Style& s) { kJustified(s), s.font.line_height = style::LineHeight::px(20); };
+  const layout::LayoutConstraints band{.float_intrusion = {{30, 20, 40}}, .inline_size = 300};
+  const Lines lines = lay_out({{kEnglish}, twenty}, band);
+  for (const std::size_t i : {0U, 1U}) EXPECT_THAT(lines[i].ink(), ::testing::Pair(30, DoubleNear(280, 1.0 / 32)));
+  EXPECT_THAT(lines[2].ink(), ::testing::Pair(0, DoubleNear(300, 1.0 / 32)));
+
+  // The raised text pushes the second line below the float, but only after it has been broken.
+  const Lines pushed = lay_out({{raised("x ", 25), kEnglish}, twenty}, band);
+  ASSERT_GT(pushed[1].y, 40);
+  EXPECT_THAT(pushed[1].ink(), ::testing::Pair(30, DoubleNear(280, 1.0 / 32)));
+}
+
+TEST(HugeFonts, KeepTheirAdvances) {
+  const std::vector<double> positions = lay_out({{"xx"}, font_size(1e12)}, 1e13)[0].positions();
+  EXPECT_THAT(positions, ElementsAre(0, DoubleNear(5e11, 1e6)));
+  for (const double position : lay_out({{"x漢 x"}, font_size(1e30)}, 100)[0].positions())
+    EXPECT_TRUE(std::isfinite(position));
+}
+
+}  // namespace
+}  // namespace vesk::testing
