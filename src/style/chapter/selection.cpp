@@ -46,8 +46,7 @@ class CascadeOrder {
   std::size_t next_ = 0;
 };
 
-// One linked or embedded sheet with all that it imports, depth first. An import that names no sheet, or one that was
-// met before, is dropped.
+// One linked or embedded sheet with all that it imports, depth first. A sheet that was met before is left out.
 class ImportExpansion {
  public:
   ImportExpansion(const SheetLibrary& library, CascadeOrder& order) : library_(library), order_(order) {}
@@ -63,9 +62,8 @@ class ImportExpansion {
     if (visited_.size() > kMaxExpandedSheets) {
       screening_.append(sheet.screening_with_imports());
     } else {
-      for (const std::string& path : sheet.imports()) {
-        Sheet* imported = library_.find(path).first;
-        if (imported && visited_.insert(imported).second) expand(*imported);
+      for (Sheet* imported : sheet.imports()) {
+        if (visited_.insert(imported).second) expand(*imported);
       }
       screening_.append(sheet.screening());
     }

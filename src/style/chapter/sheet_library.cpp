@@ -30,8 +30,8 @@ std::string resolve_stylesheet_href(std::string_view base_path, std::string_view
   return publication::normalize_path(std::string(from_root ? "" : publication::directory_of(base_path)).append(href));
 }
 
-Sheet::Sheet(std::string path, std::shared_ptr<const std::string> text)
-    : path_(std::move(path)), text_(std::move(text)) {}
+Sheet::Sheet(const SheetLibrary& library, std::string path, std::shared_ptr<const std::string> text)
+    : library_(&library), path_(std::move(path)), text_(std::move(text)) {}
 
 std::string_view Sheet::text() const { return without_byte_order_mark(*text_); }
 
@@ -39,10 +39,10 @@ const Sheet::Head& Sheet::head() {
   if (head_) return *head_;
   const SheetText parts = split_imports(text());
   Head& head = head_.emplace(Head{{}, Screening(parts.body)});
-  absl::flat_hash_set<std::string> seen;
+  absl::flat_hash_set<Sheet*> seen;
   for (const std::string_view url : parts.imports) {
-    std::string target = resolve_stylesheet_href(path_, url);
-    if (seen.insert(target).second) head.imports.push_back(std::move(target));
+    Sheet* imported = library_->find(resolve_stylesheet_href(path_, url)).first;
+    if (imported && seen.insert(imported).second) head.imports.push_back(imported);
   }
   return head;
 }
@@ -58,7 +58,9 @@ StyleResult<std::shared_ptr<const css::Stylesheet>> Sheet::parsed() {
 }
 
 SheetLibrary::SheetLibrary(std::span<const publication::LoadedTextResource> stylesheets) {
-  for (const auto& [href, text] : stylesheets) resources_.emplace_back(publication::normalize_path(href), text);
+  for (const auto& [href, text] : stylesheets) {
+    resources_.emplace_back(*this, publication::normalize_path(href), text);
+  }
   for (Sheet& sheet : resources_) {
     Candidates& candidates = by_path_[sheet.path()];
     if (candidates.count++ == 0) {
@@ -79,7 +81,7 @@ Sheet& SheetLibrary::embedded(std::string_view chapter_path, std::string_view te
   const std::string path = may_refer_to_files(text) ? publication::normalize_path(chapter_path) : "";
   const auto found = by_path_and_text_.find(std::pair(std::string_view(path), without_byte_order_mark(text)));
   if (found != by_path_and_text_.end()) return *found->second;
-  Sheet& sheet = embedded_.emplace_back(path, std::make_shared<const std::string>(text));
+  Sheet& sheet = embedded_.emplace_back(*this, path, std::make_shared<const std::string>(text));
   by_path_and_text_[{sheet.path(), sheet.text()}] = &sheet;
   return sheet;
 }

@@ -24,17 +24,19 @@ namespace vesk::style {
 // The canonical path that `href` names from the file at `base_path`.
 std::string resolve_stylesheet_href(std::string_view base_path, std::string_view href);
 
+class SheetLibrary;
+
 // A CSS resource or the text of a <style> element. An imported sheet stays a unit of its own, with its own URL.
 class Sheet {
  public:
   // For a <style> element `path` is that of its chapter.
-  Sheet(std::string path, std::shared_ptr<const std::string> text);
+  Sheet(const SheetLibrary& library, std::string path, std::shared_ptr<const std::string> text);
 
   const std::string& path() const { return path_; }
   std::string_view text() const;
 
-  // The canonical paths that its imports name, each once.
-  std::span<const std::string> imports() { return head().imports; }
+  // The sheets of its library that it imports, each once. An import that names no sheet is dropped.
+  std::span<Sheet* const> imports() { return head().imports; }
   // What the gate finds once the @import rules are taken out, and what it finds when they are left in.
   const Screening& screening() { return head().screening; }
   const Screening& screening_with_imports();
@@ -42,12 +44,13 @@ class Sheet {
 
  private:
   struct Head {
-    std::vector<std::string> imports;
+    std::vector<Sheet*> imports;
     Screening screening;
   };
 
   const Head& head();
 
+  const SheetLibrary* library_;
   std::string path_;
   std::shared_ptr<const std::string> text_;
   std::optional<Head> head_;
@@ -66,6 +69,8 @@ class SheetLibrary {
   };
 
   explicit SheetLibrary(std::span<const publication::LoadedTextResource> stylesheets);
+  SheetLibrary(const SheetLibrary&) = delete;
+  SheetLibrary& operator=(const SheetLibrary&) = delete;
 
   // In the publication's order.
   std::span<Sheet> resources() { return resources_; }
