@@ -83,6 +83,7 @@ TEST(Cascade, Inheritance) {
       {"r{margin:1em 0 0;font-size:10px} p{font-size:16px;margin:inherit}", "margin-top: 10"},
       {"r{font-size:10px;line-height:150%} p{top:1em;font-size:2em}", "font-size: 20; line-height: 15px; top: 20"},
       {"r{font-size:2rem;text-indent:1rem} p{font-size:.5rem;top:1rem}", "text-indent: 32; top: 32"},
+      {"r{line-height:2} p{line-height:10px;top:2lh;left:1rlh}", "line-height: 10px; top: 20; left: 32"},
       {"r{font-weight:600} p{font-weight:bolder}", "font-weight: 900"},
       {"r{font-weight:800} p{font-weight:lighter}", "font-weight: 700"},
       {"r{font-family:a} p{font-family:initial}", ""},

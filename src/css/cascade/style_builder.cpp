@@ -95,9 +95,12 @@ class StyleBuilder {
 
   // On the root, `rem` is the initial font size until the root's own is computed, and that one afterwards.
   void update_environment() {
+    const ComputedStyle& root = inputs_.root ? *inputs_.root : style_;
     context_.environment = {.device = inputs_.device,
                             .font_size = style_.font_size,
-                            .root_font_size = inputs_.root ? inputs_.root->font_size : style_.font_size,
+                            .root_font_size = root.font_size,
+                            .line_height = style_.line_height,
+                            .root_line_height = root.line_height,
                             .font_weight = style_.font_weight,
                             .color = style_.color,
                             .text_align = style_.text_align,

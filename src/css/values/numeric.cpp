@@ -40,6 +40,12 @@ struct RelativeUnit {
   double (*px)(const Environment&);
 };
 
+double line_height_px(LineHeight line_height, double font_size) {
+  constexpr double kNormalLineHeight = 1.2;
+  if (line_height.kind == LineHeight::Kind::Length) return line_height.value;
+  return font_size * (line_height.kind == LineHeight::Kind::Number ? line_height.value : kNormalLineHeight);
+}
+
 // No font is consulted: the metrics are the fallbacks of CSS Values Level 4 §6.1.1, with an ascent of 0.8em.
 constexpr RelativeUnit kRelativeUnits[] = {
     {"em ic", [](const Environment& e) { return double{e.font_size}; }},
@@ -48,6 +54,8 @@ constexpr RelativeUnit kRelativeUnits[] = {
     {"rem ric", [](const Environment& e) { return double{e.root_font_size}; }},
     {"rex rch", [](const Environment& e) { return e.root_font_size * 0.5; }},
     {"rcap", [](const Environment& e) { return e.root_font_size * 0.8; }},
+    {"lh", [](const Environment& e) { return line_height_px(e.line_height, e.font_size); }},
+    {"rlh", [](const Environment& e) { return line_height_px(e.root_line_height, e.root_font_size); }},
     {"vw svw lvw dvw", [](const Environment& e) { return e.device.width / 100.0; }},
     {"vh svh lvh dvh", [](const Environment& e) { return e.device.height / 100.0; }},
     {"vi svi lvi dvi", [](const Environment& e) { return (e.is_vertical ? e.device.height : e.device.width) / 100.0; }},

@@ -26,6 +26,8 @@ struct Environment {
   Device device;
   float font_size = device.default_font_size;
   float root_font_size = device.default_font_size;
+  LineHeight line_height;
+  LineHeight root_line_height;
   float font_weight = 0;
   AbsoluteColor color;
   TextAlign text_align{};
