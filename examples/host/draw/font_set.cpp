@@ -1,0 +1,86 @@
+#include "host/draw/font_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace vesk::host {
+namespace {
+
+constexpr double kRegular = 400;
+constexpr double kMedium = 500;
+
+std::string key_of(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  name.erase(0, name.find_first_not_of(' '));
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// CSS Fonts 4 §5.2: the lower the rank, the sooner weights on that side of the wanted one are tried.
+int weight_rank(double weight, double wanted) {
+  if (wanted < kRegular) return weight > wanted;
+  if (wanted > kMedium) return weight < wanted;
+  return weight < wanted ? 1 : weight <= kMedium ? 0 : 2;
+}
+
+const Typeface* nearest(std::span<const Typeface* const> family, double weight, Slant slant) {
+  return *std::ranges::min_element(family, {}, [&](const Typeface* face) {
+    return std::tuple(face->slant() != slant, weight_rank(face->weight(), weight), std::abs(face->weight() - weight));
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> parse_family_stack(std::string_view stack) {
+  std::vector<std::string> names(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    if (stack[i] == '"') {
+      quoted = !quoted;
+    } else if (stack[i] == ',' && !quoted) {
+      names.emplace_back();
+    } else {
+      if (stack[i] == '\\' && quoted && i + 1 < stack.size()) ++i;
+      names.back() += stack[i];
+    }
+  }
+  std::ranges::transform(names, names.begin(), key_of);
+  return names;
+}
+
+FontSet::FontSet(std::span<const PinnedFace> pinned) {
+  for (const PinnedFace& file : pinned) faces_.emplace_back(file.bytes());
+  for (std::size_t i = 0; i < pinned.size(); ++i) {
+    const std::string name = faces_[i].family_name();
+    Family& family = families_[pinned_names_.emplace_back(key_of(pinned[i].family()))];
+    for (const Typeface& face : faces_) {
+      if (&face == &faces_[i] || (!name.empty() && face.family_name() == name)) family.push_back(&face);
+    }
+  }
+}
+
+void FontSet::add(const FontRef& font, ByteView file) {
+  added_.emplace(font.family, font.href);
+  if (Typeface face(file); face.has_glyphs()) families_[key_of(font.family)].push_back(&faces_.emplace_back(std::move(face)));
+}
+
+std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
+  std::vector<std::string> names = parse_family_stack(run.family_stack);
+  names.insert(names.end(), pinned_names_.begin(), pinned_names_.end());
+  std::vector<const Typeface*> faces;
+  for (const std::string& name : names) {
+    const auto family = families_.find(name);
+    if (family == families_.end()) continue;
+    // A family's regular face often has characters that its other faces lack.
+    for (const Typeface* face : {nearest(family->second, run.font_weight, run.slant),
+                                 nearest(family->second, kRegular, Slant::Upright)}) {
+      if (std::ranges::find(faces, face) == faces.end()) faces.push_back(face);
+    }
+  }
+  return faces;
+}
+
+}  // namespace vesk::host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/client/pinned_face.h"
+#include "host/draw/typeface.h"
+
+namespace vesk::host {
+
+/// The names of a CSS font-family list, without quotes and escapes, in ASCII lower case.
+std::vector<std::string> parse_family_stack(std::string_view stack);
+
+/// The faces that display lists can name: the pinned ones and the book's own. It chooses among them as the library does,
+/// so that text is drawn in the face that it was measured with.
+class FontSet {
+ public:
+  /// Pinned faces whose files name the same family are that family's weights and slants.
+  explicit FontSet(std::span<const PinnedFace> pinned);
+
+  bool has(const FontRef& font) const { return added_.contains({font.family, font.href}); }
+  void add(const FontRef& font, ByteView file);
+
+  /// The faces to try for each character of a text record, best first. The pinned faces are always among them.
+  std::vector<const Typeface*> candidates(const Text& run) const;
+
+ private:
+  using Family = std::vector<const Typeface*>;
+
+  std::deque<Typeface> faces_;
+  std::map<std::string, Family> families_;
+  std::vector<std::string> pinned_names_;
+  std::set<std::pair<std::string, std::string>> added_;
+};
+
+}  // namespace vesk::host

@@ -1,0 +1,151 @@
+// vesk-pages: a host that reads a book from cover to cover and writes each spread as a PNG file.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <fmt/core.h>
+
+#include "host/client/book_reader.h"
+#include "host/draw/image.h"
+#include "host/draw/painter.h"
+#include "host/options.h"
+
+namespace vesk::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Replaces the line of progress, on a terminal.
+void show_progress(std::string_view text) {
+  if (isatty(STDERR_FILENO)) fmt::print(stderr, "\r\x1b[K{}", text);
+}
+
+void complain(std::string_view message) {
+  show_progress("");
+  fmt::print(stderr, "vesk-pages: {}\n", message);
+}
+
+Result<Bytes> read_file(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return failure(fmt::format("cannot read {}: {}", path.string(), error.message()));
+  Bytes bytes(size);
+  if (!std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes))) {
+    return failure("cannot read " + path.string());
+  }
+  return bytes;
+}
+
+Result<std::vector<PinnedFace>> read_faces(std::span<const FaceOption> options) {
+  std::vector<PinnedFace> faces;
+  for (const FaceOption& option : options) {
+    HOST_TRY(bytes, read_file(option.file));
+    faces.emplace_back(std::move(bytes), option.role, option.language);
+  }
+  return faces;
+}
+
+Result<Surface> fetch_image(const BookReader& reader, const ResourceRef& image) {
+  HOST_TRY(resource, reader.fetch(image));
+  return decode_image(resource.bytes);
+}
+
+/// Fonts are kept for the whole book, images for one spread. A page is still worth drawing without one of its images.
+Result<> fetch_assets(const BookReader& reader, Assets& assets) {
+  for (const FontRef& font : reader.visible().fonts) {
+    if (assets.fonts.has(font)) continue;
+    HOST_TRY(resource, reader.fetch({ResourceKind::Font, font.href}));
+    assets.fonts.add(font, resource.bytes);
+  }
+  assets.images.clear();
+  for (const ResourceRef& resource : reader.visible().resources) {
+    if (resource.kind != ResourceKind::Image) continue;
+    if (Result<Surface> image = fetch_image(reader, resource)) {
+      assets.images[resource.href] = std::move(*image);
+    } else {
+      complain(fmt::format("leaving out {}: {}", resource.href, image.error().message));
+    }
+  }
+  return {};
+}
+
+Result<> write_png(const Artifact& spread, const Assets& assets, const fs::path& path) {
+  HOST_TRY(list, decode_display_list(spread.display_list));
+  // Cairo refuses a side of 65,536 pixels, which is all that has to be kept of a larger one.
+  const auto pixels = [&](double length) { return static_cast<int>(std::min(std::ceil(length * list.scale), 65536.0)); };
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(spread.width), pixels(spread.height)));
+  const Context cr(cairo_create(surface.get()));
+  // The last row and column may lie partly outside the viewport, which is all that the list covers.
+  set_color(cr.get(), {1, 1, 1, 1});
+  cairo_paint(cr.get());
+  paint(cr.get(), list, assets);
+
+  cairo_status_t status = cairo_status(cr.get());
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (status == CAIRO_STATUS_SUCCESS) return {};
+  return failure(fmt::format("cannot write {}: {}", path.string(), cairo_status_to_string(status)));
+}
+
+/// A book opens at its first linear chapter, and in the layout of the whole book a cover may come before that.
+Result<> turn_to_first_page(BookReader& reader) {
+  while (reader.visible().previous != Navigation::Terminal) HOST_CHECK(reader.turn(Direction::Previous));
+  return {};
+}
+
+/// Gives the number of files written.
+Result<std::size_t> write_spreads(BookReader& reader, Assets& assets, const Options& options) {
+  std::size_t written = 0;
+  for (std::size_t page = 1; page <= options.pages.last;) {
+    const Artifact& spread = reader.visible();
+    const std::size_t next_page = page + spread.pages.size();
+    if (next_page > options.pages.first) {
+      show_progress(spread.book_page_count ? fmt::format("Page {} of {}", page, *spread.book_page_count)
+                                           : fmt::format("Page {}", page));
+      HOST_CHECK(fetch_assets(reader, assets));
+      HOST_CHECK(write_png(spread, assets, options.output / fmt::format("page-{:04}.png", page)));
+      ++written;
+    }
+    HOST_TRY(turned, reader.turn(Direction::Next));
+    if (!turned && written == 0) return failure(fmt::format("the book ends at page {}", next_page - 1));
+    if (!turned) break;
+    page = next_page;
+  }
+  return written;
+}
+
+Result<> run(const Options& options) {
+  HOST_TRY(epub, read_file(options.book));
+  HOST_TRY(faces, read_faces(options.faces));
+
+  show_progress("Laying the book out");
+  HOST_TRY(reader, BookReader::open(epub, faces, options.layout));
+  HOST_TRY(publication, read_publication(reader.session_id()));
+  HOST_CHECK(reader.lay_out_whole_book());
+  HOST_CHECK(turn_to_first_page(reader));
+
+  std::error_code error;
+  fs::create_directories(options.output, error);
+  if (error) return failure(fmt::format("cannot make {}: {}", options.output.string(), error.message()));
+
+  Assets assets{.fonts = FontSet(faces), .language = publication.metadata.language};
+  HOST_TRY(written, write_spreads(reader, assets, options));
+  show_progress("");
+  fmt::print("Wrote {} {} to {}\n", written, written == 1 ? "spread" : "spreads", options.output.string());
+  return {};
+}
+
+}  // namespace
+}  // namespace vesk::host
+
+int main(int argc, char** argv) {
+  const auto options = vesk::host::parse_options(argc, argv);
+  if (!options) return options.error();
+  const auto outcome = vesk::host::run(*options);
+  if (!outcome) vesk::host::complain(outcome.error().message);
+  return outcome ? EXIT_SUCCESS : EXIT_FAILURE;
+}
