@@ -77,7 +77,9 @@ Result<> fetch_assets(const BookReader& reader, Assets& assets) {
 Result<> write_png(const Artifact& spread, const Assets& assets, const fs::path& path) {
   HOST_TRY(list, decode_display_list(spread.display_list));
   // Cairo refuses a side of 65,536 pixels, which is all that has to be kept of a larger one.
-  const auto pixels = [&](double length) { return static_cast<int>(std::min(std::ceil(length * list.scale), 65536.0)); };
+  const auto pixels = [&](double length) {
+    return static_cast<int>(std::min(std::ceil(length * list.scale), 65536.0));
+  };
   const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(spread.width), pixels(spread.height)));
   const Context cr(cairo_create(surface.get()));
   // The last row and column may lie partly outside the viewport, which is all that the list covers.

@@ -10,8 +10,8 @@
 namespace vesk::host {
 namespace {
 
-// The library tries faces in the order of their language tags, and takes no two with the same one. Hence the private-use
-// tags for the other styles of Tinos, and one for Arabic that does not come before English.
+// The library tries faces in the order of their language tags, and takes no two with the same one. Hence the
+// private-use tags for the other styles of Tinos, and one for Arabic that does not come before English.
 std::vector<FaceOption> debian_faces() {
   const std::filesystem::path fonts = "/usr/share/fonts";
   return {
@@ -45,7 +45,8 @@ PageRange parse_pages(std::string_view text) {
   const std::size_t dash = text.find('-');
   const std::string_view last = dash == std::string_view::npos ? text : text.substr(dash + 1);
   PageRange pages;
-  if (!read(text.substr(0, dash), pages.first) || !read(last, pages.last) || pages.first < 1 || pages.last < pages.first) {
+  if (!read(text.substr(0, dash), pages.first) || !read(last, pages.last) || pages.first < 1 ||
+      pages.last < pages.first) {
     throw CLI::ValidationError("--pages", "expected pages such as 7, 1-10 or 200-");
   }
   return pages;
@@ -69,7 +70,8 @@ void add_layout_options(CLI::App& app, Layout& layout) {
       ->allow_extra_args(false)
       ->default_str(fmt::to_string(layout.margin_top));
   app.add_flag_callback(
-      "--double", [&] { layout.spread_mode = SpreadMode::Double; }, "Pages side by side, unless the viewport is taller than wide");
+      "--double", [&] { layout.spread_mode = SpreadMode::Double; },
+      "Pages side by side, unless the viewport is taller than wide");
   app.add_flag("--first-page-alone", layout.first_page_alone, "With --double, the first page has a spread to itself");
   app.add_option("--gap", layout.spread_gap, "Gap between the pages of a spread")->capture_default_str();
   app.add_option("--font-size", layout.root_font_size, "Root font size")->capture_default_str();
@@ -86,11 +88,13 @@ std::expected<Options, int> parse_options(int argc, const char* const* argv) {
   app.add_option("book", options.book, "The EPUB file")->required()->type_name("FILE");
   app.add_option("-o,--output", options.output, "The folder to write to")->default_str("pages")->type_name("DIR");
   app.add_option_function<std::string>(
-         "-p,--pages", [&](const auto& text) { options.pages = parse_pages(text); }, "Only these pages: 7, 1-10 or 200-")
+         "-p,--pages", [&](const auto& text) { options.pages = parse_pages(text); },
+         "Only these pages: 7, 1-10 or 200-")
       ->type_name("RANGE");
   app.add_option("--font")
-      ->description("A face to pin, in place of Debian's fonts for English, Japanese, Chinese and Arabic.\n"
-                    "Give it once for each face; no two may share role and language: serif:ja=mincho.ttf")
+      ->description(
+          "A face to pin, in place of Debian's fonts for English, Japanese, Chinese and Arabic.\n"
+          "Give it once for each face; no two may share role and language: serif:ja=mincho.ttf")
       ->each([&](const std::string& text) { options.faces.push_back(parse_face(text)); })
       ->take_all()
       ->type_name("[ROLE[:LANG]=]FILE");

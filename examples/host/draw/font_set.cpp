@@ -64,7 +64,8 @@ FontSet::FontSet(std::span<const PinnedFace> pinned) {
 
 void FontSet::add(const FontRef& font, ByteView file) {
   added_.emplace(font.family, font.href);
-  if (Typeface face(file); face.has_glyphs()) families_[key_of(font.family)].push_back(&faces_.emplace_back(std::move(face)));
+  if (Typeface face(file); face.has_glyphs())
+    families_[key_of(font.family)].push_back(&faces_.emplace_back(std::move(face)));
 }
 
 std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
@@ -75,8 +76,8 @@ std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
     const auto family = families_.find(name);
     if (family == families_.end()) continue;
     // A family's regular face often has characters that its other faces lack.
-    for (const Typeface* face : {nearest(family->second, run.font_weight, run.slant),
-                                 nearest(family->second, kRegular, Slant::Upright)}) {
+    for (const Typeface* face :
+         {nearest(family->second, run.font_weight, run.slant), nearest(family->second, kRegular, Slant::Upright)}) {
       if (std::ranges::find(faces, face) == faces.end()) faces.push_back(face);
     }
   }

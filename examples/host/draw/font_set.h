@@ -16,8 +16,8 @@ namespace vesk::host {
 /// The names of a CSS font-family list, without quotes and escapes, in ASCII lower case.
 std::vector<std::string> parse_family_stack(std::string_view stack);
 
-/// The faces that display lists can name: the pinned ones and the book's own. It chooses among them as the library does,
-/// so that text is drawn in the face that it was measured with.
+/// The faces that display lists can name: the pinned ones and the book's own. It chooses among them as the library
+/// does, so that text is drawn in the face that it was measured with.
 class FontSet {
  public:
   /// Pinned faces whose files name the same family are that family's weights and slants.

@@ -34,7 +34,8 @@ Surface to_surface(const GdkPixbuf* pixbuf) {
 Result<Surface> decode_image(ByteView file) {
   const Handle<GdkPixbufLoader, g_object_unref> loader(gdk_pixbuf_loader_new());
   GError* raised = nullptr;
-  if (gdk_pixbuf_loader_write(loader.get(), file.data(), file.size(), &raised)) gdk_pixbuf_loader_close(loader.get(), &raised);
+  if (gdk_pixbuf_loader_write(loader.get(), file.data(), file.size(), &raised))
+    gdk_pixbuf_loader_close(loader.get(), &raised);
   if (const Handle<GError, g_error_free> error{raised}) return failure(error->message);
 
   const GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());

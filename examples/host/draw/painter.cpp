@@ -132,7 +132,8 @@ class Painter {
 
   void count_direction(const Text& run) {
     const std::optional<TextDirection> direction = direction_of(run);
-    if (direction) rightward_width_[run.rect.y] += direction == TextDirection::LeftToRight ? run.rect.width : -run.rect.width;
+    if (direction)
+      rightward_width_[run.rect.y] += direction == TextDirection::LeftToRight ? run.rect.width : -run.rect.width;
   }
 
   // A bracket that is a record of its own is mirrored when most of its line runs from right to left.

@@ -54,7 +54,8 @@ Rect affected_area(cairo_t* cr, cairo_surface_t* recording, int reach) {
 
 }  // namespace
 
-void draw_shadow(cairo_t* cr, Point offset, double sigma, const Color& color, const std::function<void(cairo_t*)>& ink) {
+void draw_shadow(cairo_t* cr, Point offset, double sigma, const Color& color,
+                 const std::function<void(cairo_t*)>& ink) {
   const SavedState saved(cr);
   cairo_translate(cr, offset.x, offset.y);
   cairo_matrix_t to_device;

@@ -77,7 +77,11 @@ bool is_control(char byte) { return static_cast<unsigned char>(byte) < ' '; }
 class PieceSetter {
  public:
   PieceSetter(const Text& run, const Piece& piece, TextDirection direction, const std::string& language)
-      : run_(run), piece_(piece), direction_(direction), language_(language), scale_(run.font_size / piece.face->units_per_em()) {}
+      : run_(run),
+        piece_(piece),
+        direction_(direction),
+        language_(language),
+        scale_(run.font_size / piece.face->units_per_em()) {}
 
   /// Letter spacing, justification and vertical setting all show as ligatures that do not fill their room.
   std::vector<Glyph> glyphs() {
@@ -120,7 +124,8 @@ class PieceSetter {
     const auto last = std::ranges::lower_bound(run_.clusters, end, {}, &Cluster::offset);
     if (is_control(run_.text[infos.front().cluster])) return;
     // Characters without a cluster of their own go on from the ones before them.
-    if (first < last) pen_ = std::ranges::min(std::span(first, last), {}, [](const Cluster& c) { return c.origin.x; }).origin;
+    if (first < last)
+      pen_ = std::ranges::min(std::span(first, last), {}, [](const Cluster& c) { return c.origin.x; }).origin;
 
     for (std::size_t i = 0; i < infos.size(); ++i) {
       const Point origin{pen_.x + positions[i].x_offset * scale_, pen_.y - positions[i].y_offset * scale_};
@@ -130,7 +135,8 @@ class PieceSetter {
 
     if (last - first > 1 && direction_ == TextDirection::LeftToRight) {
       const double room_end = last == run_.clusters.end() ? run_.rect.x + run_.rect.width : last->origin.x;
-      if (first[1].origin.y != pen_.y || std::abs(room_end - pen_.x) > kTolerance * run_.font_size) has_loose_ligature_ = true;
+      if (first[1].origin.y != pen_.y || std::abs(room_end - pen_.x) > kTolerance * run_.font_size)
+        has_loose_ligature_ = true;
     }
   }
 
