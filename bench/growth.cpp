@@ -1,0 +1,111 @@
+#include "bench/growth.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "bench/reading.h"
+#include "support/book_builder.h"
+
+namespace vesk::bench {
+namespace {
+
+using testing::BookBuilder;
+
+// `count` copies of `pattern`, in which "{0}" stands for the copy's number.
+std::string repeat(std::string_view pattern, int count) {
+  std::string text;
+  for (int number = 0; number < count; ++number) text += fmt::format(fmt::runtime(pattern), number);
+  return text;
+}
+
+BookBuilder one_element(std::string_view tag, std::string_view pattern, int count) {
+  return BookBuilder().chapter("one.xhtml", fmt::format("<{0}>{1}</{0}>", tag, repeat(pattern, count)));
+}
+
+BookBuilder english_paragraph(int count) {
+  return one_element("p", "On day {0} the keeper climbed the <em>winding</em> stair and lit the lamp. ", count);
+}
+
+BookBuilder japanese_paragraph(int count) {
+  return one_element("p", "<ruby>灯台<rt>とうだい</rt></ruby>の番人は、「（第{0}夜）火をともそう。」と言った。", count);
+}
+
+BookBuilder broken_lines(int count) { return one_element("div", "Line {0} of the keeper's log<br/>", count); }
+
+BookBuilder preformatted(int count) { return one_element("pre", "  lamp[{0}] = light(oil);\n", count); }
+
+BookBuilder list(int count) { return one_element("ol", "<li>Barrel {0} of lamp oil</li>", count); }
+
+BookBuilder table_rows(int count) { return one_element("table", "<tr><td>{0}</td><td>Fog at dawn</td></tr>", count); }
+
+BookBuilder floats(int count) {
+  return one_element("div", R"(<div style="float: left; width: 90px">Ship {0}</div>)", count);
+}
+
+BookBuilder chapters(int count) {
+  BookBuilder book;
+  for (int number = 0; number < count; ++number) {
+    book.chapter(fmt::format("{}.xhtml", number), fmt::format("<h1>Night {}</h1><p>The lamp was lit.</p>", number));
+  }
+  return book;
+}
+
+BookBuilder footnotes(int count) {
+  return BookBuilder()
+      .chapter("one.xhtml", repeat(R"(<p>A ship<a epub:type="noteref" href="notes.xhtml#n{0}">{0}</a></p>)", count))
+      .chapter("notes.xhtml", repeat(R"(<aside epub:type="footnote" id="n{0}"><p>Note {0}.</p></aside>)", count));
+}
+
+// The chapter grows with its sheet, so that trying every rule on every element would show.
+BookBuilder rules(int count) {
+  return BookBuilder()
+      .stylesheet("style.css", repeat("body p.c{0} {{ margin-left: 1px; text-indent: 1em }}\n", count))
+      .chapter("one.xhtml", repeat(R"(<p class="c{0}">Night {0}</p>)", count));
+}
+
+struct Shape {
+  std::string_view name;
+  BookBuilder (*make)(int count);
+  int count;  // of the smaller book
+};
+
+constexpr std::array kShapes = {
+    Shape{"sentences in one English paragraph", english_paragraph, 2000},
+    Shape{"sentences with ruby in one Japanese paragraph", japanese_paragraph, 2000},
+    Shape{"`<br/>` lines in one `<div>`", broken_lines, 3000},
+    Shape{"lines in one `<pre>`", preformatted, 3000},
+    Shape{"list items", list, 3000},
+    Shape{"table rows", table_rows, 2000},
+    Shape{"floats", floats, 3000},
+    Shape{"chapters", chapters, 900},
+    Shape{"footnotes", footnotes, 2000},
+    Shape{"CSS rules", rules, 2000},
+};
+
+double open_and_lay_out_seconds(const BookBuilder& book) {
+  const host::Bytes epub = book.build();
+  std::optional<host::BookReader> reader;
+  return cpu_seconds([&] {
+    reader = open_book(epub);
+    lay_out_whole_book(*reader);
+  });
+}
+
+}  // namespace
+
+void add_growth_rows(Table& table) {
+  // Opening any book copies and hashes the fonts. Left in, that would flatter the ratios.
+  const Figure fixed_cost = table.measure("growth/nothing", [] { return open_and_lay_out_seconds(chapters(1)); });
+  for (const Shape& shape : kShapes) {
+    const auto time_of = [&](int count) {
+      const auto take = [&shape, count] { return open_and_lay_out_seconds(shape.make(count)); };
+      return table.measure(fmt::format("growth/{}/{}", shape.name, count), take) + -1 * fixed_cost;
+    };
+    const int count = table.scaled(shape.count);
+    table.add(
+        {"Growth", fmt::format("{} {}", 10 * count, shape.name), time_of(10 * count), "a tenth", time_of(count), 15});
+  }
+}
+
+}  // namespace vesk::bench

@@ -1,0 +1,114 @@
+#include "bench/table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <limits>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+namespace vesk::bench {
+namespace {
+
+constexpr int kRepetitions = 7;
+constexpr int kQuickShare = 50;
+constexpr const char* kFigure = "figure";
+
+// Keeps each measurement's least figure.
+class LeastReporter final : public benchmark::BenchmarkReporter {
+ public:
+  explicit LeastReporter(std::map<std::string, double>& least) : least_(least) {}
+
+  bool failed() const { return failed_; }
+
+  bool ReportContext(const Context&) override { return true; }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        fmt::print(stderr, "{}: {}\n", run.run_name.function_name, run.error_message);
+        failed_ = true;
+      } else if (run.run_type == Run::RT_Iteration) {
+        double& least = least_.at(run.run_name.function_name);
+        least = std::fmin(least, run.counters.at(kFigure));
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double>& least_;
+  bool failed_ = false;
+};
+
+std::string with_unit(double value, Unit unit) {
+  if (unit == Unit::Bytes) return fmt::format("{:.1f} MiB", value / (1 << 20));
+  const double milliseconds = value * 1e3;
+  return fmt::format("{:.{}f} ms", milliseconds, milliseconds < 1 ? 2 : milliseconds < 100 ? 1 : 0);
+}
+
+}  // namespace
+
+Figure constant(double value) {
+  return [value] { return value; };
+}
+
+Figure operator+(Figure a, Figure b) {
+  return [a = std::move(a), b = std::move(b)] { return a() + b(); };
+}
+
+Figure operator*(double factor, Figure figure) {
+  return [factor, figure = std::move(figure)] { return factor * figure(); };
+}
+
+double cpu_seconds(const std::function<void()>& work) {
+  const std::clock_t start = std::clock();
+  work();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+int Table::scaled(int count) const { return effort_ == Effort::Full ? count : std::max(1, count / kQuickShare); }
+
+Figure Table::measure(const std::string& name, std::function<double()> take) {
+  return enlist(name, std::move(take), scaled(kRepetitions));
+}
+
+Figure Table::measure_once(const std::string& name, std::function<double()> take) {
+  return enlist(name, std::move(take), 1);
+}
+
+Figure Table::enlist(const std::string& name, std::function<double()> take, int repetitions) {
+  const auto body = [take = std::move(take)](benchmark::State& state) {
+    try {
+      while (state.KeepRunning()) state.counters[kFigure] = take();
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+    }
+  };
+  benchmark::RegisterBenchmark(name.c_str(), body)->Iterations(1)->Repetitions(repetitions);
+  const double& least = least_[name] = std::numeric_limits<double>::quiet_NaN();
+  return [&least] { return least; };
+}
+
+bool Table::run() {
+  LeastReporter reporter(least_);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  fmt::print("| Measure | Input | Result | Against | Ratio | Target |\n| --- | --- | ---: | --- | ---: | --- |\n");
+  for (const Row& row : rows_) print(row);
+  return !reporter.failed();
+}
+
+void Table::print(const Row& row) const {
+  const double ratio = row.value() / row.reference();
+  if (std::isnan(ratio)) return;
+  std::string target;
+  if (row.greatest_ratio && effort_ == Effort::Full) {
+    target = fmt::format("≤ {}{}", *row.greatest_ratio, ratio <= *row.greatest_ratio ? "" : " **missed**");
+  }
+  fmt::print("| {} | {} | {} | {}: {} | {:.2f} | {} |\n", row.measure, row.input, with_unit(row.value(), row.unit),
+             row.reference_name, with_unit(row.reference(), row.unit), ratio, target);
+}
+
+}  // namespace vesk::bench
