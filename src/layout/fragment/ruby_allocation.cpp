@@ -41,19 +41,41 @@ Spacing share_out(double slack, double gap_count, RubyAlign align, double font_s
 
 }  // namespace
 
-std::optional<AnnotationRange> allocate_ruby_annotation_range(std::string_view annotation, double from, double to) {
-  const auto total = static_cast<double>(count_chars(annotation));
-  std::optional<AnnotationRange> range;
+AnnotationWords::AnnotationWords(std::string_view annotation) : length_(static_cast<double>(count_chars(annotation))) {
   double chars_before = 0;
   for (std::size_t start = 0; start < annotation.size();) {
     const std::size_t end = std::min(annotation.find(' ', start), annotation.size());
     const auto length = static_cast<double>(count_chars(annotation.substr(start, end - start)));
-    const double centre = (length / 2 + chars_before) / total;
-    if (length > 0 && from < centre && centre <= to) range = AnnotationRange{range ? range->start : start, end};
+    if (length > 0) words_.push_back({{start, end}, chars_before, length});
     chars_before += length + 1;
     start = end + 1;
   }
-  return range;
+}
+
+std::span<const AnnotationWords::Word> AnnotationWords::centred_in(double from, double to) const {
+  const auto first_after = [&](double fraction) {
+    return std::partition_point(words_.begin(), words_.end(), [&](const Word& word) {
+      return (word.length / 2 + word.chars_before) / length_ <= fraction;
+    });
+  };
+  if (!(from < to)) return {};
+  return {first_after(from), first_after(to)};
+}
+
+std::optional<AnnotationRange> AnnotationWords::range(double from, double to) const {
+  const std::span<const Word> words = centred_in(from, to);
+  if (words.empty()) return std::nullopt;
+  return AnnotationRange{words.front().bytes.start, words.back().bytes.end};
+}
+
+double AnnotationWords::share_of(double whole, double from, double to) const {
+  const std::span<const Word> words = centred_in(from, to);
+  if (words.empty()) return 0;
+  return whole * (words.back().chars_before + words.back().length - words.front().chars_before) / length_;
+}
+
+std::optional<AnnotationRange> allocate_ruby_annotation_range(std::string_view annotation, double from, double to) {
+  return AnnotationWords(annotation).range(from, to);
 }
 
 std::string_view allocate_ruby_annotation(std::string_view annotation, double from, double to) {

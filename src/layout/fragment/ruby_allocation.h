@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <absl/container/inlined_vector.h>
+
 #include "layout/fragment/formatting_node.h"
 #include "layout/fragment/fragment.h"
 
@@ -26,6 +28,29 @@ std::optional<AnnotationRange> allocate_ruby_annotation_range(std::string_view a
 
 // The text of that range, a part of `annotation`; empty when there is none.
 std::string_view allocate_ruby_annotation(std::string_view annotation, double from, double to);
+
+// The words of one annotation, counted once for a base that is cut into many pieces.
+class AnnotationWords {
+ public:
+  explicit AnnotationWords(std::string_view annotation);
+
+  // As `allocate_ruby_annotation_range`.
+  std::optional<AnnotationRange> range(double from, double to) const;
+  // The part of `whole` that this range takes, going by the number of its characters.
+  double share_of(double whole, double from, double to) const;
+
+ private:
+  struct Word {
+    AnnotationRange bytes;
+    double chars_before = 0;
+    double length = 0;
+  };
+
+  std::span<const Word> centred_in(double from, double to) const;
+
+  absl::InlinedVector<Word, 2> words_;
+  double length_;
+};
 
 // The part of an annotation that goes over one piece of its base, as it was shaped.
 struct AnnotationPiece {

@@ -22,12 +22,14 @@ double spacing_of(const tessel::Layout& layout, const tessel::ClusterData& clust
 
 }  // namespace
 
+FixedPointScale::FixedPointScale(float font_size, std::uint16_t units_per_em)
+    : font_size_(font_size), units_per_em_(units_per_em), scale_(nearest_whole(font_size * kFixedOne)) {}
+
 // Doubles hold these whole numbers exactly at any size that can be read, and saturate where integers would overflow.
-double hb_fixed_cluster_advance(float advance, double spacing, float font_size, std::uint16_t units_per_em) {
-  if (!(font_size > 0)) return advance;
-  const double scale = nearest_whole(font_size * kFixedOne);
-  const double units = nearest_whole((advance - spacing) * units_per_em / font_size);
-  return spacing + whole_part(units * scale / units_per_em) / kFixedOne;
+double FixedPointScale::hb_fixed_cluster_advance(float advance, double spacing) const {
+  if (!(font_size_ > 0)) return advance;
+  const double units = nearest_whole((advance - spacing) * units_per_em_ / font_size_);
+  return spacing + whole_part(units * scale_ / units_per_em_) / kFixedOne;
 }
 
 bool is_cjk_run(const tessel::Layout& layout, tessel::IndexRange clusters) {
@@ -41,11 +43,13 @@ void ClusterPiecer::measure(tessel::IndexRange clusters) {
   first_ = clusters.start;
   drifts_.clear();
   advances_.resize(clusters.size());
-  for (std::uint32_t i = clusters.start; i < clusters.end; ++i) {
-    const tessel::ClusterData& cluster = layout_.clusters[i];
-    const tessel::RunData& run = layout_.runs[cluster.run_index];
-    advances_[i - first_] = hb_fixed_cluster_advance(cluster.advance, spacing_of(layout_, cluster), run.font_size,
-                                                     run.face->metrics().units_per_em);
+  const tessel::ClusterData* cluster = layout_.clusters.data() + clusters.start;
+  for (auto advance = advances_.begin(); advance != advances_.end();) {
+    const std::uint32_t run_index = cluster->run_index;
+    const tessel::RunData& run = layout_.runs[run_index];
+    const FixedPointScale scale(run.font_size, run.face->metrics().units_per_em);
+    for (; advance != advances_.end() && cluster->run_index == run_index; ++advance, ++cluster)
+      *advance = scale.hb_fixed_cluster_advance(cluster->advance, spacing_of(layout_, *cluster));
   }
 }
 

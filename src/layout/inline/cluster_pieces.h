@@ -10,9 +10,19 @@
 
 namespace vesk::layout {
 
-// An advance as a shaper that scales in 16.16 fixed point would give it. `spacing` is the part of `advance` that did
-// not come from the font.
-double hb_fixed_cluster_advance(float advance, double spacing, float font_size, std::uint16_t units_per_em);
+// Scales the advances of a face as a shaper does that works in 16.16 fixed point.
+class FixedPointScale {
+ public:
+  FixedPointScale(float font_size, std::uint16_t units_per_em);
+
+  // `spacing` is the part of `advance` that did not come from the font.
+  double hb_fixed_cluster_advance(float advance, double spacing) const;
+
+ private:
+  double font_size_;
+  double units_per_em_;
+  double scale_;
+};
 
 // Whether the clusters are all full-width characters or middle dots, which are set on an even pitch.
 bool is_cjk_run(const tessel::Layout& layout, tessel::IndexRange clusters);

@@ -37,7 +37,7 @@ void HostLineQueries::ask(const LineView& line) {
 
 std::vector<std::string> HostLineQueries::ask_and_list_misses(const LineView& line) {
   misses_.emplace();
-  style_ = nullptr;
+  resources_.sampled_scripts.clear();
   if (const std::optional<TextStyle>& strut = line.flow().strut_style) {
     ask_normal_line(*strut);
   } else {
@@ -51,30 +51,33 @@ std::vector<std::string> HostLineQueries::ask_and_list_misses(const LineView& li
 
 void HostLineQueries::ask_about_run(const LineView& line, const tessel::GlyphRun& run) {
   const TextStyle& style = line.item_of(run).style;
-  if (style_ != &*style) ask_normal_line(style);
-  if (style_ != &*style || face_ != run.run->face) sampled_.reset();
-  style_ = &*style;
-  face_ = run.run->face;
+  const auto [entry, is_new] =
+      resources_.sampled_scripts.try_emplace({&style.families(), style.font_size(), run.run->face});
+  if (is_new) ask_normal_line(style);
 
-  for (std::uint32_t i = run.cluster_range.start; i < run.cluster_range.end; ++i) {
-    const char32_t c = line.layout().clusters[i].character;
+  std::bitset<256>& sampled = entry->second;
+  const bool ascii_is_sampled =
+      sampled[std::to_underlying(text::Script::Latin)] && sampled[std::to_underlying(text::Script::Common)];
+  for (const tessel::ClusterData& cluster : line.clusters_of(run)) {
+    const char32_t c = cluster.character;
+    if (c < 0x80 && ascii_is_sampled) continue;
     const auto script = std::to_underlying(text::properties(c).script);
-    if (sampled_[script] || (is_white_space(c) && c != U'\u3000')) continue;
-    sampled_[script] = true;
-    ask_normal_line(style, store_.run_sample(style.host_font(), *face_, c));
+    if (sampled[script] || (is_white_space(c) && c != U'\u3000')) continue;
+    sampled[script] = true;
+    ask_normal_line(style, resources_.host_metrics.run_sample(style.host_font(), *run.run->face, c));
   }
 }
 
 void HostLineQueries::ask_normal_line(const TextStyle& style, std::string_view sample) {
-  if (!store_.normal_line(style.host_font(), sample) && misses_)
+  if (!resources_.host_metrics.normal_line(style.host_font(), sample) && misses_)
     misses_->push_back(fmt::format("entry metric {}\"{}\"", describe_font(style), sample));
 }
 
 void HostLineQueries::ask_about_atoms(const LineView& line, const tessel::GlyphRun& run) {
   const TextStyle& style = line.item_of(run).style;
-  const auto clusters = std::span(line.layout().clusters).subspan(run.cluster_range.start, run.cluster_range.size());
+  const auto clusters = line.clusters_of(run);
   const auto is_missing = [&](const tessel::ClusterData& cluster) {
-    return !store_.peek_atom_advance(style.host_font(), cluster.character);
+    return !resources_.host_metrics.peek_atom_advance(style.host_font(), cluster.character);
   };
   if (std::any_of(clusters.begin(), clusters.end(), is_missing))
     misses_->push_back("atom metric " + describe_font(style));

@@ -60,6 +60,7 @@ struct TesselInlineContext::State : InlineResources {
 
   void forget_measurements() {
     measurer.forget();
+    sampled_scripts.clear();
     memo = {};
   }
 };

@@ -1,6 +1,7 @@
 #include "layout/inline/justify.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/utf8.h"
 #include "base/white_space.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "base/arithmetic.h"
 #include "layout/inline/box_edges.h"

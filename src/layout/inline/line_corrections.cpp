@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include <absl/container/flat_hash_set.h>
 
@@ -38,16 +39,13 @@ struct BasePart {
   double advance(const tessel::Layout& layout) const { return layout.advance(layout.cluster_range(range)); }
 
   // Of the words of the annotation that go over this part.
-  double annotation_advance(const tessel::Layout& layout) const {
+  double annotation_advance(const tessel::Layout& layout, const AnnotationWords& words) const {
     const tessel::IndexRange whole = layout.cluster_range(base.range);
     const auto fraction = [&](std::uint32_t byte) {
       return 1.0 * (layout.cluster_index(byte) - whole.start) / whole.size();
     };
-    const std::string& annotation = base.annotation()->text;
-    const std::string_view words = allocate_ruby_annotation(
-        annotation, fraction(range.start), ends_base() ? std::numeric_limits<double>::infinity() : fraction(range.end));
-    return *base.annotation_advance * static_cast<double>(count_chars(words)) /
-           static_cast<double>(count_chars(annotation));
+    const double to = ends_base() ? std::numeric_limits<double>::infinity() : fraction(range.end);
+    return words.share_of(*base.annotation_advance, fraction(range.start), to);
   }
 };
 
@@ -128,7 +126,7 @@ class LineSettler {
 
       const BasePart part{last, {last.range.start, line.text_range.end}};
       const double advance = part.advance(layout_);
-      const double needed = part.annotation_advance(layout_) - part.start_overhang();
+      const double needed = annotation_advance(part) - part.start_overhang();
       const double others = line.advance - line.trailing_whitespace - advance;
       if (needed > advance + kFitAllowance && needed + others > room_on(index) + kFitAllowance)
         return force_break(index, last.range.start);
@@ -157,7 +155,7 @@ class LineSettler {
   bool spread_part(const BasePart& part) {
     if (spread_starts_.contains(part.range.start)) return false;
     const double excess =
-        part.annotation_advance(layout_) - part.start_overhang() - part.end_overhang() - part.advance(layout_);
+        annotation_advance(part) - part.start_overhang() - part.end_overhang() - part.advance(layout_);
     if (!(excess > kLeastRubyExcess)) return false;
 
     const tessel::IndexRange clusters = layout_.cluster_range(part.range);
@@ -173,6 +171,12 @@ class LineSettler {
     for (std::uint32_t end = last; end > part.range.start;) end = widen_last(end, share);
     spread_starts_.insert({part.range.start, last});
     return true;
+  }
+
+  // A base may run over any number of lines, so the words of the latest annotation are kept.
+  double annotation_advance(const BasePart& part) {
+    if (std::exchange(counted_base_, &part.base) != &part.base) counted_words_.emplace(part.base.annotation()->text);
+    return part.annotation_advance(layout_, *counted_words_);
   }
 
   bool trim_a_line_end() {
@@ -293,6 +297,8 @@ class LineSettler {
   absl::flat_hash_set<std::uint32_t> tried_trims_;
   absl::flat_hash_set<std::uint32_t> spread_starts_;
   std::map<std::uint32_t, std::uint32_t> forced_lengths_;
+  const FlowItem* counted_base_ = nullptr;
+  std::optional<AnnotationWords> counted_words_;
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ class LineStacker {
         has_shifted_item_(std::any_of(paragraph.flow.items.begin(), paragraph.flow.items.end(),
                                       [](const FlowItem& item) { return item.baseline_shift != 0; })),
         content_builder_(paragraph, resources),
-        host_queries_(resources.host_metrics) {}
+        host_queries_(resources) {}
 
   LineFragment make_line(std::size_t index, double y) {
     const LineView line = view(index);

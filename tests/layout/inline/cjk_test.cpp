@@ -1,6 +1,10 @@
 // Punctuation trimming and ruby.
+#include <cmath>
+#include <random>
+
 #include <gmock/gmock.h>
 
+#include "base/utf8.h"
 #include "flow_fixture.h"
 #include "support/repeat.h"
 
@@ -87,6 +91,39 @@ TEST(LongFlows, AreCorrectedLikeTheirParagraphs) {
   for (std::size_t i = 0; i + 1 < all.size(); ++i) {
     ASSERT_EQ(all[i].text(), one[i % period].text()) << i;
     ASSERT_EQ(all[i].positions(), one[i % period].positions()) << i;
+  }
+}
+
+TEST(Corrections, EndAndKeepEveryCharacterOnceWhateverTheMixture) {
+  const std::vector<std::string> texts = {"漢", "漢字か", "」", "」", "「",   "。",     "　",
+                                          "”",  "ab ",    " ",  "\n", "كان ", "\u3099", "\u200B"};
+  std::mt19937 random(1);
+  const auto text = [&] {
+    std::string joined;
+    for (auto count = random() % 7; count > 0; --count) joined += texts[random() % texts.size()];
+    return joined;
+  };
+  for (int round = 0; round < 150; ++round) {
+    Flow flow{{}, aligned(round % 2 == 0 ? style::TextAlign::Justify : style::TextAlign::Center)};
+    std::string expected;
+    for (auto count = random() % 90; count > 0; --count) {
+      const auto kind = random() % 8;
+      const std::string own = kind == 0 ? "\uFFFC" : text();
+      flow.items.push_back(kind == 0 ? image(20, 10) : kind < 3 ? ruby(own, text() + text() + text()) : Item(own));
+      expected += own;
+    }
+    std::erase(expected, '\n');
+
+    const Lines lines = lay_out(flow, static_cast<double>(random() % 150));
+    std::string found;
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      found += lines[i].text();
+      placed += lines[i].children().size() - lines[i].pieces().size();
+      for (const double x : lines[i].positions()) placed += std::isfinite(x) ? 1 : 0;
+    }
+    ASSERT_EQ(found, expected) << round;
+    ASSERT_EQ(placed, count_chars(expected)) << round;
   }
 }
 

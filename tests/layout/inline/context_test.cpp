@@ -71,9 +71,9 @@ TEST(Measuring, SumsIdeographsOffTheGridExactly) {
   EXPECT_FALSE(pinned_fonts().measure_run({}, "漢字").snap_glyphs);
   EXPECT_EQ(pinned_fonts().measure_run({}, ""), layout::MeasuredRun());
 
-  EXPECT_EQ(layout::hb_fixed_cluster_advance(7.3F, 0, 16, 1000), 478150 / 65536.0);
-  EXPECT_EQ(layout::hb_fixed_cluster_advance(9.3F, 2, 16, 1000), 2 + 478150 / 65536.0);
-  EXPECT_EQ(layout::hb_fixed_cluster_advance(3, 3, 0, 1000), 3);
+  EXPECT_EQ(layout::FixedPointScale(16, 1000).hb_fixed_cluster_advance(7.3F, 0), 478150 / 65536.0);
+  EXPECT_EQ(layout::FixedPointScale(16, 1000).hb_fixed_cluster_advance(9.3F, 2), 2 + 478150 / 65536.0);
+  EXPECT_EQ(layout::FixedPointScale(0, 1000).hb_fixed_cluster_advance(3, 3), 3);
 }
 
 TEST(HostMetrics, AMissLeavesOneRequest) {
