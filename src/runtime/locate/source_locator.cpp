@@ -11,14 +11,16 @@
 namespace vesk::runtime {
 namespace {
 
-std::optional<std::size_t> first_linear_chapter(std::span<const publication::LoadedChapter> chapters) {
+std::optional<std::size_t> first_linear_chapter(const publication::LoadedEpubDocument& document) {
+  const auto chapters = document.chapters();
   if (chapters.empty()) return std::nullopt;
   const auto linear = std::ranges::find_if(chapters, &publication::LoadedChapter::linear);
-  return linear == chapters.end() ? 0 : linear - chapters.begin();
+  // A spine may have named that file before, and the canonical locator's href will lead to the earlier item.
+  return linear == chapters.end() ? 0 : document.find_chapter(linear->href);
 }
 
 std::optional<std::size_t> chapter_named_by(const publication::LoadedEpubDocument& document, std::string_view href) {
-  if (href.empty()) return first_linear_chapter(document.chapters());
+  if (href.empty()) return first_linear_chapter(document);
   if (href.starts_with('#')) return std::nullopt;
   return document.find_chapter(href.substr(0, href.find('#')));
 }

@@ -1,0 +1,267 @@
+// Opening a book, going to positions in it and turning its pages.
+#include <algorithm>
+#include <sstream>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "support/repeat.h"
+
+namespace vesk::host {
+namespace {
+
+using ::testing::ElementsAre;
+using enum Direction;
+
+const Error kBookEnds{VESK_NOT_PUBLISHED, "publication boundary is terminal"};
+
+// From the visible spread to that end of the book.
+std::vector<Artifact> page_through(BookReader& reader, Direction direction) {
+  constexpr std::size_t kLongerThanAnyBookHere = 200;
+  std::vector<Artifact> spreads = {reader.visible()};
+  while (spreads.size() < kLongerThanAnyBookHere && ok(reader.turn(direction))) spreads.push_back(reader.visible());
+  return spreads;
+}
+
+std::vector<std::string> texts_of(const std::vector<Artifact>& spreads) {
+  std::vector<std::string> texts;
+  for (const Artifact& spread : spreads) texts.push_back(text_of(spread));
+  return texts;
+}
+
+std::vector<std::string> words_of(const std::vector<Artifact>& spreads) {
+  std::vector<std::string> words;
+  for (const Artifact& spread : spreads) {
+    for (const Page& page : spread.pages) {
+      std::istringstream text(page.text);
+      for (std::string word; text >> word;) words.push_back(word);
+    }
+  }
+  return words;
+}
+
+// Paragraphs of many lengths, in which no word comes twice.
+std::string prose(std::size_t paragraphs, std::vector<std::string>& words) {
+  std::string body;
+  for (std::size_t paragraph = 0; paragraph < paragraphs; ++paragraph) {
+    body += "<p>";
+    for (std::size_t count = 1 + paragraph * 37 % 90; count > 0; --count) {
+      const std::string& word = words.emplace_back(fmt::format("w{}", words.size()));
+      body += count % 11 == 0 ? fmt::format("<i>{}</i> ", word) : word + " ";
+    }
+    body += "</p>";
+  }
+  return body;
+}
+
+TEST(Paging, ShowsEveryWordOnceOnTheWayToTheEndAndBack) {
+  std::vector<std::string> words;
+  testing::BookBuilder book;
+  book.chapter("one.xhtml", prose(9, words)).chapter("aside.xhtml", "").non_linear().chapter("empty.xhtml", "");
+  book.chapter("text/two.xhtml", prose(1, words));
+  book.chapter("three.xhtml", prose(12, words));
+  Layout with_cover = small_spread();
+  with_cover.first_page_alone = true;
+
+  for (const Layout& layout : {small_page(), with_cover}) {
+    for (const bool whole_book : {false, true}) {
+      SCOPED_TRACE(fmt::format("{} wide, whole book: {}", layout.viewport_width, whole_book));
+      BookReader reader = ok(BookReader::open(book.build(), serif_face(), layout));
+      if (whole_book) ok(reader.lay_out_whole_book());
+      const std::vector<Artifact> forwards = page_through(reader, Next);
+      std::vector<Artifact> backwards = page_through(reader, Previous);
+      std::ranges::reverse(backwards);
+
+      EXPECT_EQ(words_of(forwards), words);
+      ASSERT_EQ(texts_of(backwards), texts_of(forwards));
+      for (std::size_t i = 0; i < forwards.size(); ++i) {
+        EXPECT_TRUE(backwards[i].display_list == forwards[i].display_list) << i;
+        EXPECT_EQ(forwards[i].book_page_count.has_value(), whole_book);
+      }
+    }
+  }
+}
+
+TEST(Paging, AnArtifactSaysWhereItIsAndWhatLiesBesideIt) {
+  Session session(two_chapters().chapter("notes.xhtml", pages({"notes"})).non_linear());
+  const Artifact& a0 = session.first();
+  const Artifact a1 = ok(session.turn(a0));
+  const Artifact a2 = ok(session.turn(a1));
+  const Artifact b0 = ok(session.turn(a2));
+  const Artifact b1 = ok(session.turn(b0));
+  EXPECT_EQ(error_of(session.turn(b1)), kBookEnds);
+  EXPECT_EQ(error_of(session.turn(a0, Previous)), kBookEnds);
+  const Artifact back = ok(session.turn(b0, Previous));
+
+  using enum Navigation;
+  const auto facts = [](const Artifact& at) {
+    return std::tuple(text_of(at), at.id, at.request_id, at.revision_id, at.local_page_index, at.previous, at.next,
+                      at.selector, at.locator);
+  };
+  using Facts = decltype(facts(a0));
+  const auto start_of = [](std::string href, std::uint32_t paragraph) {
+    return Locator{.href = std::move(href), .source_point = SourcePoint{{paragraph, 0}, 0}};
+  };
+  EXPECT_EQ(facts(a0), Facts("a0", 1, 1, 1, 0, Terminal, SameRevision, Selector::Href, {"a.xhtml"}));
+  EXPECT_EQ(facts(a1),
+            Facts("a1", 2, 2, 1, 1, SameRevision, SameRevision, Selector::SourcePoint, start_of("a.xhtml", 1)));
+  EXPECT_EQ(facts(a2),
+            Facts("a2", 3, 3, 1, 2, SameRevision, OtherChapter, Selector::SourcePoint, start_of("a.xhtml", 2)));
+  EXPECT_EQ(facts(b0), Facts("b0", 4, 4, 2, 0, OtherChapter, SameRevision, Selector::Href, {"b.xhtml"}));
+  EXPECT_EQ(facts(b1), Facts("b1", 5, 5, 2, 1, SameRevision, Terminal, Selector::SourcePoint, start_of("b.xhtml", 1)));
+  EXPECT_EQ(facts(back), Facts("a2", 6, 8, 3, 2, SameRevision, OtherChapter, Selector::Progression,
+                               {.href = "a.xhtml", .progression = 1}));
+  EXPECT_EQ(a0.session_id, session.id());
+  EXPECT_EQ(a0.book_page_index, std::nullopt);
+}
+
+TEST(Paging, TwoPagesShareOnlyAViewportThatIsWideEnough) {
+  Session session(two_chapters(), small_spread());
+  const Artifact& pair = session.first();
+  EXPECT_THAT(pair.local_page_indexes, ElementsAre(0, 1));
+  EXPECT_EQ(std::tuple(pair.width, pair.height, pair.pages.at(1).width, pair.pages.at(1).height),
+            std::tuple(820, 300, 400, 300));
+  EXPECT_EQ(text_of(ok(session.turn(pair))), "a2");
+
+  Layout layout = small_spread();
+  layout.viewport_width = 300;
+  EXPECT_EQ(text_of(ok(session.request({}, layout))), "a0|a1");
+  layout.viewport_width = 299;
+  EXPECT_EQ(text_of(ok(session.request({}, layout))), "a0");
+}
+
+TEST(Paging, ASpineThatNamesAChapterTwiceStillLeadsToItsEnd) {
+  const auto book = [](bool last) {
+    testing::BookBuilder builder = plain_book().chapter("a.xhtml", "A").chapter("b.xhtml", "B").itemref("c0");
+    return last ? builder : builder.chapter("c.xhtml", "C");
+  };
+  BookReader reader = ok(BookReader::open(book(false).build(), serif_face(), small_page()));
+  EXPECT_THAT(texts_of(page_through(reader, Next)), ElementsAre("A", "B", "C"));
+  EXPECT_THAT(texts_of(page_through(reader, Previous)), ElementsAre("C", "B", "A"));
+
+  Session ends_with_the_repeat(book(true), small_page(), {"b.xhtml"});
+  EXPECT_EQ(ends_with_the_repeat.first().next, Navigation::Terminal);
+  EXPECT_EQ(error_of(ends_with_the_repeat.turn(ends_with_the_repeat.first())), kBookEnds);
+
+  const Session starts_with_the_repeat(plain_book().chapter("a.xhtml", "A").non_linear().itemref("c0"));
+  EXPECT_EQ(text_of(starts_with_the_repeat.first()), "A");
+}
+
+TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
+  const SourcePoint in_b2{{2, 0}, 1};
+  const SourcePoint nowhere{{9, 0}, 0};
+  const struct {
+    Locator asked;
+    std::string_view text;
+    Selector selector;
+    Locator answered;
+  } cases[] = {
+      {{}, "b0", Selector::Href, {"b.xhtml"}},
+      {{"cover.xhtml"}, "cover", Selector::Href, {"cover.xhtml"}},
+      {{"../b.xhtml#%78"}, "b1", Selector::Anchor, {"b.xhtml", "x"}},
+      {{"b.xhtml", "x", in_b2}, "b2", Selector::SourcePoint, {"b.xhtml", "x", in_b2}},
+      {{"b.xhtml", {}, {}, {{in_b2, in_b2}}}, "b2", Selector::SourceRange, {"b.xhtml", {}, {}, {{in_b2, in_b2}}}},
+      {{"b.xhtml", "gone", {}, {}, 0.5}, "b1", Selector::Progression, {"b.xhtml", {}, {}, {}, 0.5}},
+      {{"b.xhtml", "x", nowhere, {}, 1}, "b2", Selector::Progression, {"b.xhtml", {}, {}, {}, 1}},
+      {{"b.xhtml", {}, in_b2, {{in_b2, in_b2}}}, "b0", Selector::Href, {"b.xhtml"}},
+      {{"b.xhtml", "x", {}, {}, 1.5}, "b0", Selector::Href, {"b.xhtml"}},
+  };
+  Session session(plain_book()
+                      .chapter("cover.xhtml", "cover")
+                      .non_linear()
+                      .chapter("b.xhtml", pages({"b0", R"(<span id="x">b1</span>)", "b2"}) +
+                                              R"(<p style="display: none">hidden</p>)"));
+  for (const auto& [asked, text, selector, answered] : cases) {
+    const Artifact artifact = ok(session.request(asked));
+    EXPECT_EQ(std::tuple(text_of(artifact), artifact.selector, artifact.locator), std::tuple(text, selector, answered));
+    ok(session.release(artifact));
+  }
+  EXPECT_EQ(error_of(session.request({"c.xhtml", "x", {}, {}, 0.5})),
+            invalid("source locator href not found: c.xhtml"));
+  EXPECT_EQ(error_of(session.request({"b.xhtml", {}, SourcePoint{{3, 0}, 0}})),
+            Error(VESK_NOT_PUBLISHED, "exact locator cannot be published from the completed chapter-local revision"));
+}
+
+TEST(Positions, AChapterIsLaidOutAgainUnlessALiveRevisionWillDo) {
+  Session session(two_chapters());
+  const Locator exact{"a.xhtml", {}, SourcePoint{{2, 0}, 0}};
+  const auto revision_for = [&](const Locator& locator, const Layout& layout = small_page()) {
+    const Artifact artifact = ok(session.request(locator, layout));
+    ok(session.release(artifact));
+    return artifact.revision_id;
+  };
+  Layout sharper = small_page();
+  sharper.render_ratio = 2;
+  Layout restyled = small_page();
+  restyled.font_family = "serif";
+
+  EXPECT_EQ(revision_for(exact), 1);
+  EXPECT_EQ(revision_for({"a.xhtml"}, sharper), 1);
+  EXPECT_EQ(revision_for({.href = "a.xhtml", .progression = 1}), 2);
+  EXPECT_EQ(revision_for(exact, restyled), 3);
+
+  const Artifact second = ok(session.request({.href = "a.xhtml", .progression = 1}));
+  EXPECT_EQ(revision_for(exact), 1) << "the oldest";
+  ok(session.adopt({}, ok(session.turn(second, Previous))));
+  EXPECT_EQ(revision_for(exact), second.revision_id) << "the visible one";
+}
+
+// What such a page shows first is not text of the source, or not at the offsets that it is laid out with.
+TEST(Positions, EveryPagePublishesOneThatLeadsBackToIt) {
+  const std::string chapters[] = {
+      pages({"start", "<ruby>base<rt>note</rt></ruby> after ruby", "<ruby>only<rt>ruby</rt></ruby>"}),
+      pages({"start", R"(<img src="missing.png" alt="alternative"/> after it)", R"(<img src="no.png" alt="only"/>)"}),
+      R"(<p style="white-space: pre-wrap">)" + testing::repeat("  indented   line\n\t\n", 20) + "</p>",
+  };
+  for (const std::string& body : chapters) {
+    SCOPED_TRACE(body);
+    const Bytes epub = plain_book().chapter("a.xhtml", body).build();
+    BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+    const std::vector<Artifact> spreads = page_through(reader, Next);
+    ASSERT_GE(spreads.size(), 3U);
+    for (const Artifact& spread : spreads) {
+      ok(reader.go_to(spread.locator));
+      EXPECT_EQ(reader.visible().locator, spread.locator);
+      EXPECT_EQ(reader.visible().local_page_index, spread.local_page_index);
+      if (!ok(reader.turn(Next))) continue;
+      EXPECT_TRUE(ok(reader.lay_out_whole_book()));
+      EXPECT_EQ(reader.visible().book_page_index, spread.local_page_index + 1);
+    }
+  }
+}
+
+TEST(Opening, AFailureLeavesTheIdFree) {
+  const SessionId id;
+  const Bytes epub = two_chapters().build();
+  EXPECT_EQ(error_of(open(epub, {id, 1})), Error(VESK_ENGINE_ERROR, "pinned-alias collision or no fragment engine"));
+  EXPECT_EQ(error_of(open(Bytes(100), {id, 1}, serif_face())).status, VESK_ENGINE_ERROR);
+  EXPECT_EQ(error_of(open(epub, {id, 1, {}, {"c.xhtml"}}, serif_face())),
+            invalid("source locator href not found: c.xhtml"));
+  EXPECT_EQ(error_of(open(epub, {id, 1, {}, {}, TextProfile::PositionedGlyphs}, serif_face())).status,
+            VESK_UNSUPPORTED);
+  EXPECT_EQ(error_of(read_publication(id)), no_such_session(id));
+
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(ok(open(epub, {id, 1}, serif_face())).id, 1);
+    ok(dispose(id));
+    ok(dispose(id));
+    EXPECT_EQ(error_of(read_publication(id)), no_such_session(id));
+  }
+}
+
+TEST(Opening, AChapterThatIsRefusedLaterEndsTheSession) {
+  const Bytes epub = with_refused_chapter().build();
+  const Error refused = error_of(open(epub, {SessionId(), 1, {}, {"c.xhtml"}}, serif_face()));
+  ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
+
+  Session session(epub, small_page(), {.href = "b.xhtml", .progression = 1});
+  EXPECT_EQ(error_of(session.peek(session.first())),
+            Error(VESK_TERMINATED,
+                  "reader session terminated because a mutation failed after state changes may have begun: " +
+                      refused.message));
+  EXPECT_EQ(error_of(read_publication(session.id())), no_such_session(session.id()));
+  EXPECT_TRUE(open(epub, {session.id(), 1}, serif_face()));
+}
+
+}  // namespace
+}  // namespace vesk::host
