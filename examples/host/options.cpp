@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -52,7 +53,15 @@ PageRange parse_pages(std::string_view text) {
   return pages;
 }
 
-void set_margins(Layout& layout, const std::vector<double>& sides) {
+void set_margins(Layout& layout, const std::string& text) {
+  std::vector<double> sides;
+  std::istringstream list(text);
+  do {
+    list >> sides.emplace_back();
+  } while (list.good() && list.get() == ',');
+  if (list.fail() || !list.eof() || sides.size() > 4) {
+    throw CLI::ValidationError("--margin", "expected one to four numbers, such as 60,40");
+  }
   layout.margin_top = sides[0];
   layout.margin_right = sides.size() > 1 ? sides[1] : layout.margin_top;
   layout.margin_bottom = sides.size() > 2 ? sides[2] : layout.margin_top;
@@ -63,11 +72,9 @@ void add_layout_options(CLI::App& app, Layout& layout) {
   app.option_defaults()->group("Layout (lengths in CSS px)");
   app.add_option("--width", layout.viewport_width, "Width of the viewport")->capture_default_str();
   app.add_option("--height", layout.viewport_height, "Height of the viewport")->capture_default_str();
-  app.add_option_function<std::vector<double>>(
+  app.add_option_function<std::string>(
          "--margin", [&](const auto& sides) { set_margins(layout, sides); }, "One to four margins as in CSS: 60,40")
-      ->delimiter(',')
-      ->expected(1, 4)
-      ->allow_extra_args(false)
+      ->type_name("LIST")
       ->default_str(fmt::to_string(layout.margin_top));
   app.add_flag_callback(
       "--double", [&] { layout.spread_mode = SpreadMode::Double; },
