@@ -78,19 +78,27 @@ TEST(Painter, DrawsEachPrimitive) {
   } cases[] = {
       {"restore undoes a move", {5, 55}, {55, 55}, {Save{}, Translate{50, 0}, Restore{}, Translate{0, 50}, corner}},
       {"a clip", {85, 50}, {50, 65}, {Clip{{Ellipse{{50, 50}, 40, 10}}}, everything}},
-      {"the last operation of a transform acts first", {95, 25}, {75, 5},
+      {"the last operation of a transform acts first",
+       {95, 25},
+       {75, 5},
        {Transform{{50, 50}, {Rotate{kQuarterTurn}, Translate{20, 0}}}, corner}},
-      {"a scale of 0 hides only its own content", {5, 5}, {50, 50},
+      {"a scale of 0 hides only its own content",
+       {5, 5},
+       {50, 50},
        {Save{}, Transform{{}, {Scale{0, 1}}}, everything, Restore{}, corner}},
       {"an arc runs clockwise", {75, 75}, {75, 25}, {fill({MoveTo{{50, 50}}, Arc{{50, 50}, 40, 40, 0, kQuarterTurn}})}},
-      {"a flat arc is a corner", {89, 0}, {91, 0},
+      {"a flat arc is a corner",
+       {89, 0},
+       {91, 0},
        {fill({MoveTo{{0, 0}}, Arc{{90, 9}, 0, 9, -kQuarterTurn, kQuarterTurn}, LineTo{{0, 9}}})}},
       {"even-odd leaves a hole", {5, 5}, {30, 30}, {fill({everything.rect, box[0]}, FillRule::EvenOdd)}},
       {"dashes", {26, 50}, {22, 50}, {StrokePath{line, 4, kBlack, LineCap::Butt, Dash{10, 5}}}},
       {"dots", {30, 50}, {40, 50}, {StrokePath{line, 6, kBlack, LineCap::Round, Dash{0, 20}}}},
       {"a shadow stays out of its box", {65, 65}, {50, 50}, {BoxShadow{box, 0, {10, 10}, kBlack, box}}},
       {"an image is stretched", {5, 99}, {95, 50}, {Image{"two", {0, 0, 100, 100}}}},
-      {"a part of an image takes nothing from beside it", {79, 50}, {80, 50},
+      {"a part of an image takes nothing from beside it",
+       {79, 50},
+       {80, 50},
        {Image{"two", {0, 0, 80, 100}, Rect{0, 0, 1, 1}}}},
       {"tiles end with their count", {18, 99}, {20, 99}, {Image{"two", {}, {}, TilePlan{{0, 0, 2, 1}, 10, 100}}}},
   };
@@ -154,7 +162,8 @@ TEST(Shaping, KeepsALigatureOnlyWhereItFillsItsRoom) {
   const FontSet fonts(std::vector{pinned(TestFont::NotoSerif)});
   const auto glyphs = [&](const Text& run) { return shape(run, fonts, TextDirection::LeftToRight, "en"); };
   const Glyph ligature = glyphs(text_at("fi", {{0, 0}})).at(0);
-  const double width = hb_font_get_glyph_h_advance(ligature.face->font(), ligature.id) * 20 / ligature.face->units_per_em();
+  const double width =
+      hb_font_get_glyph_h_advance(ligature.face->font(), ligature.id) * 20 / ligature.face->units_per_em();
   EXPECT_EQ(glyphs(text_at("fi", {{0, 0}, {1, width / 2}}, width)).size(), 1u);
   EXPECT_EQ(glyphs(text_at("fi", {{0, 0}, {1, 15}}, 30)).at(1).origin, (Point{15, 40}));
 }
