@@ -114,15 +114,15 @@ LocatorResult<PreparedExactSourceRange> prepare_exact_source_range(ChapterSource
   VESK_TRY(index, sources.ensure_source_chapter_index(canonical.chapter_index));
   std::optional<std::string> text = index->text_of(range);
   if (!text) return invalid_selector("invalid UTF-16 range");
-  return PreparedExactSourceRange{std::move(range), canonical.chapter_index, index, std::move(*text)};
+  return PreparedExactSourceRange{std::move(range), canonical.chapter_index, std::move(*text)};
 }
 
 std::expected<RuntimeExactSourceRange, ExactRangeFailure> resolve_prepared_in(
     FragmentBuiltLayout& layout, const PreparedExactSourceRange& prepared) {
   const auto& [start_point, end_point] = prepared.range;
   const FragmentBackendChapter* chapter = layout.chapter(prepared.chapter_index);
-  if (chapter == nullptr || !project_source_point(*chapter, *prepared.index, start_point) ||
-      !project_source_point(*chapter, *prepared.index, end_point)) {
+  if (chapter == nullptr || !project_source_point(*chapter, start_point) ||
+      !project_source_point(*chapter, end_point)) {
     return std::unexpected(ExactRangeFailure::Unavailable);
   }
   const auto start = address_at_source_point(*chapter, start_point, RangeEnd::Start);

@@ -17,7 +17,6 @@ namespace vesk::runtime {
 struct PreparedExactSourceRange {
   RuntimeSourceRange range;
   std::size_t chapter_index = 0;
-  const RuntimeSourceChapterIndex* index = nullptr;
   std::string expected_text;
 };
 

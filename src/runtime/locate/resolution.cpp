@@ -14,8 +14,8 @@ std::optional<std::size_t> page_of_first_text_from(const FragmentBackendChapter&
                                                    const RuntimeSourceChapterIndex& index, std::size_t first_span) {
   std::optional<std::pair<std::size_t, std::size_t>> nearest;  // A span and its page.
   for (std::size_t page = chapter.pages.first; page < chapter.pages.end(); ++page) {
-    for (const publication::SourcePath& path : chapter.text_of(page).paths) {
-      const std::optional<std::size_t> span = index.span_position(path);
+    for (const auto& path : chapter.text_of(page).paths) {
+      const std::optional<std::size_t> span = index.span_position(*path);
       if (span >= first_span && (!nearest || *span < nearest->first)) nearest = {*span, page};
     }
   }
@@ -43,12 +43,11 @@ double progression_at_page(PageRange pages, std::size_t page) {
 
 LocatorResult<std::optional<std::size_t>> choose_page(ChapterSources& sources, const FragmentBackendChapter& chapter,
                                                       const RuntimeSourceLocator& locator) {
-  if (!locator.is_exact()) return page_at_progression(chapter.pages, locator.progression.value_or(0));
+  if (locator.source_range) return project_source_point(chapter, locator.source_range->start);
+  if (locator.source_point) return project_source_point(chapter, *locator.source_point);
+  if (!locator.anchor_id) return page_at_progression(chapter.pages, locator.progression.value_or(0));
   VESK_TRY(index, sources.ensure_source_chapter_index(chapter.chapter_index));
-  if (locator.selector_kind() == SelectorKind::Anchor) return page_of_anchor(chapter, *index, *locator.anchor_id);
-  const auto page =
-      project_source_point(chapter, *index, locator.source_range ? locator.source_range->start : *locator.source_point);
-  return page ? std::optional(*page) : std::nullopt;
+  return page_of_anchor(chapter, *index, *locator.anchor_id);
 }
 
 PagePosition position_of(const FragmentBuiltLayout& layout, std::size_t page) {
@@ -84,9 +83,7 @@ LocatorResult<RuntimeSourceLocatorResolution> resolve_source_locator(ChapterSour
   return resolution;
 }
 
-std::expected<std::size_t, Unprojected> project_source_point(const FragmentBackendChapter& chapter,
-                                                             const RuntimeSourceChapterIndex& index,
-                                                             const RuntimeSourcePoint& point) {
+std::optional<std::size_t> project_source_point(const FragmentBackendChapter& chapter, const RuntimeSourcePoint& point) {
   // Any run that starts at or before the point beats all that start after it; then the nearer one wins.
   std::optional<std::pair<bool, std::uint64_t>> best_rank;
   std::size_t best_page = 0;
@@ -95,17 +92,14 @@ std::expected<std::size_t, Unprojected> project_source_point(const FragmentBacke
     const SearchPageText& text = chapter.text_of(page);
     for (const std::size_t run : text.runs_of(point.path)) {
       const std::uint64_t start = *text.source_start(text.runs[run]);
-      reach = std::max(reach, start + text.runs[run].length());
+      // A run is shorter than the source that it shows where white space has collapsed.
+      const RunSegment& last = text.segments_of(text.runs[run]).back();
+      reach = std::max({reach, start + text.runs[run].length(), std::uint64_t{last.source_offset} + last.length});
       const std::pair rank(start > point.offset, std::max(start, point.offset) - std::min(start, point.offset));
       if (!best_rank || rank < *best_rank) std::tie(best_rank, best_page) = std::pair(rank, page);
     }
   }
-  if (best_rank && point.offset <= reach) return best_page;
-  if (best_rank) return std::unexpected(Unprojected::PastEnd);
-
-  const std::optional<std::size_t> span = index.span_position(point.path);
-  const bool is_past_end = span && !page_of_first_text_from(chapter, index, *span);
-  return std::unexpected(is_past_end ? Unprojected::PastEnd : Unprojected::NotLaidOut);
+  return best_rank && point.offset <= reach ? std::optional(best_page) : std::nullopt;
 }
 
 std::expected<RuntimePageReadingAnchor, std::string> get_page_reading_anchor(ChapterSources& sources,

@@ -30,16 +30,9 @@ LocatorResult<RuntimeSourceLocatorResolution> resolve_source_locator(ChapterSour
                                                                      const FragmentBuiltLayout& layout,
                                                                      RuntimeSourceLocator locator);
 
-// Why a source point has no page.
-enum class Unprojected : std::uint8_t {
-  NotLaidOut,  // Its text node is hidden or was lifted out, though later ones are shown.
-  PastEnd,     // It lies after all that is shown of its text node, or of its chapter.
-};
-
-// The page of the run that shows the point, else of the run before it in its text node, else of the one after.
-std::expected<std::size_t, Unprojected> project_source_point(const FragmentBackendChapter& chapter,
-                                                             const RuntimeSourceChapterIndex& index,
-                                                             const RuntimeSourcePoint& point);
+// The page of the run that shows the point, else of the run before it in its text node, else of the one after. None
+// when the node is hidden or was lifted out, or the point lies after all that is shown of it.
+std::optional<std::size_t> project_source_point(const FragmentBackendChapter& chapter, const RuntimeSourcePoint& point);
 
 // A position from which the page's text can be found again in any layout.
 struct RuntimePageReadingAnchor {

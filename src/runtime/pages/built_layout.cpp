@@ -1,6 +1,7 @@
 #include "runtime/pages/built_layout.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <fmt/core.h>
 
@@ -13,6 +14,9 @@ namespace {
 constexpr std::size_t kMaterializedPageBudget = 128;
 // Whatever their size, so that paging to and fro across the end of a chapter lays nothing out.
 constexpr std::size_t kChaptersAlwaysKept = 2;
+
+static_assert(std::is_nothrow_move_constructible_v<FragmentBackendChapter>,
+              "materialised chapters refer to the page texts, which a growing vector would otherwise copy and free");
 
 }  // namespace
 

@@ -12,12 +12,11 @@ namespace {
 
 std::uint32_t units_in(std::string_view text) { return saturating_cast<std::uint32_t>(utf16_length(text)); }
 
-// Counts the code units from the start of an item to a run. Runs come in order, so it goes on from the last one.
+// Counts the code units from the start of an item to a run. A flow's runs come in order, so it goes on from the last.
 class ItemCursor {
  public:
-  std::uint32_t units_before(const layout::TextFragment& run, layout::FormattingNodeId node, layout::FlowText flow) {
-    if (node != node_ || run.item != item_ || run.start < byte_) {
-      node_ = node;
+  std::uint32_t units_before(const layout::TextFragment& run, layout::FlowText flow) {
+    if (run.item != item_ || run.start < byte_) {
       item_ = run.item;
       byte_ = flow.item_start(run.item);
       units_ = 0;
@@ -28,7 +27,6 @@ class ItemCursor {
   }
 
  private:
-  std::optional<layout::FormattingNodeId> node_;
   std::uint32_t item_ = 0;
   std::uint32_t byte_ = 0;
   std::uint32_t units_ = 0;
@@ -45,7 +43,6 @@ class DigestBuilder final : public PageVisitor {
     digest_.pages.push_back(page_);
     page_.clear();
     paragraph_ends_.clear();
-    last_path_ = nullptr;
   }
 
   ChapterDigest finish() && {
@@ -97,7 +94,7 @@ class DigestBuilder final : public PageVisitor {
                           .byte_start = text_bytes(),
                           .paragraph = paragraph};
     const layout::FlowItemSource& item = checked_at(item_sources_, fragment.item);
-    if (item.source_path) add_source(run, item, cursor_.units_before(fragment, paragraph, flow_));
+    if (item.source_path) add_source(run, item, cursor_->units_before(fragment, flow_));
     page_.text += text;
     page_.length = run.end;
     page_.runs.push_back(run);
@@ -107,13 +104,12 @@ class DigestBuilder final : public PageVisitor {
     paragraph_ = paragraph;
     flow_ = source_.tree.flow_text(paragraph);
     item_sources_ = source_.item_sources(paragraph);
+    cursor_ = &cursors_[paragraph];
   }
 
   // `from` is where the run begins in its item.
   void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item, std::uint32_t from) {
-    if (std::exchange(last_path_, item.source_path.get()) != item.source_path.get()) {
-      page_.paths.push_back(*item.source_path);
-    }
+    if (page_.paths.empty() || page_.paths.back() != item.source_path) page_.paths.push_back(item.source_path);
     run.source = static_cast<std::uint32_t>(page_.paths.size() - 1);
     run.first_segment = static_cast<std::uint32_t>(page_.segments.size());
 
@@ -137,12 +133,13 @@ class DigestBuilder final : public PageVisitor {
 
   SearchPageText page_;
   absl::flat_hash_map<layout::FormattingNodeId, std::uint32_t> paragraph_ends_;  // Of their last lines on this page.
-  const publication::SourcePath* last_path_ = nullptr;
 
   std::optional<layout::FormattingNodeId> paragraph_;
   layout::FlowText flow_;
   std::span<const layout::FlowItemSource> item_sources_;
-  ItemCursor cursor_;
+  ItemCursor* cursor_ = nullptr;
+  // Cells and floats go on side by side for many pages, so each flow keeps its own.
+  absl::flat_hash_map<layout::FormattingNodeId, ItemCursor> cursors_;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ std::string_view SearchPageText::text_of(const FragmentRunRecord& run, std::uint
 
 std::vector<std::size_t> SearchPageText::runs_of(const publication::SourcePath& path) const {
   std::vector<std::size_t> found;
-  if (std::ranges::find(paths, path) == paths.end()) return found;
+  if (std::ranges::none_of(paths, [&](const auto& shown) { return *shown == path; })) return found;
   for (std::size_t index = 0; index < runs.size(); ++index) {
     if (runs[index].segment_count > 0 && *path_of(runs[index]) == path) found.push_back(index);
   }

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,7 +63,7 @@ struct SearchPageText {
   std::string text;
   std::uint32_t length = 0;
   std::vector<FragmentRunRecord> runs;
-  std::vector<publication::SourcePath> paths;
+  std::vector<std::shared_ptr<const publication::SourcePath>> paths;
   std::vector<RunSegment> segments;
 
   // The byte offsets, ascending, of those line feeds that lie between two lines of one paragraph.
@@ -71,7 +72,7 @@ struct SearchPageText {
 
   // Null for text that layout made up.
   const publication::SourcePath* path_of(const FragmentRunRecord& run) const {
-    return run.source == FragmentRunRecord::kNoSource ? nullptr : &paths[run.source];
+    return run.source == FragmentRunRecord::kNoSource ? nullptr : paths[run.source].get();
   }
   std::span<const RunSegment> segments_of(const FragmentRunRecord& run) const {
     return std::span(segments).subspan(run.first_segment, run.segment_count);
@@ -89,8 +90,6 @@ struct SearchPageText {
   std::vector<std::size_t> runs_of(const publication::SourcePath& path) const;
 
   void clear();
-
-  bool operator==(const SearchPageText&) const = default;
 };
 
 }  // namespace vesk::runtime

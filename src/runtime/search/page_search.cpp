@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/case_mapping.h"
@@ -91,13 +92,10 @@ std::string context_of(const SearchPageText& page, Place start, Place end) {
 
 // What lies outside the segments maps to the nearest end of one.
 std::uint32_t source_offset_at(std::span<const RunSegment> segments, std::uint32_t run_offset) {
-  for (const RunSegment& segment : segments) {
-    if (run_offset < segment.run_offset) return segment.source_offset;
-    if (run_offset <= segment.run_offset + segment.length) {
-      return segment.source_offset + (run_offset - segment.run_offset);
-    }
-  }
-  return segments.back().source_offset + segments.back().length;
+  const auto segment =
+      std::ranges::lower_bound(segments, run_offset, {}, [](const RunSegment& s) { return s.run_offset + s.length; });
+  if (segment == segments.end()) return segments.back().source_offset + segments.back().length;
+  return segment->source_offset + (std::max(run_offset, segment->run_offset) - segment->run_offset);
 }
 
 // Follows a hit through its runs, and keeps the longest stretch that stays in one text node; the later of two equals.
@@ -107,17 +105,18 @@ class SourceTracer {
 
   // `text` is what the run reads from `from` to `to`.
   void add(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to, std::string_view text) {
-    const std::span<const RunSegment> segments = page_.segments_of(run);
-    if (segments.empty()) return close();
-    const publication::SourcePath& path = *page_.path_of(run);
-    const std::uint32_t source_start = source_offset_at(segments, from);
-    if (!current_ || !adjoins(run) || current_->range.end.path != path || current_->range.end.offset > source_start) {
-      close();
-      current_ = SearchSourceRange{.range = {{path, source_start}, {path, source_start}}};
-    }
-    current_->range.end.offset = source_offset_at(segments, to);
-    current_->text += text;
+    const publication::SourcePath* path = page_.path_of(run);
+    if (current_ && !(path && *path == current_->range.end.path && adjoins(run))) close();
     previous_end_ = run.end;
+    const std::span<const RunSegment> segments = page_.segments_of(run);
+    // A space between two words has no segment, and is a run of its own where the font or the direction changes.
+    if (segments.empty()) {
+      if (current_) spaces_ += text;
+      return;
+    }
+    if (!current_) current_ = SearchSourceRange{.range = {{*path, source_offset_at(segments, from)}, {*path}}};
+    current_->range.end.offset = source_offset_at(segments, to);
+    current_->text.append(std::exchange(spaces_, {})).append(text);
   }
 
   std::optional<SearchSourceRange> longest() && {
@@ -135,11 +134,13 @@ class SourceTracer {
       longest_ = std::move(current_);
     }
     current_.reset();
+    spaces_.clear();
   }
 
   const SearchPageText& page_;
   std::optional<SearchSourceRange> current_;
   std::optional<SearchSourceRange> longest_;
+  std::string spaces_;  // After the current stretch, which takes them in only if it goes on.
   std::uint32_t previous_end_ = 0;
 };
 
