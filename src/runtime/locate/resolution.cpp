@@ -83,7 +83,8 @@ LocatorResult<RuntimeSourceLocatorResolution> resolve_source_locator(ChapterSour
   return resolution;
 }
 
-std::optional<std::size_t> project_source_point(const FragmentBackendChapter& chapter, const RuntimeSourcePoint& point) {
+std::optional<std::size_t> project_source_point(const FragmentBackendChapter& chapter,
+                                                const RuntimeSourcePoint& point) {
   // Any run that starts at or before the point beats all that start after it; then the nearer one wins.
   std::optional<std::pair<bool, std::uint64_t>> best_rank;
   std::size_t best_page = 0;

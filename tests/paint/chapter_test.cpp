@@ -1,0 +1,144 @@
+// Pages painted from XHTML, through styling and layout. At 20 px an ideograph is 20 px wide, a digit 10, and a space or
+// a full stop 5. Lines are 30 px high; the baseline of Latin text lies 18 px below the top, and of Japanese text 17.6.
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include "base/white_space.h"
+#include "layout/block/block_formatting_context.h"
+#include "layout/inline/inline_context.h"
+#include "paint/walk.h"
+#include "support/chapter_fixture.h"
+#include "support/display_dump.h"
+#include "support/test_fonts.h"
+
+namespace vesk::paint {
+namespace {
+
+using ::testing::ElementsAre;
+
+enum class Writing : bool { Horizontal, Vertical };
+
+// Pages of four lines, each 200 px long, with a corner at the origin.
+std::vector<render::DisplayCommands> paint_pages(std::string_view body, Writing writing = Writing::Horizontal) {
+  const bool vertical = writing == Writing::Vertical;
+  layout::ChapterFormattingTree chapter = testing::build_chapter(
+      body,
+      fmt::format("html {{ writing-mode: {} }} body {{ font-size: 20px; line-height: 30px }} p, ul, ol {{ margin: 0 }}",
+                  vertical ? "vertical-rl" : "horizontal-tb"));
+  const SharedBytes fonts[] = {font_bytes(testing::TestFont::Tinos), font_bytes(testing::TestFont::IpaexMincho)};
+  layout::TesselInlineContext lines = layout::TesselInlineContext::make(fonts).value();
+  layout::BlockFormattingContext blocks(lines);
+  chapter.measure_painted_runs(lines);
+
+  FragmentPaintContext context;
+  if (vertical) context.vertical_column = {.right = 120, .top = 0};
+  const layout::LayoutConstraints page{
+      .available_block_size = 120, .fragmentainer_block_size = 120, .inline_size = 200};
+  std::vector<render::DisplayCommands> pages;
+  std::optional<layout::BreakToken> token;
+  do {
+    auto outcome = blocks.layout(chapter.tree, chapter.tree.root(), page, token ? &*token : nullptr, {}).value();
+    EXPECT_TRUE(append_fragment_display_commands(pages.emplace_back(), chapter, outcome.fragment, context, {}));
+    token = std::move(outcome.break_token);
+  } while (token);
+  return pages;
+}
+
+std::string first_page(std::string_view body, Writing writing = Writing::Horizontal) {
+  return '\n' + testing::dump(paint_pages(body, writing).front());
+}
+
+TEST(PaintedChapter, HorizontalPage) {
+  EXPECT_EQ(first_page(R"(<div style="border: 2px solid red; padding: 3px; background-color: #ff0">12 <b>3</b></div>)"
+                       R"(<p style="text-align: right"><a href="b.xhtml">45</a></p>)"),
+            R"(
+block 0,0 200x40 #ffff00 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000
+text "12 " 5,7 25x20
+text "3" 30,7 10x20 weight=700
+text "45" 180,42 20x20 #0000ee underline link=b.xhtml)");
+}
+
+TEST(PaintedChapter, RubyIsCentredOverItsBase) {
+  const auto page = paint_pages("<p>一<br/>二<ruby>漢<rt>かん</rt></ruby><ruby>字<rt>じ</rt></ruby></p>").front();
+  // The baseline of the second line rounds to 48, and that of the annotations lies 20 px above it.
+  EXPECT_EQ('\n' + testing::dump(page, testing::Clusters::Shown), R"(
+text "一" 0,2 20x20 [0@0,18]
+text "二" 0,32 20x20 [0@0,48]
+glyphs "かん" 20,20 20x10 [0@20,28 3@30,28]
+text "漢" 20,32 20x20 [0@20,48]
+glyphs "じ" 40,20 20x10 [0@45,28]
+text "字" 40,32 20x20 [0@40,48])");
+}
+
+TEST(PaintedChapter, AnImageKeepsItsProportions) {
+  EXPECT_EQ(first_page(R"(<p style="text-align: center"><a href="b.xhtml">)"
+                       R"(<img src="pic.png" alt="Grey" style="width: 100px"/></a></p>)"),
+            "\nimage pic.png 50,0 100x50 alt=Grey link=b.xhtml");
+}
+
+TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
+  EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-top: 2px solid red; border-left: 4px solid blue">三</div>)",
+                       Writing::Vertical),
+            R"(
+text "一" 95,0 20x20
+save
+transform rotate(1.571) about 105,30
+text "1" 95,20 20x20
+restore
+save
+transform rotate(1.571) about 105,40
+text "2" 95,30 20x20
+restore
+text "二" 95,40 20x20
+block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
+text "三" 63,4 20x20)");
+}
+
+TEST(PaintedChapter, AnInlineBlockTakesItsTurnInTheColumn) {
+  const auto page =
+      paint_pages(R"(<p>一<span style="display: inline-block">二三</span>四</p>)", Writing::Vertical).front();
+  std::vector<std::pair<std::string, double>> tops;
+  for (const render::DisplayCommand& command : page) {
+    const render::DisplayTextCommand& run = std::get<render::command::DecoratedText>(command).run;
+    tops.emplace_back(run.text, run.rect.y);
+    EXPECT_NEAR(run.rect.x, 95, 15) << run.text;
+  }
+  using ::testing::Pair;
+  EXPECT_THAT(tops, ElementsAre(Pair("一", 0), Pair("二三", 20), Pair("四", 60)));
+}
+
+// What each page shows, as text with the number of its line; a disc is "*".
+std::string outline(std::string_view body) {
+  std::string shown;
+  for (const render::DisplayCommands& page : paint_pages(body)) {
+    if (!shown.empty()) shown += "| ";
+    for (const render::DisplayCommand& command : page) {
+      const auto* text = std::get_if<render::command::DecoratedText>(&command);
+      const Rect rect = text ? text->run.rect : std::get<render::command::Block>(command).rect;
+      shown += fmt::format("{}:{} ", static_cast<int>(rect.y / 30), text ? trim(text->run.text) : "*");
+    }
+  }
+  return shown;
+}
+
+TEST(PaintedChapter, AListItemHasOneMarkerBesideItsFirstLine) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"<ul><li>a</li></ul>", "0:* 0:a "},
+      {"<ul><li><p>a</p><p>b</p></li></ul>", "0:• 0:a 1:b "},
+      {"<ol><li>a<ol><li>b</li></ol></li><li><div><p>c</p></div></li></ol>", "0:1. 0:a 1:1. 1:b 2:2. 2:c "},
+      {"<ol><li><ul><li>a</li></ul></li></ol>", "0:1. 0:* 0:a "},
+      {"<ol><li>a</li><li>b<br/>c<br/>d<br/>e<br/>f</li></ol>", "0:1. 0:a 1:2. 1:b 2:c 3:d | 0:e 1:f "},
+      {"<ol><li>a<br/>b<br/>c</li><li><p>d<br/>e</p></li></ol>", "0:1. 0:a 1:b 2:c | 0:2. 0:d 1:e "},
+      {R"(<ul style="list-style: none"><li>a</li><li><p>b</p></li></ul>)", "0:a 1:b "},
+  };
+  for (const auto& [body, expected] : cases) EXPECT_EQ(outline(body), expected) << body;
+  EXPECT_EQ(first_page("<ol><li><p>2</p></li></ol>"), R"(
+text "1. " 20,2 20x20
+text "2" 40,2 10x20)");
+}
+
+}  // namespace
+}  // namespace vesk::paint
