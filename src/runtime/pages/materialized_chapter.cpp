@@ -8,27 +8,21 @@
 namespace vesk::runtime {
 namespace {
 
+// A spread and those on both sides of it.
+constexpr std::size_t kPagesKept = 6;
 constexpr std::size_t kScalesKeptPerPage = 2;
 
 }  // namespace
 
 MaterializedChapter::MaterializedChapter(PaginatedChapter chapter, std::span<const SearchPageText> texts,
                                          LayoutConfig config, const render::PaintFamilyPolicy& families)
-    : chapter_(std::move(chapter)),
-      texts_(texts),
-      config_(std::move(config)),
-      families_(families),
-      pages_(chapter_.pages.size()) {}
+    : chapter_(std::move(chapter)), texts_(texts), config_(std::move(config)), families_(families) {}
 
-const PageArtifact& MaterializedChapter::artifact(std::size_t page) {
-  std::optional<PageArtifact>& kept = checked_at(pages_, page).artifact;
-  if (!kept) kept.emplace(chapter_, page, texts_[page], config_);
-  return *kept;
-}
+std::shared_ptr<const PageArtifact> MaterializedChapter::artifact(std::size_t page) { return recall(page).artifact; }
 
 std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> MaterializedChapter::commands_for(
     std::size_t page, double scale) {
-  std::vector<Painted>& painted = checked_at(pages_, page).painted;
+  std::vector<Painted>& painted = recall(page).painted;
   if (const auto kept = std::ranges::find(painted, scale, &Painted::scale); kept != painted.end()) {
     return kept->commands;
   }
@@ -36,6 +30,17 @@ std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> Mater
   if (painted.size() == kScalesKeptPerPage) painted.erase(painted.begin());
   painted.push_back({scale, std::make_shared<const render::DisplayCommands>(std::move(commands))});
   return painted.back().commands;
+}
+
+MaterializedChapter::FragmentBackendPage& MaterializedChapter::recall(std::size_t page) {
+  if (const auto kept = std::ranges::find(recent_pages_, page, &FragmentBackendPage::index);
+      kept != recent_pages_.end()) {
+    std::rotate(kept, kept + 1, recent_pages_.end());
+  } else {
+    if (recent_pages_.size() == kPagesKept) recent_pages_.erase(recent_pages_.begin());
+    recent_pages_.push_back({page, std::make_shared<PageArtifact>(chapter_, page, checked_at(texts_, page), config_)});
+  }
+  return recent_pages_.back();
 }
 
 std::expected<render::DisplayCommands, std::string> MaterializedChapter::paint_page(std::size_t page,

@@ -1,10 +1,10 @@
-// A chapter whose fragments are in memory. A page's artifact and display commands are made when first asked for.
+// A chapter whose fragments are in memory. A page's artifact and display commands are made when first asked for,
+// and are kept for the few pages that were asked for last.
 #pragma once
 
 #include <cstddef>
 #include <expected>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@ class MaterializedChapter {
   MaterializedChapter(PaginatedChapter chapter, std::span<const SearchPageText> texts, LayoutConfig config,
                       const render::PaintFamilyPolicy& families);
 
-  std::size_t page_count() const { return pages_.size(); }
+  std::size_t page_count() const { return chapter_.pages.size(); }
   const layout::ChapterRecords& records() const { return chapter_.source; }
 
-  const PageArtifact& artifact(std::size_t page);
+  std::shared_ptr<const PageArtifact> artifact(std::size_t page);
   // In CSS px from the page's corner; `scale` only decides what is snapped to device pixels.
   std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> commands_for(std::size_t page,
                                                                                           double scale);
@@ -37,25 +37,28 @@ class MaterializedChapter {
   };
 
   struct FragmentBackendPage {
-    std::optional<PageArtifact> artifact;
+    std::size_t index = 0;
+    std::shared_ptr<const PageArtifact> artifact;
     std::vector<Painted> painted;  // The oldest first.
   };
 
+  FragmentBackendPage& recall(std::size_t page);
   std::expected<render::DisplayCommands, std::string> paint_page(std::size_t page, double scale) const;
 
   PaginatedChapter chapter_;
   std::span<const SearchPageText> texts_;
   LayoutConfig config_;
   const render::PaintFamilyPolicy& families_;
-  std::vector<FragmentBackendPage> pages_;
+  std::vector<FragmentBackendPage> recent_pages_;  // The least recently used first.
 };
 
 // A page, which keeps its chapter in memory for as long as it is held. It must not outlive its revision.
 struct FragmentPageRef {
   std::shared_ptr<MaterializedChapter> chapter;
   std::size_t page_in_chapter = 0;
+  std::shared_ptr<const PageArtifact> page_artifact = chapter->artifact(page_in_chapter);
 
-  const PageArtifact& artifact() const { return chapter->artifact(page_in_chapter); }
+  const PageArtifact& artifact() const { return *page_artifact; }
   auto commands_for(double scale) const { return chapter->commands_for(page_in_chapter, scale); }
 };
 
