@@ -40,12 +40,14 @@ bool Analyzer::read_characters(std::string_view text, const StyleRuns& style_run
     while (c.offset >= style_runs.ends[style] && style + 1 < style_runs.ends.size()) ++style;
     if (text::is_real_script(properties.script)) script = properties.script;
     characters_.push_back(c.value);
-    layout.clusters.push_back({.character = c.value,
-                               .text_offset = static_cast<std::uint32_t>(c.offset),
-                               .style_index = style,
-                               .script = script,
-                               .boundary = follows_hard_break ? Boundary::Mandatory : Boundary::None,
-                               .starts_grapheme = graphemes.starts_cluster(properties.grapheme_class)});
+    // Filled in place: copying a record whose small fields were only just written stalls the processor.
+    ClusterData& cluster = layout.clusters.emplace_back();
+    cluster.character = c.value;
+    cluster.text_offset = static_cast<std::uint32_t>(c.offset);
+    cluster.style_index = style;
+    cluster.script = script;
+    cluster.boundary = follows_hard_break ? Boundary::Mandatory : Boundary::None;
+    cluster.starts_grapheme = graphemes.starts_cluster(properties.grapheme_class);
     follows_hard_break = properties.line_class == text::LineClass::HardBreak;
     needs_bidi |= needs_bidi_resolution(properties.bidi_class);
   }
