@@ -17,9 +17,10 @@ namespace {
 void place_inline_boxes(std::vector<InlineBox>& boxes, Layout& layout) {
   std::ranges::stable_sort(boxes, {}, &InlineBox::index);
   layout.inline_boxes.reserve(boxes.size());
+  const std::uint8_t paragraph_level = layout.is_rtl ? 1 : 0;
   for (const InlineBox& box : boxes) {
     const std::uint32_t cluster = layout.cluster_index(box.index);
-    const std::uint8_t level = cluster == 0 ? 0 : layout.clusters[cluster - 1].bidi_level;
+    const std::uint8_t level = cluster == 0 ? paragraph_level : layout.clusters[cluster - 1].bidi_level;
     layout.inline_boxes.push_back({box, cluster, level});
   }
 }

@@ -224,6 +224,14 @@ TEST(RightToLeft, RunsLeftwardsAndIsStoredInLogicalOrder) {
   }
 }
 
+TEST(RightToLeft, AnOpeningImageStandsAtTheRightMargin) {
+  for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
+    const Line first = lay_out({{image(30, 10), kArabic}, aligned(align)}, 200)[0];
+    EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 32);
+    EXPECT_GE(first.ink().first, -1.0 / 32);
+  }
+}
+
 TEST(RightToLeft, ReordersRunsWithinALine) {
   const Line line = lay_out({{"xx אב גד xx"}}, 500)[0];
   EXPECT_THAT(line.piece_texts(), ElementsAre("xx ", "אב ", "גד", " ", "xx"));
