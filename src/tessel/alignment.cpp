@@ -8,10 +8,7 @@ float free_space(const LineData& line) {
   return (line.max_advance - line.x_offset) - line.indent - line.advance + line.trailing_whitespace;
 }
 
-bool can_justify(const LineData& line) {
-  const bool was_wrapped = line.break_reason == BreakReason::Regular || line.break_reason == BreakReason::Emergency;
-  return was_wrapped && line.num_spaces > 0 && free_space(line) > 0;
-}
+bool can_justify(const LineData& line) { return line.is_wrapped() && line.num_spaces > 0 && free_space(line) > 0; }
 
 void share_among_spaces(Layout& layout, const LineData& line, float amount) {
   const float share = amount / static_cast<float>(line.num_spaces);

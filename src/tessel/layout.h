@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,8 @@ struct InlineBox {
 
 struct InlineBoxData {
   InlineBox box;
-  std::uint32_t cluster = 0;  // the record that it stands before
-  std::uint8_t bidi_level = 0;
+  std::uint32_t cluster = 0;    // the record that it stands before
+  std::uint8_t bidi_level = 0;  // that of the character before it, or else of the paragraph
 };
 
 // The font of a run at the run's size. A run is a stretch of text that was shaped in one piece; runs that are set
@@ -77,9 +78,8 @@ struct ClusterData {
   std::uint8_t bidi_level = 0;
   Boundary boundary = Boundary::None;
   bool starts_grapheme : 1 = false;
-  bool starts_item : 1 =
-      false;  // the script, the level or a style that shaping reads changes here, or a box stands here
-  bool starts_run : 1 = false;  // an item starts here, or the font changes
+  bool starts_item : 1 = false;  // a box stands here, or the script, level or a shaping style changes
+  bool starts_run : 1 = false;   // an item starts here, or the font changes
   bool is_ligature_start : 1 = false;
   bool is_ligature_component : 1 = false;
   bool has_inline_glyph : 1 = false;  // its one glyph has no offset, and so needs no record
@@ -127,6 +127,9 @@ struct LineData {
   double top = 0;                // the heights of the lines before it
   std::uint32_t num_spaces = 0;  // that take a share of justification
   BreakReason break_reason = BreakReason::None;
+
+  // It ended for want of room, and not at a newline or with the paragraph.
+  bool is_wrapped() const { return break_reason == BreakReason::Regular || break_reason == BreakReason::Emergency; }
 };
 
 struct TextIndent {
@@ -163,6 +166,10 @@ struct Layout {
   bool justified = false;
 
   std::uint32_t cluster_count() const { return static_cast<std::uint32_t>(clusters.size()); }
+  std::span<ClusterData> clusters_in(IndexRange range) { return {clusters.data() + range.start, range.size()}; }
+  std::span<const ClusterData> clusters_in(IndexRange range) const {
+    return {clusters.data() + range.start, range.size()};
+  }
   // The first byte of a cluster; past the last cluster, the length of the text.
   std::uint32_t text_offset(std::uint32_t cluster) const {
     return cluster < clusters.size() ? clusters[cluster].text_offset : text_length;

@@ -12,17 +12,13 @@ namespace {
 
 using Kind = LineItemData::Kind;
 
-std::span<const ClusterData> clusters_of(const Layout& layout, IndexRange range) {
-  return std::span(layout.clusters).subspan(range.start, range.size());
-}
-
 // Takes the clusters from `start` to the end of their run or of the line, counting them into the line's height and
 // spaces.
 LineItemData take_run_piece(const Layout& layout, std::uint32_t start, LineData& line) {
   const ClusterData& first = layout.clusters[start];
   LineItemData item{Kind::TextRun, first.bidi_level, first.run_index, {start, start}};
   std::uint32_t style = std::numeric_limits<std::uint32_t>::max();
-  for (const ClusterData& cluster : clusters_of(layout, {start, line.cluster_range.end})) {
+  for (const ClusterData& cluster : layout.clusters_in({start, line.cluster_range.end})) {
     if (cluster.starts_run && &cluster != &first) break;
     if (cluster.style_index != style) {
       style = cluster.style_index;
@@ -56,7 +52,7 @@ void append_items(Layout& layout, LineData& line) {
 
 bool is_whitespace(const Layout& layout, const LineItemData& item) {
   const auto is_white = [](const ClusterData& cluster) { return is_white_space(cluster.character); };
-  return item.kind == Kind::TextRun && std::ranges::all_of(clusters_of(layout, item.cluster_range), is_white);
+  return item.kind == Kind::TextRun && std::ranges::all_of(layout.clusters_in(item.cluster_range), is_white);
 }
 
 // White space at the end of a line does not raise it. False when there is nothing else.
@@ -109,7 +105,7 @@ float whitespace_advance(auto first, auto last) {
 // At the edge where the paragraph's lines end, which is the logical start of an item that runs against the paragraph.
 float trailing_whitespace(const Layout& layout, std::span<const LineItemData> items) {
   const LineItemData& item = layout.is_rtl ? items.front() : items.back();
-  const auto clusters = clusters_of(layout, item.cluster_range);
+  const auto clusters = layout.clusters_in(item.cluster_range);
   const bool runs_with_paragraph = (item.bidi_level % 2 == 1) == layout.is_rtl;
   return runs_with_paragraph ? whitespace_advance(clusters.rbegin(), clusters.rend())
                              : whitespace_advance(clusters.begin(), clusters.end());

@@ -104,7 +104,7 @@ class RunWriter {
 void push_run(Layout& layout, IndexRange range, const SelectedFont& font, const ResolvedStyle& style,
               std::span<const text::ShapedGlyph> glyphs) {
   RunWriter writer(layout, font, style);
-  const std::span<ClusterData> records = std::span(layout.clusters).subspan(range.start, range.size());
+  const std::span<ClusterData> records = layout.clusters_in(range);
   // Whatever clusters a font makes the shaper report, each character gets one record.
   std::size_t first_glyph = 0;
   for (std::size_t start = 0; start < records.size();) {

@@ -85,7 +85,7 @@ void ShapeContext::shape_range(Layout& layout, IndexRange range) {
 }
 
 void ShapeContext::shape_item(Layout& layout, IndexRange item) {
-  const std::span<ClusterData> clusters = std::span(layout.clusters).subspan(item.start, item.size());
+  const std::span<ClusterData> clusters = layout.clusters_in(item);
   item_text_.resize(clusters.size());
   for (std::size_t i = 0; i < clusters.size(); ++i) {
     item_text_[i] = clusters[i].character;

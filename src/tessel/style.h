@@ -20,7 +20,9 @@ struct TextRange {
   std::uint32_t end = 0;
 
   bool empty() const { return start >= end; }
+  std::uint32_t size() const { return end - start; }
   bool contains(std::uint32_t offset) const { return start <= offset && offset < end; }
+  std::string_view of(std::string_view text) const { return text.substr(start, size()); }
   bool operator==(const TextRange&) const = default;
 };
 

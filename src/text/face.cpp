@@ -73,10 +73,7 @@ FaceMetrics read_metrics(hb_face_t* face) {
   if (!os2.holds(kOs2Size)) return metrics;
   metrics.typographic = vertical_metrics(os2, 68);
   if ((os2.u16(62) & kUseTypoMetrics) != 0) metrics.line = *metrics.typographic;
-  if (os2.u16(0) >= 2 && os2.holds(kOs2WithHeightsSize)) {
-    metrics.x_height = os2.i16(86);
-    metrics.cap_height = os2.i16(88);
-  }
+  if (os2.u16(0) >= 2 && os2.holds(kOs2WithHeightsSize)) metrics.x_height = os2.i16(86);
   return metrics;
 }
 

@@ -31,7 +31,6 @@ struct FaceMetrics {
   // Of an `OS/2` table of at least 78 bytes.
   std::optional<VerticalMetrics> typographic = {};
   std::optional<std::int16_t> x_height = {};
-  std::optional<std::int16_t> cap_height = {};
 };
 
 class Face {

@@ -59,9 +59,12 @@ class ShortTextCache {
     if (text.size() > kLongestText || options.features.size() > 1) return std::nullopt;
     if (!options.language.empty() || !options.variations.empty()) return std::nullopt;
     const FontFeature feature = options.features.empty() ? FontFeature() : options.features[0];
-    Key key{&face,          {},
-            feature.tag,    feature.value,
-            options.script, static_cast<std::uint8_t>(text.size() << 1 | std::to_underlying(options.direction))};
+    Key key{
+        .face = &face,
+        .feature = feature.tag,
+        .feature_value = feature.value,
+        .script = options.script,
+        .length_and_direction = static_cast<std::uint8_t>(text.size() << 1 | std::to_underlying(options.direction))};
     std::ranges::copy(text, key.text.begin());
     return key;
   }

@@ -43,7 +43,7 @@ struct Paragraph {
     return builder.build();
   }
 
-  std::string slice(TextRange range) const { return text.substr(range.start, range.end - range.start); }
+  std::string slice(TextRange range) const { return std::string(range.of(text)); }
 
   // The text with a "|" before every character but the first that `is_marked` picks.
   std::string marked(const Layout& layout, auto is_marked) const {

@@ -33,10 +33,9 @@ double FixedPointScale::hb_fixed_cluster_advance(float advance, double spacing) 
 }
 
 bool is_cjk_run(const tessel::Layout& layout, tessel::IndexRange clusters) {
-  return std::all_of(layout.clusters.begin() + clusters.start, layout.clusters.begin() + clusters.end,
-                     [](const tessel::ClusterData& cluster) {
-                       return is_wide_character(cluster.character) || cluster.character == U'·';
-                     });
+  return std::ranges::all_of(layout.clusters_in(clusters), [](const tessel::ClusterData& cluster) {
+    return is_wide_character(cluster.character) || cluster.character == U'·';
+  });
 }
 
 void ClusterPiecer::measure(tessel::IndexRange clusters) {

@@ -6,6 +6,7 @@
 
 #include "base/arithmetic.h"
 #include "base/invariant.h"
+#include "base/utf8.h"
 
 namespace vesk::layout {
 
@@ -40,6 +41,10 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
     flow.strut_style = flow.items.front().style;
   }
   return flow;
+}
+
+tessel::TextRange FlowItems::character_range(std::uint32_t offset) const {
+  return {offset, static_cast<std::uint32_t>(char_at(text, offset).end())};
 }
 
 std::span<const FlowItem> FlowItems::items_in(tessel::TextRange range) const {

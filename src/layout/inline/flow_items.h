@@ -54,7 +54,9 @@ struct FlowItems {
   std::optional<TextStyle> strut_style;
   bool is_vertical = false;
 
-  std::string_view text_of(tessel::TextRange range) const { return text.substr(range.start, range.end - range.start); }
+  std::string_view text_of(tessel::TextRange range) const { return range.of(text); }
+  // The bytes of the character that starts at this one.
+  tessel::TextRange character_range(std::uint32_t offset) const;
 
   // The items from the first that has text in the range to the last that has.
   std::span<const FlowItem> items_in(tessel::TextRange range) const;

@@ -58,7 +58,7 @@ void HostLineQueries::ask_about_run(const LineView& line, const tessel::GlyphRun
   std::bitset<256>& sampled = entry->second;
   const bool ascii_is_sampled =
       sampled[std::to_underlying(text::Script::Latin)] && sampled[std::to_underlying(text::Script::Common)];
-  for (const tessel::ClusterData& cluster : line.clusters_of(run)) {
+  for (const tessel::ClusterData& cluster : line.layout().clusters_in(run.cluster_range)) {
     const char32_t c = cluster.character;
     if (c < 0x80 && ascii_is_sampled) continue;
     const auto script = std::to_underlying(text::properties(c).script);
@@ -75,7 +75,7 @@ void HostLineQueries::ask_normal_line(const TextStyle& style, std::string_view s
 
 void HostLineQueries::ask_about_atoms(const LineView& line, const tessel::GlyphRun& run) {
   const TextStyle& style = line.item_of(run).style;
-  const auto clusters = line.clusters_of(run);
+  const auto clusters = line.layout().clusters_in(run.cluster_range);
   const auto is_missing = [&](const tessel::ClusterData& cluster) {
     return !resources_.host_metrics.peek_atom_advance(style.host_font(), cluster.character);
   };

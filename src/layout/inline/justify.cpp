@@ -91,7 +91,7 @@ std::optional<JustifyPlan> line_justify_plan(const JustifiedText& justified, dou
   if (!(slack > 0) || line.empty()) return std::nullopt;
 
   // White space that a box follows is not trailing.
-  auto end = line.start + static_cast<std::uint32_t>(trim_end(text.substr(line.start, line.end - line.start)).size());
+  auto end = line.start + static_cast<std::uint32_t>(trim_end(line.of(text)).size());
   if (!boundaries.empty()) end = std::max(end, boundaries.back());
 
   JustifyPlan plan;

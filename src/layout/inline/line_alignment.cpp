@@ -95,8 +95,7 @@ LineAlignment justify(const LineView& line, float width, const InlineTraces& tra
   const tessel::LineData& data = line.data;
   const double edge = start_edge(line);
   LineAlignment aligned{.x = data.offset + edge};
-  if (data.break_reason != tessel::BreakReason::Regular && data.break_reason != tessel::BreakReason::Emergency)
-    return aligned;
+  if (!data.is_wrapped()) return aligned;
 
   const TrailingSpace trailing = measure_trailing_space(line);
   const double hanging = trailing.excess + data.trailing_whitespace;

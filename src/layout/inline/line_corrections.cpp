@@ -8,7 +8,6 @@
 #include <absl/container/flat_hash_set.h>
 
 #include "base/result.h"
-#include "base/utf8.h"
 #include "layout/fragment/ruby_allocation.h"
 #include "layout/inline/character_sets.h"
 #include "layout/inline/line_end_trims.h"
@@ -107,7 +106,7 @@ class LineSettler {
   bool reject_failed_trim() {
     const std::optional<std::uint32_t> mark = std::exchange(trial_trim_, std::nullopt);
     if (!mark) return false;
-    const auto after = static_cast<std::uint32_t>(char_at(paragraph_.flow.text, *mark).end());
+    const std::uint32_t after = paragraph_.flow.character_range(*mark).end;
     if (lines_[line_at(after)].text_range.start == after) return false;
     set_line_end_trim(*mark, std::nullopt);
     return true;
@@ -158,10 +157,9 @@ class LineSettler {
         annotation_advance(part) - part.start_overhang() - part.end_overhang() - part.advance(layout_);
     if (!(excess > kLeastRubyExcess)) return false;
 
-    const tessel::IndexRange clusters = layout_.cluster_range(part.range);
     const auto count =
-        1 + std::count_if(layout_.clusters.begin() + clusters.start + 1, layout_.clusters.begin() + clusters.end,
-                          [](const auto& cluster) { return !is_attached_mark(cluster.character); });
+        1 + std::ranges::count_if(layout_.clusters_in(layout_.cluster_range(part.range)).subspan(1),
+                                  [](const auto& cluster) { return !is_attached_mark(cluster.character); });
     const auto share = static_cast<float>(excess / static_cast<double>(count));
     const auto widen_last = [&](std::uint32_t end, float room) {
       const auto add = [](CharacterSpacing& spacing, float amount) { spacing.ruby_spread += amount; };
@@ -226,7 +224,7 @@ class LineSettler {
   void set_line_end_trim(std::uint32_t mark, std::optional<float> amount) {
     forget_forced_lengths();
     paragraph_.spacing.at(mark).line_end_trim = amount;
-    apply_spacing({mark, mark + 1});
+    apply_spacing(paragraph_.flow.character_range(mark));
   }
 
   void apply_spacing(tessel::TextRange range) {

@@ -21,9 +21,6 @@ struct LineView {
   std::span<const tessel::InlineBoxData> boxes() const {
     return std::span(layout().inline_boxes).subspan(data.box_range.start, data.box_range.size());
   }
-  std::span<const tessel::ClusterData> clusters_of(const tessel::GlyphRun& run) const {
-    return std::span(layout().clusters).subspan(run.cluster_range.start, run.cluster_range.size());
-  }
 
   const FlowItem& item_of(const tessel::GlyphRun& run) const { return flow().items[run.style->brush]; }
   const FlowItem& item_of(const tessel::PositionedInlineBox& box) const { return flow().items[box.id]; }

@@ -10,10 +10,6 @@
 namespace vesk::layout {
 namespace {
 
-tessel::TextRange character_range(std::string_view text, std::uint32_t offset) {
-  return {offset, static_cast<std::uint32_t>(char_at(text, offset).end())};
-}
-
 // A ruby base is shaped on its own, so that it has the width at which it was measured.
 tessel::FontFeatures own_features(const FlowItems& flow, std::uint32_t item, const FeatureSettings& features) {
   if (flow.items[item].annotation() == nullptr) return tessel::FontFeatures::None;
@@ -64,7 +60,7 @@ tessel::Layout shape_paragraph(const ParagraphLayout& paragraph, FontBook& fonts
   isolate_spaces_after_cjk(builder, flow.text, fonts.features());
   for (const PunctuationTrim& pair : paragraph.punctuation_pairs) {
     if (pair.kind == PunctuationTrim::Kind::HaltFeature)
-      builder.push(fonts.features().half_width, character_range(flow.text, pair.second));
+      builder.push(fonts.features().half_width, flow.character_range(pair.second));
   }
   paragraph.spacing.for_each_edit(flow, {0, static_cast<std::uint32_t>(flow.text.size())},
                                   [&](auto spacing, auto range) { builder.push(spacing, range); });
@@ -86,7 +82,7 @@ void ParagraphLayout::apply_suppression(const PunctuationTrim& pair, FontBook& f
     const FeatureSettings& features = fonts.features();
     fonts.engine().restyle(
         layout, pair.suppressed ? own_features(flow, flow.index_at(pair.second), features) : features.half_width,
-        character_range(flow.text, pair.second));
+        flow.character_range(pair.second));
   }
 }
 

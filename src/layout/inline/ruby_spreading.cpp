@@ -92,7 +92,7 @@ void spread_ruby_bases(FlowItems& flow, SpacingEdits& edits, TextMeasurer& measu
         snap_width(*base.annotation_advance) - snap_width(measurer.measure_styled_advance(base.style, text));
     if (!(spread > 0)) continue;
 
-    const auto plan = line_justify_plan({.text = text, .line = {0, base.range.end - base.range.start}}, spread);
+    const auto plan = line_justify_plan({.text = text, .line = {0, base.range.size()}}, spread);
     if (plan && traces.justification) trace_plan(text, *plan);
     base.ruby_spread = BaseSpreader(flow, base, edits, measurer).spread(spread, plan);
   }

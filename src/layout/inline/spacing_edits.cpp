@@ -29,7 +29,7 @@ void SpacingEdits::for_each_edit(const FlowItems& flow, tessel::TextRange range,
       alike.start = offset;
       value = next_value;
     }
-    alike.end = static_cast<std::uint32_t>(char_at(flow.text, offset).end());
+    alike.end = flow.character_range(offset).end;
   }
   if (!alike.empty()) visit({value}, alike);
 }

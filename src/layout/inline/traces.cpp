@@ -43,9 +43,8 @@ void trace_plan(std::string_view text, const JustifyPlan& plan) {
     const char32_t c = first_char(text.substr(opportunity.position)).value_or(' ');
     counts += fmt::format("{}({}, {})", counts.empty() ? "" : ", ", character_form(c), opportunity.count);
   }
-  write_line("[plan] '{}' slack={} total={} share={} counts=[{}]",
-             text.substr(plan.text.start, plan.text.end - plan.text.start), shortest_decimal(plan.slack), plan.total,
-             shortest_decimal(plan.share()), counts);
+  write_line("[plan] '{}' slack={} total={} share={} counts=[{}]", plan.text.of(text), shortest_decimal(plan.slack),
+             plan.total, shortest_decimal(plan.share()), counts);
 }
 
 void trace_justification(std::string_view line_text, const tessel::LineData& line, float width, float indent,
