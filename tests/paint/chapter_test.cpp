@@ -61,6 +61,13 @@ text "3" 30,7 10x20 weight=700
 text "45" 180,42 20x20 #0000ee underline link=b.xhtml)");
 }
 
+TEST(PaintedChapter, TextFlowsBesideAFloatAndThenBelowIt) {
+  EXPECT_EQ(first_page(R"(<p style="float: left; width: 50px">1</p><p>2<br/>3</p>)"), R"(
+text "1" 0,2 10x20
+text "2" 50,2 10x20
+text "3" 0,32 10x20)");
+}
+
 TEST(PaintedChapter, RubyIsCentredOverItsBase) {
   const auto page = paint_pages("<p>一<br/>二<ruby>漢<rt>かん</rt></ruby><ruby>字<rt>じ</rt></ruby></p>").front();
   // The baseline of the second line rounds to 48, and that of the annotations lies 20 px above it.
@@ -101,13 +108,15 @@ TEST(PaintedChapter, AnInlineBlockTakesItsTurnInTheColumn) {
   const auto page =
       paint_pages(R"(<p>一<span style="display: inline-block">二三</span>四</p>)", Writing::Vertical).front();
   std::vector<std::pair<std::string, double>> tops;
+  std::vector<double> axes;
   for (const render::DisplayCommand& command : page) {
     const render::DisplayTextCommand& run = std::get<render::command::DecoratedText>(command).run;
     tops.emplace_back(run.text, run.rect.y);
-    EXPECT_NEAR(run.rect.x, 95, 15) << run.text;
+    axes.push_back(run.rect.x + run.rect.width / 2);
   }
   using ::testing::Pair;
   EXPECT_THAT(tops, ElementsAre(Pair("一", 0), Pair("二三", 20), Pair("四", 60)));
+  EXPECT_THAT(axes, ::testing::Each(::testing::DoubleNear(axes.front(), 1e-3)));
 }
 
 // What each page shows, as text with the number of its line; a disc is "*".

@@ -48,8 +48,10 @@ void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double 
 
   if (atomic.inline_block) {
     const BoxFragment& block = *atomic.inline_block;
-    content_.children.emplace_back(
-        BoxFragment{left, baseline - inline_block_baseline(block), box.width, box.height, block.node, block.children});
+    // The text of a column is centred on its axis, whatever its baseline (CSS Writing Modes 3 §4.2).
+    const double top = paragraph_.flow.is_vertical ? (metrics.excess + metrics.height - box.height) / 2
+                                                   : baseline - inline_block_baseline(block);
+    content_.children.emplace_back(BoxFragment{left, top, box.width, box.height, block.node, block.children});
     return;
   }
   content_.children.emplace_back(
