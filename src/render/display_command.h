@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -150,13 +149,5 @@ using DisplayCommand = std::variant<command::Save, command::Restore, command::Tr
                                     command::Transform, command::Clip, command::FillRect, command::Block,
                                     command::DecoratedText, command::TextRun, command::Image, command::Rule>;
 using DisplayCommands = std::vector<DisplayCommand>;
-
-struct DisplayListResourceRefs {
-  std::vector<std::string> hrefs{};  // Sorted by their bytes, each once.
-  std::size_t count = 0;             // Of references, repeated ones too.
-};
-
-// The images and background images of a list, whose sizes must be known before it is lowered.
-DisplayListResourceRefs summarize_display_list_resource_refs(std::span<const DisplayCommand> commands);
 
 }  // namespace vesk::render

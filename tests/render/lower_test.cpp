@@ -301,14 +301,5 @@ TEST(Background, SizesPlacesAndCountsTiles) {
   }
 }
 
-TEST(DisplayCommands, ListTheirImages) {
-  const DisplayCommands commands{command::Image{"b"}, command::Image{"b"}, command::Block{},
-                                 command::Block{{}, ReaderBlockPaint::filled(kRed)},
-                                 command::Block{{}, {ReaderBackgroundPaint{.image = "a"}}}};
-  const auto [hrefs, count] = summarize_display_list_resource_refs(commands);
-  EXPECT_THAT(hrefs, ::testing::ElementsAre("a", "b"));
-  EXPECT_EQ(count, 3U);
-}
-
 }  // namespace
 }  // namespace vesk::render
