@@ -44,6 +44,9 @@ constexpr T saturating_sub(T a, std::type_identity_t<T> b) {
   return b > 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
 }
 
+// NaN gives 0.
+inline double non_negative(double value) { return std::fmax(value, 0.0); }
+
 // Layout places things on a grid of 1/64 px.
 inline constexpr int kGridUnitsPerPixel = 64;
 
@@ -64,6 +67,7 @@ T ceil_to_grid(T px) {
 
 // For a width that must not shrink. What lies within 1/1024 px above a grid point is rounding noise, and stays there.
 inline double snap_up_to_grid(double px) { return ceil_to_grid(px - 1.0 / 1024); }
+inline double snap_width(double px) { return non_negative(snap_up_to_grid(px)); }
 
 template <std::floating_point T>
 T trunc_to_grid(T px) {

@@ -17,6 +17,7 @@ struct Size {
   double width = 0;
   double height = 0;
 
+  constexpr bool has_area() const { return width > 0 && height > 0; }
   bool operator==(const Size&) const = default;
 };
 
@@ -29,6 +30,7 @@ struct Rect {
   constexpr double right() const { return x + width; }
   constexpr double bottom() const { return y + height; }
   constexpr Point origin() const { return {x, y}; }
+  constexpr bool has_area() const { return Size{width, height}.has_area(); }
   constexpr Rect translated(Point by) const { return {x + by.x, y + by.y, width, height}; }
 
   // The smallest rectangle that holds both.

@@ -23,7 +23,7 @@ Position advance_to(std::string_view text, Position from, std::size_t units) {
 
 std::size_t utf16_length(std::string_view text) {
   std::size_t units = 0;
-  for (const char byte : text) units += !is_utf8_continuation(byte) + (static_cast<unsigned char>(byte) >= 0xF0);
+  for (const char byte : text) units += utf16_units_begun_by(byte);
   return units;
 }
 

@@ -2,14 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/utf8.h"
 
 namespace vesk {
 
 constexpr std::size_t utf16_length(char32_t c) { return c < 0x10000 ? 1 : 2; }
 std::size_t utf16_length(std::string_view text);
+
+// The first byte of a character tells how many units it takes; its other bytes count for nothing.
+constexpr std::uint32_t utf16_units_begun_by(char byte) {
+  return (is_utf8_continuation(byte) ? 0U : 1U) + (static_cast<unsigned char>(byte) >= 0xF0 ? 1U : 0U);
+}
 
 // The byte offset that lies `units` into the text; none past its end or inside a surrogate pair.
 std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size_t units);

@@ -83,7 +83,7 @@ void split_collapsed_borders(PagePainter& painter, const BoxFragment& table, Blo
 void append_inner_halves(PagePainter& painter, const Rect& page_rect, const Edges<double>& widths,
                          const Edges<std::optional<ReaderColor>>& colors) {
   const auto fill = [&](const std::optional<ReaderColor>& color, const Rect& strip) {
-    if (!color || !(strip.width > 0 && strip.height > 0)) return;
+    if (!color || !strip.has_area()) return;
     painter.append(Block{round_coordinates(strip), render::ReaderBlockPaint::filled(*color)});
   };
   const Rect box = render::snap_to_pixels(page_rect);

@@ -22,8 +22,9 @@ enum class Posture : std::uint8_t { Upright, Cornered, Turned };
 Posture posture_of(char32_t c) {
   constexpr std::u32string_view kTurned = U"「」『』()（）〔〕［］[]{}｛｝〈〉《》【】〖〗…‥ー―—–~〜～＝=";
   constexpr std::u32string_view kCornered = U"、。，．";
-  if (kTurned.contains(c) || text::vertical_orientation(c) == text::VerticalOrientation::Rotated)
+  if (kTurned.contains(c) || text::vertical_orientation(c) == text::VerticalOrientation::Rotated) {
     return Posture::Turned;
+  }
   return kCornered.contains(c) ? Posture::Cornered : Posture::Upright;
 }
 

@@ -14,9 +14,6 @@ constexpr double kThinnestFill = 1.0 / 64;
 // A box that is within this factor of its image's aspect ratio is simply filled.
 constexpr double kAspectTolerance = 1.01;
 
-bool has_area(Size size) { return size.width > 0 && size.height > 0; }
-bool has_area(const Rect& rect) { return rect.width > 0 && rect.height > 0; }
-
 // As large as fits into `box` with its aspect ratio kept, and centred there.
 Rect contain(Size content, const Rect& box) {
   const double scale = std::fmax(std::fmin(box.width / content.width, box.height / content.height), 0);
@@ -37,7 +34,8 @@ void append_box_paint(PagePainter& painter, const ImageItem& item, const Rect& r
 
 Rect place_on_pixels(const ImageItem& item, Size intrinsic, const Rect& rect) {
   const Rect snapped = render::snap_to_pixels(rect);
-  if (item.object_fit != style::ObjectFit::Contain || !has_area(intrinsic) || !has_area(rect) || !has_area(snapped)) {
+  if (item.object_fit != style::ObjectFit::Contain || !intrinsic.has_area() || !rect.has_area() ||
+      !snapped.has_area()) {
     return snapped;
   }
   const double distortion = (rect.width / rect.height) / (intrinsic.width / intrinsic.height);
@@ -51,8 +49,9 @@ void append_edge_fills(PagePainter& painter, const ImageItem& item, const Rect& 
     painter.append(render::command::Image{item.src, round_coordinates(strip), round_coordinates(source)});
   };
   const auto fill_column = [&](double column, double from, double to) {
-    if (to - from > kThinnestFill)
+    if (to - from > kThinnestFill) {
       fill({column, 0, 1, item.intrinsic_height}, {from, image.y, to - from, image.height});
+    }
   };
   const auto fill_row = [&](double row, double from, double to) {
     if (to - from > kThinnestFill) fill({0, row, item.intrinsic_width, 1}, {image.x, from, image.width, to - from});
@@ -81,8 +80,8 @@ PaintResult<void> append_image_command(PagePainter& painter, const Flow& flow, c
   const Size intrinsic{item->intrinsic_width, item->intrinsic_height};
   if (!item->fit_contain) {
     rect = place_on_pixels(*item, intrinsic, rect);
-  } else if (has_area(intrinsic)) {
-    const Rect box = item->viewport && has_area(*item->viewport) ? contain(*item->viewport, rect) : rect;
+  } else if (intrinsic.has_area()) {
+    const Rect box = item->viewport && item->viewport->has_area() ? contain(*item->viewport, rect) : rect;
     rect = contain(intrinsic, box);
     append_edge_fills(painter, *item, box, rect);
   }

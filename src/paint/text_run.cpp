@@ -22,12 +22,10 @@ using layout::TextDetails;
 using layout::TextFragment;
 using render::RunPaint;
 
-double grid_width(double width) { return std::fmax(snap_up_to_grid(width), 0); }
-
 // Layout begins each item on the grid, so the rightmost piece of the one before reaches up to it and leaves no seam.
 double painted_width(const TextFragment& run, const ItemExtent& extent) {
   const bool is_rightmost = std::fabs(run.x + run.width - extent.right) < 1e-9;
-  return is_rightmost ? extent.left + grid_width(extent.right - extent.left) - run.x : run.width;
+  return is_rightmost ? extent.left + snap_width(extent.right - extent.left) - run.x : run.width;
 }
 
 // Where a run stands across its line, in page coordinates.
@@ -110,7 +108,7 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layo
   const double size = base_paint->font_size * double{annotation.size_ratio};
   const double baseline = pen.y - measured->baseline_offset;
   const double left = pen.x - details.ruby_spread_before;
-  const double width = grid_width(run.width + details.ruby_spread_before + details.ruby_spread_after);
+  const double width = snap_width(run.width + details.ruby_spread_before + details.ruby_spread_after);
   render::DisplayTextCommand ruby{.text = annotation.text.substr(range->start, range->end - range->start),
                                   .paint = base_paint.for_ruby(size),
                                   .rect = text_rect(left, baseline, width, size)};
@@ -118,8 +116,9 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layo
   const auto [clusters, advance] = shaped_share(measured->run, *range);
   const std::vector<double> xs =
       layout::distribute_ruby_annotation({ruby.text, clusters, advance, size}, annotation.align, left, width);
-  for (std::size_t i = 0; i < clusters.size(); ++i)
+  for (std::size_t i = 0; i < clusters.size(); ++i) {
     ruby.clusters.push_back({clusters[i].byte_offset, {xs[i], baseline}});
+  }
   painter.append(render::command::TextRun{std::move(ruby)});
   return {};
 }

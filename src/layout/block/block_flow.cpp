@@ -151,8 +151,7 @@ BlockFlow::Stop BlockFlow::stop_inside(const Child& child, BreakToken token) con
 LayoutOutcome BlockFlow::finish() {
   // The last margin of a root would only add blank space to the end of a chapter.
   const bool keeps_tail = role_ == ContainerRole::Root && padding_.top == 0;
-  const bool keeps_floats =
-      keeps_tail || is_floated(style_) || establishes_formatting_context(style_) || node_.is<TableCell>();
+  const bool keeps_floats = keeps_tail || establishes_formatting_context(style_) || node_.is<TableCell>();
 
   double height = keeps_floats ? sealed_height() : cursor_;
   if (!keeps_tail) {

@@ -11,7 +11,7 @@ bool contains(InlineSpan room, InlineSpan span) {
   return room.start <= span.start + kFloatTolerance && span.end <= room.end + kFloatTolerance;
 }
 
-double clamped(double value, double most) { return std::fmin(std::fmax(value, 0.0), most); }
+double clamped(double value, double most) { return std::fmin(non_negative(value), most); }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void FloatBands::adopt(const EscapedFloat& escaped) {
 
 std::optional<FloatIntrusion> FloatBands::band_at(double y) const {
   const InlineSpan room = room_at(y);
-  const double right = std::fmax(width_ - room.end, 0.0);
+  const double right = non_negative(width_ - room.end);
   const double taken = room.start + right;
   if (taken > 0 && taken < width_) return FloatIntrusion{room.start, right, bottom_for(style::Clear::Both) - y};
   return std::nullopt;
@@ -115,7 +115,7 @@ void FloatBands::add(bool right, InlineSpan band, double bottom) {
 }
 
 InlineSpan FloatBands::room_at(double y) const {
-  return {std::fmax(left_.reach_at(y), 0.0), std::fmin(-right_.reach_at(y), width_)};
+  return {non_negative(left_.reach_at(y)), std::fmin(-right_.reach_at(y), width_)};
 }
 
 InlineSpan FloatBands::within_content(InlineSpan span) const {
@@ -127,8 +127,9 @@ std::optional<FloatIntrusion> intrusion_within(const std::optional<FloatIntrusio
   if (!intrusion) return std::nullopt;
   const double left = clamped(intrusion->left - span_start, span_width);
   const double right = clamped(span_width + span_start - (width - intrusion->right), span_width);
-  if (intrusion->until > kFloatTolerance && (left > 0 || right > 0))
+  if (intrusion->until > kFloatTolerance && (left > 0 || right > 0)) {
     return FloatIntrusion{left, right, intrusion->until};
+  }
   return std::nullopt;
 }
 

@@ -33,7 +33,7 @@ LayoutResult<CollapsedMargin> through_collapsed_top(const FormattingTree& tree, 
     margin = margin.joined(CollapsedMargin::of(used_margins(*style, available).top));
 
     const FormattingNode& parent = tree.node(*current);
-    if (!parent.is<BlockContainer>() || is_floated(*style) || establishes_formatting_context(*style)) break;
+    if (!parent.is<BlockContainer>() || establishes_formatting_context(*style)) break;
     const HorizontalBox box = resolve_horizontal_box(*style, available);
     if (box.padding_top != 0) break;
     available = box.content_width;

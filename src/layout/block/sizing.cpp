@@ -38,10 +38,6 @@ LayoutResult<const style::LayoutStyle*> container_layout_style(const FormattingT
   return *found;
 }
 
-bool establishes_formatting_context(const style::LayoutStyle& style) {
-  return style.overflow == style::Overflow::Hidden || style.display.inside == style::LayoutDisplayInside::FlowRoot;
-}
-
 Edges<double> exact_margins(const style::LayoutStyle& style, double basis) {
   return resolve_sides(style.margin, [&](const auto& side) { return side.value ? side.value->resolve(basis) : 0; });
 }

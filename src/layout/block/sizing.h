@@ -2,17 +2,15 @@
 // `fit-content`, counts as `auto`.
 #pragma once
 
-#include <cmath>
 #include <optional>
 
+#include "base/arithmetic.h"
 #include "base/geometry.h"
+#include "layout/fragment/flow_rules.h"
 #include "layout/fragment/formatting_context.h"
 #include "style/contract/layout_style.h"
 
 namespace vesk::layout {
-
-// NaN gives 0.
-inline double non_negative(double value) { return std::fmax(value, 0.0); }
 
 // A stretch of the inline axis.
 struct InlineSpan {
@@ -36,11 +34,6 @@ struct HorizontalBox {
 
 // The pointer is never null.
 LayoutResult<const style::LayoutStyle*> container_layout_style(const FormattingTree& tree, FormattingNodeId node);
-
-inline bool is_floated(const style::LayoutStyle& style) { return style.float_side != style::Float::None; }
-
-// Whether a box in the flow keeps its floats in, others' floats out, and its margins apart from its children's.
-bool establishes_formatting_context(const style::LayoutStyle& style);
 
 // `auto` counts as 0. The exact values are not on the 1/64 px grid; the used ones are.
 Edges<double> exact_margins(const style::LayoutStyle& style, double basis);

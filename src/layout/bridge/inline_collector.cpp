@@ -5,19 +5,12 @@
 #include <string>
 
 #include "base/utf16.h"
-#include "base/utf8.h"
 #include "layout/bridge/source_ranges.h"
 
 namespace vesk::layout {
 namespace {
 
 constexpr bool collapses(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
-// A character past the Basic Multilingual Plane is two units, and its first byte says so.
-constexpr std::uint32_t utf16_units_begun_by(char byte) {
-  if (is_utf8_continuation(byte)) return 0;
-  return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1;
-}
 
 struct CollapsedText {
   std::string text;
@@ -80,10 +73,11 @@ void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
                                   const publication::SourcePath& source_path, std::string_view alt) {
   if (owed_space_) {
     TextItem* last = last_text();
-    if (!last)
+    if (!last) {
       settle_owed_space();
-    else if (!last->ruby_annotation)
+    } else if (!last->ruby_annotation) {
       last->text += ' ';
+    }
     owed_space_.reset();
   }
   has_content_ = true;

@@ -5,6 +5,7 @@
 #include "base/result.h"
 #include "layout/bridge/baseline_shift.h"
 #include "layout/bridge/inline_walker.h"
+#include "layout/fragment/flow_rules.h"
 #include "style/contract/debug_form.h"
 
 namespace vesk::layout {
@@ -75,7 +76,7 @@ EpubResult<style::LayoutStyleId> InlineWalker::image_box(const ImageNode& image)
   if (box.paint && box.paint->border_widths) draft_.records.source_paints[image.source_node.index] = box.paint;
 
   const style::LayoutStyle& record = styles_[box.layout_style];
-  if (record.float_side != style::Float::None) {
+  if (is_floated(record)) {
     draft_.degradations.add("floated image laid out in-flow (line-box wrapping is unimplemented)");
   }
   if (const CapabilityViolation violation = shared_box_capability_violation(record)) {

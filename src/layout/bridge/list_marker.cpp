@@ -24,8 +24,9 @@ std::string roman_ordinal(std::uint32_t ordinal) {
 // A to Z, then AA (CSS Counter Styles 3 §3.1.4).
 std::string alphabetic_ordinal(std::uint32_t ordinal) {
   std::string text;
-  for (; ordinal > 0; ordinal = (ordinal - 1) / 26)
+  for (; ordinal > 0; ordinal = (ordinal - 1) / 26) {
     text.insert(text.begin(), static_cast<char>('A' + (ordinal - 1) % 26));
+  }
   return text;
 }
 

@@ -1,6 +1,5 @@
 #include "layout/bridge/margin_folding.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 
 #include "base/result.h"
 #include "layout/bridge/intern.h"
+#include "layout/fragment/flow_rules.h"
 
 namespace vesk::layout {
 namespace {
@@ -21,7 +21,7 @@ using MarginSide = LengthPercentageOrAuto style::PhysicalSides<LengthPercentageO
 constexpr MarginSide kTop = &style::PhysicalSides<LengthPercentageOrAuto>::top;
 constexpr MarginSide kBottom = &style::PhysicalSides<LengthPercentageOrAuto>::bottom;
 
-double collapse(double a, double b) { return std::max({a, b, 0.0}) + std::min({a, b, 0.0}); }
+double collapse(double a, double b) { return CollapsedMargin::of(a).joined(CollapsedMargin::of(b)).size(); }
 
 bool is_plain_zero(const LengthPercentage& length) {
   return length.kind() != LengthPercentage::Kind::Linear && length.is_zero();
@@ -31,13 +31,6 @@ bool is_plain_zero(const LengthPercentage& length) {
 std::optional<double> foldable(const LengthPercentageOrAuto& margin) {
   if (margin.is_auto() || is_plain_zero(*margin.value)) return 0;
   return margin.as_length();
-}
-
-bool floats(const LayoutStyle& box) { return box.float_side != style::Float::None; }
-
-bool is_formatting_context_root(const LayoutStyle& box) {
-  return box.overflow != style::Overflow::Visible || floats(box) ||
-         box.display.inside == style::LayoutDisplayInside::FlowRoot;
 }
 
 bool is_open_at_bottom(const LayoutStyle& box) {
@@ -75,7 +68,7 @@ class MarginFolder {
   EpubResult<void> fold_root(FormattingNode& root) {
     VESK_CHECK(fold_children(root));
     if (!shares_margins(root)) return {};
-    if (!floats(style_of(nodes_[root.children.front().value]))) VESK_CHECK(fold_top(root));
+    if (!is_floated(style_of(nodes_[root.children.front().value]))) VESK_CHECK(fold_top(root));
 
     LayoutStyle box = style_of(root);
     VESK_CHECK(move_into_padding(box.margin.top, box.padding.top.value));
@@ -111,7 +104,7 @@ class MarginFolder {
     bool after_float = false;
     for (const FormattingNodeId id : parent.children) {
       FormattingNode& child = nodes_[id.value];
-      if (floats(style_of(child))) {
+      if (is_floated(style_of(child))) {
         after_float = true;
         continue;
       }
@@ -131,7 +124,7 @@ class MarginFolder {
 
   EpubResult<void> fold_bottom(FormattingNode& parent) {
     FormattingNode& last = nodes_[parent.children.back().value];
-    if (!is_open_at_bottom(style_of(parent)) || floats(style_of(last))) return {};
+    if (!is_open_at_bottom(style_of(parent)) || is_floated(style_of(last))) return {};
     const std::optional<double> own = foldable(style_of(parent).margin.bottom);
     const std::optional<double> taken = foldable(style_of(last).margin.bottom);
     if (!own || !taken || *taken == 0) return {};
@@ -140,7 +133,7 @@ class MarginFolder {
   }
 
   bool shares_margins(const FormattingNode& parent) const {
-    return !parent.children.empty() && !is_formatting_context_root(style_of(parent));
+    return !parent.children.empty() && !establishes_formatting_context(style_of(parent));
   }
 
   bool is_empty_block(const FormattingNode& node) const {

@@ -5,6 +5,7 @@
 
 #include "base/result.h"
 #include "layout/bridge/list_marker.h"
+#include "layout/fragment/flow_rules.h"
 
 namespace vesk::layout {
 namespace {
@@ -145,7 +146,7 @@ std::optional<FormattingNodeId> TreeBuilder::first_flow(FormattingNodeId id) con
   if (node.is<InlineFlow>()) return id;
   for (const bool floating : {false, true}) {
     for (const FormattingNodeId child : node.children) {
-      if ((styles_[draft_.nodes[child.value].layout_style].float_side != style::Float::None) != floating) continue;
+      if (is_floated(styles_[draft_.nodes[child.value].layout_style]) != floating) continue;
       if (const auto flow = first_flow(child)) return flow;
     }
   }

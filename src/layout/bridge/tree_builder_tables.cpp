@@ -47,8 +47,9 @@ EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cell
   if (styles_.is_hidden(cell.node, cell.tag)) return {};
   VESK_TRY(box, styles_.decorate(cell.node, styles_.layout_style_id(cell.node, cell.tag), cell.tag));
   const TableCell content{cell.attributes ? cell.attributes->colspan.value_or(1) : 1};
-  if (cell.attributes && cell.attributes->rowspan > 1U)
+  if (cell.attributes && cell.attributes->rowspan > 1U) {
     draft_.degradations.add("table rowspan laid out as a single row");
+  }
 
   VESK_TRY(children, build_children(cell));
   cells.push_back(draft_.push_node({content, box.layout_style, std::move(children)}, cell.node));

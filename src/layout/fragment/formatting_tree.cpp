@@ -173,8 +173,9 @@ void FormattingTree::join_flow_texts() {
     if (!flow) continue;
     item_bounds_.push_back(0);
     for (const InlineItem& item : flow->items) {
-      if (const auto* text = std::get_if<TextItem>(&item))
+      if (const auto* text = std::get_if<TextItem>(&item)) {
         text_.insert(text_.end(), text->text.begin(), text->text.end());
+      }
       item_bounds_.push_back(saturating_cast<std::uint32_t>(text_.size() - start));
     }
   }

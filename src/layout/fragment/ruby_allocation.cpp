@@ -86,7 +86,7 @@ std::string_view allocate_ruby_annotation(std::string_view annotation, double fr
 std::vector<double> distribute_ruby_annotation(const AnnotationPiece& piece, RubyAlign align, double base_left,
                                                double base_width) {
   const std::vector<bool> gaps = find_gaps(piece);
-  const double slack = base_width - std::fmax(snap_up_to_grid(piece.advance), 0);
+  const double slack = base_width - snap_width(piece.advance);
   const auto gap_count = static_cast<double>(std::count(gaps.begin(), gaps.end(), true));
   const Spacing spacing = share_out(slack, gap_count, align, piece.font_size);
 

@@ -9,7 +9,6 @@
 namespace vesk::layout {
 namespace {
 
-double snap_width(double width) { return std::fmax(snap_up_to_grid(width), 0); }
 double half_on_grid(double length) { return trunc_to_grid(length / 2); }
 double whole_size(float font_size) { return std::floor(font_size + 0.5); }
 

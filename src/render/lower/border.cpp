@@ -19,7 +19,7 @@ bool looks_different(const EdgeStroke& side, const EdgeStroke& neighbour) {
   return neighbour.is_drawn() && (neighbour.color != side.color || neighbour.style != side.style);
 }
 
-double painted_width(const EdgeStroke& edge) { return edge.is_drawn() ? std::fmax(std::floor(edge.width), 1) : 0; }
+double painted_width(const EdgeStroke& edge) { return edge.is_drawn() ? crisp_thickness(edge.width) : 0; }
 
 // One side of a square-cornered border. Its outer edge runs from `start` to `end`, where it meets its neighbours.
 struct StraightSide {
@@ -88,8 +88,6 @@ Rect padding_box(const Rect& box, const Strokes& edges) {
           box.height - edges.top.width - edges.bottom.width};
 }
 
-bool has_area(const Rect& rect) { return rect.width > 0 && rect.height > 0; }
-
 void fill_ring(Primitives& out, Path outer, const Path& inner, const ReaderColor& color) {
   outer.insert(outer.end(), inner.begin(), inner.end());
   out.emplace_back(primitive::FillPath{std::move(outer), color, FillRule::EvenOdd});
@@ -120,7 +118,7 @@ void mixed_rounded_border(Primitives& out, const Rect& box, const Strokes& edges
   const Radii fitted = fit_radii(box, radii);
   const Rect inside = padding_box(box, edges);
   const Path outer = rounded_rect(box, fitted);
-  const Path inner = has_area(inside) ? rounded_rect(inside, shrunk(fitted, widest, widest)) : Path();
+  const Path inner = inside.has_area() ? rounded_rect(inside, shrunk(fitted, widest, widest)) : Path();
   const Point center{box.x + box.width / 2, box.y + box.height / 2};
 
   const auto wedge = [&](const EdgeStroke& edge, Point from, Point to) {
@@ -150,7 +148,7 @@ void rounded_borders(Primitives& out, const Rect& box, const Strokes& edges, Rad
   };
   if (all(is_like_top)) {
     if (edges.top.is_drawn()) uniform_rounded_border(out, box, edges.top, radii);
-  } else if (all(is_solid_like_top) && has_area(padding_box(box, edges))) {
+  } else if (all(is_solid_like_top) && padding_box(box, edges).has_area()) {
     one_color_rounded_border(out, box, edges, radii);
   } else {
     mixed_rounded_border(out, box, edges, radii);
@@ -161,7 +159,11 @@ void rounded_borders(Primitives& out, const Rect& box, const Strokes& edges, Rad
 
 void lower_borders(Primitives& out, const Rect& rect, const Edges<EdgeStroke>& edges, Radii radii) {
   const Rect box = snap_to_pixels(rect);
-  radii.is_round() ? rounded_borders(out, box, edges, radii) : straight_borders(out, box, edges);
+  if (radii.is_round()) {
+    rounded_borders(out, box, edges, radii);
+  } else {
+    straight_borders(out, box, edges);
+  }
 }
 
 }  // namespace vesk::render

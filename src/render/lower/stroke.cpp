@@ -100,7 +100,7 @@ class Segment {
     if (!(length > 0)) return;
     const double along = start_ + offset;
     const double across = std::round(center_ - edge_.width / 2);
-    const double thickness = std::fmax(std::floor(edge_.width), 1);
+    const double thickness = crisp_thickness(edge_.width);
     const Rect rect = vertical_ ? Rect{across, along, thickness, length} : Rect{along, across, length, thickness};
     out_.emplace_back(primitive::FillRect{rect, edge_.color});
   }

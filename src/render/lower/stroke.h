@@ -2,9 +2,14 @@
 // left to the host's stroking.
 #pragma once
 
+#include <cmath>
+
 #include "render/primitive.h"
 
 namespace vesk::render {
+
+// A straight line is a whole number of px thick, and never vanishes.
+inline double crisp_thickness(double width) { return std::fmax(std::floor(width), 1); }
 
 // The default edge is not drawn.
 struct EdgeStroke {

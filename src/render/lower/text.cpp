@@ -62,7 +62,7 @@ void TextLowering::lower_text(const DisplayTextCommand& run) {
   if (!paint.decoration) return;
   const ReaderTextDecoration& decoration = *paint.decoration;
   const Rect line{run.rect.x, std::round(run.rect.y + decoration.position - decoration.thickness / 2), run.rect.width,
-                  std::fmax(std::floor(decoration.thickness), 1)};
+                  crisp_thickness(decoration.thickness)};
   const bool continues = !paint.has_inline_box() && !paint.first_piece;
   if (continues && extend_previous_line(line, decoration.color)) return;
   out_.emplace_back(primitive::FillRect{line, decoration.color});

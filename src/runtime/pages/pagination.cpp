@@ -74,7 +74,7 @@ std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEng
   source->measure_painted_runs(engine.inline_context());
 
   const Rect content = config.content_box();
-  if (!(content.width > 0 && content.height > 0)) return std::unexpected("page content box is empty");
+  if (!content.has_area()) return std::unexpected("page content box is empty");
   const bool vertical = is_vertical(source->tree);
   const Size page = vertical ? Size{content.height, content.width} : Size{content.width, content.height};
   auto pages = fill_pages(engine.block_context(), source->tree, page);
