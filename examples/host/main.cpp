@@ -50,7 +50,7 @@ Result<std::vector<PinnedFace>> read_faces(std::span<const FaceOption> options) 
   return faces;
 }
 
-Result<Surface> fetch_image(const BookReader& reader, const ResourceRef& image) {
+Result<Picture> fetch_image(const BookReader& reader, const ResourceRef& image) {
   HOST_TRY(resource, reader.fetch(image));
   return decode_image(resource.bytes);
 }
@@ -65,7 +65,7 @@ Result<> fetch_assets(const BookReader& reader, Assets& assets) {
   assets.images.clear();
   for (const ResourceRef& resource : reader.visible().resources) {
     if (resource.kind != ResourceKind::Image) continue;
-    if (Result<Surface> image = fetch_image(reader, resource)) {
+    if (Result<Picture> image = fetch_image(reader, resource)) {
       assets.images[resource.href] = std::move(*image);
     } else {
       complain(fmt::format("leaving out {}: {}", resource.href, image.error().message));

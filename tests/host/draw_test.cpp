@@ -33,7 +33,10 @@ class Coverage {
  public:
   explicit Coverage(const DisplayList& list) {
     Assets assets{.fonts = FontSet(std::vector{pinned(TestFont::Tinos)})};
-    assets.images["two"] = two_pixels();
+    assets.images["two"] = {two_pixels()};
+    const std::string_view svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><path d="M0 0h20v10H0"/></svg>)";
+    assets.images["drawing"] = decode_image(Bytes(svg.begin(), svg.end())).value();
     const Context cr(cairo_create(surface_.get()));
     paint(cr.get(), list, assets);
     EXPECT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
@@ -96,6 +99,7 @@ TEST(Painter, DrawsEachPrimitive) {
       {"dots", {30, 50}, {40, 50}, {StrokePath{line, 6, kBlack, LineCap::Round, Dash{0, 20}}}},
       {"a shadow stays out of its box", {65, 65}, {50, 50}, {BoxShadow{box, 0, {10, 10}, kBlack, box}}},
       {"an image is stretched", {5, 99}, {95, 50}, {Image{"two", {0, 0, 100, 100}}}},
+      {"a drawing is fitted", {0, 25}, {50, 24}, {Image{"drawing", {0, 0, 100, 100}}}},
       {"a part of an image takes nothing from beside it",
        {79, 50},
        {80, 50},
@@ -136,7 +140,7 @@ TEST(Painter, ScalesThickensSlantsAndShadowsText) {
 TEST(Images, DecodeOrSayWhyNot) {
   const std::string png = vesk::testing::png_image(3, 2);
   const Bytes file(png.begin(), png.end());
-  EXPECT_EQ(cairo_image_surface_get_width(decode_image(file).value().get()), 3);
+  EXPECT_EQ(cairo_image_surface_get_width(decode_image(file).value().pixels.get()), 3);
   EXPECT_FALSE(decode_image(ByteView(file).first(20)));
   EXPECT_FALSE(decode_image(Bytes(5000, 'x')));
 }

@@ -1,5 +1,6 @@
 #include "host/draw/image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -29,9 +30,15 @@ Surface to_surface(const GdkPixbuf* pixbuf) {
   return surface;
 }
 
+Rect fitted(const Rect& picture, const Rect& box) {
+  const double scale = std::min(box.width / picture.width, box.height / picture.height);
+  const double width = picture.width * scale, height = picture.height * scale;
+  return {box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height};
+}
+
 }  // namespace
 
-Result<Surface> decode_image(ByteView file) {
+Result<Picture> decode_image(ByteView file) {
   const Handle<GdkPixbufLoader, g_object_unref> loader(gdk_pixbuf_loader_new());
   GError* raised = nullptr;
   if (gdk_pixbuf_loader_write(loader.get(), file.data(), file.size(), &raised))
@@ -41,13 +48,15 @@ Result<Surface> decode_image(ByteView file) {
   const GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
   Surface surface = pixbuf ? to_surface(pixbuf) : nullptr;
   if (!surface) return failure("the image is empty or too large");
-  return surface;
+  return Picture{std::move(surface), gdk_pixbuf_format_is_scalable(gdk_pixbuf_loader_get_format(loader.get())) != 0};
 }
 
-void draw_image(cairo_t* cr, const Image& image, cairo_surface_t* pixels) {
+void draw_image(cairo_t* cr, const Image& image, const Picture& picture) {
+  cairo_surface_t* pixels = picture.pixels.get();
   const Rect whole{0, 0, 1.0 * cairo_image_surface_get_width(pixels), 1.0 * cairo_image_surface_get_height(pixels)};
   const Rect from = image.source.value_or(whole);
-  const TilePlan tiles = image.tiles.value_or(TilePlan{image.destination, 1, 1});
+  const Rect box = picture.keeps_proportions && !image.source ? fitted(whole, image.destination) : image.destination;
+  const TilePlan tiles = image.tiles.value_or(TilePlan{box, 1, 1});
   const Rect& to = tiles.first;
   for (const double side : {from.width, from.height, to.width, to.height}) {
     if (side < kSmallestSide) return;

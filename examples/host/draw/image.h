@@ -4,9 +4,14 @@
 
 namespace vesk::host {
 
-/// Reads an image file of any format that gdk-pixbuf has a loader for.
-Result<Surface> decode_image(ByteView file);
+struct Picture {
+  Surface pixels;
+  bool keeps_proportions = false;  ///< A drawing is fitted into its box, where a photograph is stretched (SVG 2 §8.7).
+};
 
-void draw_image(cairo_t* cr, const Image& image, cairo_surface_t* pixels);
+/// Reads an image file of any format that gdk-pixbuf has a loader for.
+Result<Picture> decode_image(ByteView file);
+
+void draw_image(cairo_t* cr, const Image& image, const Picture& picture);
 
 }  // namespace vesk::host

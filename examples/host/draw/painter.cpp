@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/draw/image.h"
 #include "host/draw/shadow.h"
 #include "host/draw/text.h"
 
@@ -109,8 +108,8 @@ class Painter {
   }
 
   void operator()(const Image& image) const {
-    const auto pixels = assets_.images.find(image.href);
-    if (pixels != assets_.images.end()) draw_image(cr_, image, pixels->second.get());
+    const auto picture = assets_.images.find(image.href);
+    if (picture != assets_.images.end()) draw_image(cr_, image, picture->second);
   }
 
   void operator()(const Text& run) const {

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "host/draw/font_set.h"
+#include "host/draw/image.h"
 
 namespace vesk::host {
 
 /// What a display list refers to.
 struct Assets {
   FontSet fonts;
-  std::map<std::string, Surface> images;  ///< By href. An image that is missing here is left out.
+  std::map<std::string, Picture> images;  ///< By href. An image that is missing here is left out.
   std::string language;                   ///< The book's, as a BCP 47 tag.
 };
 
