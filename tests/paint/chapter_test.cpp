@@ -70,7 +70,8 @@ text "3" 0,32 10x20)");
 
 TEST(PaintedChapter, RubyIsCentredOverItsBase) {
   const auto page = paint_pages("<p>一<br/>二<ruby>漢<rt>かん</rt></ruby><ruby>字<rt>じ</rt></ruby></p>").front();
-  // The baseline of the second line rounds to 48, and that of the annotations lies 20 px above it.
+  // The second baseline rounds to 48. An annotation's lies above it by the base's ascent (17.6) and its own descent
+  // (1.2), each rounded up.
   EXPECT_EQ('\n' + testing::dump(page, testing::Clusters::Shown), R"(
 text "一" 0,2 20x20 [0@0,18]
 text "二" 0,32 20x20 [0@0,48]

@@ -93,9 +93,7 @@ std::optional<std::size_t> project_source_point(const FragmentBackendChapter& ch
     const SearchPageText& text = chapter.text_of(page);
     for (const std::size_t run : text.runs_of(point.path)) {
       const std::uint64_t start = *text.source_start(text.runs[run]);
-      // A run is shorter than the source that it shows where white space has collapsed.
-      const RunSegment& last = text.segments_of(text.runs[run]).back();
-      reach = std::max({reach, start + text.runs[run].length(), std::uint64_t{last.source_offset} + last.length});
+      reach = std::max(reach, start + text.runs[run].length());
       const std::pair rank(start > point.offset, std::max(start, point.offset) - std::min(start, point.offset));
       if (!best_rank || rank < *best_rank) std::tie(best_rank, best_page) = std::pair(rank, page);
     }
