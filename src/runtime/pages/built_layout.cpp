@@ -24,12 +24,22 @@ FragmentBuiltLayout::FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutCo
     : engine_(&engine), config_(std::move(config)) {}
 
 std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t chapter_index, ChapterInputs inputs) {
+  // Further fragments would only push the earlier ones out, and are no likelier to be looked at.
+  if (page_count() >= kMaterializedPageBudget) {
+    VESK_TRY(digest, digest_chapter(*engine_, inputs, config_));
+    append(chapter_index, std::move(inputs), std::move(digest));
+    return {};
+  }
   VESK_TRY(paginated, paginate_chapter(*engine_, inputs, config_));
-  const PageRange pages{page_count(), paginated.pages.size()};
-  chapters_.push_back({chapter_index, pages, std::move(inputs), digest_chapter(paginated)});
-  spreads_.add_chapter(pages.count, config_);
+  append(chapter_index, std::move(inputs), digest_chapter(paginated));
   keep(chapters_.back(), std::move(paginated));
   return {};
+}
+
+void FragmentBuiltLayout::append(std::size_t chapter_index, ChapterInputs inputs, ChapterDigest digest) {
+  const PageRange pages{page_count(), digest.pages.size()};
+  chapters_.push_back({chapter_index, pages, std::move(inputs), std::move(digest)});
+  spreads_.add_chapter(pages.count, config_);
 }
 
 const FragmentBackendChapter* FragmentBuiltLayout::chapter(std::size_t chapter_index) const {

@@ -53,6 +53,7 @@ class FragmentBuiltLayout {
     std::shared_ptr<MaterializedChapter> chapter;
   };
 
+  void append(std::size_t chapter_index, ChapterInputs inputs, ChapterDigest digest);
   void keep(const FragmentBackendChapter& record, PaginatedChapter paginated);
 
   RuntimeFragmentEngine* engine_;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/arithmetic.h"
+#include "base/result.h"
 #include "base/utf16.h"
 #include "runtime/pages/page_walk.h"
-#include "runtime/pages/pagination.h"
 
 namespace vesk::runtime {
 namespace {
@@ -147,6 +147,15 @@ class DigestBuilder final : public PageVisitor {
 ChapterDigest digest_chapter(const PaginatedChapter& chapter) {
   DigestBuilder builder(chapter.source);
   for (const layout::BoxFragment& page : chapter.pages) builder.add_page(page);
+  return std::move(builder).finish();
+}
+
+std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
+                                                         const LayoutConfig& config) {
+  VESK_TRY(source, build_chapter_source(engine, chapter));
+  DigestBuilder builder(source);
+  VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
+                           [&](const layout::BoxFragment& page) { builder.add_page(page); }));
   return std::move(builder).finish();
 }
 

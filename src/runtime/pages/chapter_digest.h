@@ -2,16 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <expected>
 #include <string>
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
 
 #include "runtime/pages/page_text.h"
+#include "runtime/pages/pagination.h"
 
 namespace vesk::runtime {
-
-struct PaginatedChapter;
 
 struct ChapterDigest {
   std::vector<SearchPageText> pages;
@@ -21,5 +21,9 @@ struct ChapterDigest {
 };
 
 ChapterDigest digest_chapter(const PaginatedChapter& chapter);
+
+// The same for a chapter whose fragments are not wanted. It never holds more than one page of them.
+std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
+                                                         const LayoutConfig& config);
 
 }  // namespace vesk::runtime

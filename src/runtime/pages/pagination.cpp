@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/result.h"
 #include "runtime/fonts/fragment_engine.h"
 
 namespace vesk::runtime {
@@ -34,27 +35,24 @@ bool is_vertical(const layout::FormattingTree& tree) {
   return strut && tree.styles().inline_styles[*strut].writing_mode == style::WritingMode::VerticalRl;
 }
 
-std::expected<std::vector<layout::BoxFragment>, std::string> fill_pages(layout::FormattingContext& context,
-                                                                        const layout::FormattingTree& tree, Size page) {
+std::expected<void, std::string> fill_pages(layout::FormattingContext& context, const layout::FormattingTree& tree,
+                                            Size page, absl::FunctionRef<void(layout::BoxFragment)> take) {
   const layout::LayoutConstraints constraints{
       .available_block_size = page.height, .fragmentainer_block_size = page.height, .inline_size = page.width};
   const layout::CancelFlag cancel;
-  std::vector<layout::BoxFragment> pages;
   std::optional<layout::BreakToken> token;
-  do {
-    if (pages.size() == kMaxPagesPerChapter) {
-      return std::unexpected(
-          fmt::format("fragment pagination exceeded {} pages without exhausting the chapter", kMaxPagesPerChapter));
-    }
+  for (std::size_t index = 0; index < kMaxPagesPerChapter; ++index) {
     auto outcome = context.layout(tree, tree.root(), constraints, token ? &*token : nullptr, cancel);
     if (!outcome) {
       return std::unexpected(
-          fmt::format("fragment pagination failed on page {}: {}", pages.size(), debug_form(outcome.error())));
+          fmt::format("fragment pagination failed on page {}: {}", index, debug_form(outcome.error())));
     }
-    pages.push_back(std::move(outcome->fragment));
+    take(std::move(outcome->fragment));
     token = std::move(outcome->break_token);
-  } while (token);
-  return pages;
+    if (!token) return {};
+  }
+  return std::unexpected(
+      fmt::format("fragment pagination exceeded {} pages without exhausting the chapter", kMaxPagesPerChapter));
 }
 
 }  // namespace
@@ -66,20 +64,34 @@ layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::
   return sizes;
 }
 
-std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
-                                                              const ChapterInputs& chapter,
-                                                              const LayoutConfig& config) {
+std::expected<layout::ChapterFormattingTree, std::string> build_chapter_source(RuntimeFragmentEngine& engine,
+                                                                               const ChapterInputs& chapter) {
   auto source = chapter_formatting_tree(chapter);
   if (!source) return std::unexpected(fmt::format("chapter {}: {}", chapter.id, source.error().message));
   source->measure_painted_runs(engine.inline_context());
+  return std::move(*source);
+}
 
+std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
+                                               const layout::FormattingTree& tree, const LayoutConfig& config,
+                                               absl::FunctionRef<void(layout::BoxFragment)> take) {
   const Rect content = config.content_box();
   if (!content.has_area()) return std::unexpected("page content box is empty");
-  const bool vertical = is_vertical(source->tree);
-  const Size page = vertical ? Size{content.height, content.width} : Size{content.width, content.height};
-  auto pages = fill_pages(engine.block_context(), source->tree, page);
-  if (!pages) return std::unexpected(fmt::format("chapter {} pagination: {}", chapter.id, pages.error()));
-  return PaginatedChapter{std::move(*source), std::move(*pages), vertical};
+  const Size page = is_vertical(tree) ? Size{content.height, content.width} : Size{content.width, content.height};
+  const auto filled = fill_pages(engine.block_context(), tree, page, take);
+  if (!filled) return std::unexpected(fmt::format("chapter {} pagination: {}", id, filled.error()));
+  return {};
+}
+
+std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              const ChapterInputs& chapter,
+                                                              const LayoutConfig& config) {
+  VESK_TRY(source, build_chapter_source(engine, chapter));
+  std::vector<layout::BoxFragment> pages;
+  VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
+                           [&](layout::BoxFragment page) { pages.push_back(std::move(page)); }));
+  const bool vertical = is_vertical(source.tree);
+  return PaginatedChapter{std::move(source), std::move(pages), vertical};
 }
 
 }  // namespace vesk::runtime

@@ -4,7 +4,10 @@
 #include <expected>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <absl/functional/function_ref.h>
 
 #include "layout/bridge/build_tree.h"
 #include "layout/fragment/fragment.h"
@@ -28,6 +31,15 @@ struct ChapterInputs {
 // Measures the images of a flow, as far as the publication has them.
 layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::DocumentNode> flow,
                                                    publication::LoadedEpubDocument& document);
+
+// The tree, with its markers and annotations measured.
+std::expected<layout::ChapterFormattingTree, std::string> build_chapter_source(RuntimeFragmentEngine& engine,
+                                                                               const ChapterInputs& chapter);
+
+// Hands each page of the chapter with that id to `take` as soon as it is full.
+std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
+                                               const layout::FormattingTree& tree, const LayoutConfig& config,
+                                               absl::FunctionRef<void(layout::BoxFragment)> take);
 
 struct PaginatedChapter {
   layout::ChapterFormattingTree source;
