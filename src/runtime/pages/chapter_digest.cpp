@@ -12,24 +12,37 @@ namespace {
 
 std::uint32_t units_in(std::string_view text) { return saturating_cast<std::uint32_t>(utf16_length(text)); }
 
-// Counts the code units from the start of an item to a run. A flow's runs come in order, so it goes on from the last.
+// A place in a text item. A flow's runs come in order, so it is nearly always where the next one begins.
 class ItemCursor {
  public:
-  std::uint32_t units_before(const layout::TextFragment& run, layout::FlowText flow) {
+  void move_to(const layout::TextFragment& run, layout::FlowText flow) {
     if (run.item != item_ || run.start < byte_) {
       item_ = run.item;
       byte_ = flow.item_start(run.item);
-      units_ = 0;
+      units_ = range_ = 0;
     }
-    units_ += units_in(flow.text.substr(byte_, run.start - byte_));
-    byte_ = run.start;
-    return units_;
+    if (run.start > byte_) pass(run.start, units_in(flow.text.substr(byte_, run.start - byte_)));
+  }
+
+  void pass(std::uint32_t end_byte, std::uint32_t units) {
+    byte_ = end_byte;
+    units_ += units;
+  }
+
+  std::uint32_t units_before() const { return units_; }
+
+  // Those of the item's ranges that end after the place.
+  std::span<const layout::SourceTextRange> ranges_ahead(const layout::FlowItemSource& item) {
+    const std::span ranges = item.text_ranges;
+    while (range_ < ranges.size() && ranges[range_].item_offset + ranges[range_].len <= units_) ++range_;
+    return ranges.subspan(range_);
   }
 
  private:
   std::uint32_t item_ = 0;
   std::uint32_t byte_ = 0;
   std::uint32_t units_ = 0;
+  std::uint32_t range_ = 0;
 };
 
 class DigestBuilder final : public PageVisitor {
@@ -88,16 +101,19 @@ class DigestBuilder final : public PageVisitor {
     const layout::FormattingNodeId paragraph = place.line.node;
     if (paragraph != paragraph_) enter(paragraph);
     const std::string_view text = flow_.text.substr(fragment.start, fragment.end - fragment.start);
-    FragmentRunRecord run{.key = place.key,
-                          .start = page_.length,
-                          .end = page_.length + units_in(text),
-                          .byte_start = text_bytes(),
-                          .paragraph = paragraph};
-    const layout::FlowItemSource& item = checked_at(item_sources_, fragment.item);
-    if (item.source_path) add_source(run, item, cursor_->units_before(fragment, flow_));
+    FragmentRunRecord& run = page_.runs.emplace_back();
+    run.key = place.key;
+    run.start = page_.length;
+    run.end = run.start + units_in(text);
+    run.byte_start = text_bytes();
+    run.paragraph = paragraph;
+    if (const layout::FlowItemSource& item = checked_at(item_sources_, fragment.item); item.source_path) {
+      cursor_->move_to(fragment, flow_);
+      add_source(run, item);
+      cursor_->pass(fragment.end, run.length());
+    }
     page_.text += text;
     page_.length = run.end;
-    page_.runs.push_back(run);
   }
 
   void enter(layout::FormattingNodeId paragraph) {
@@ -107,20 +123,20 @@ class DigestBuilder final : public PageVisitor {
     cursor_ = &cursors_[paragraph];
   }
 
-  // `from` is where the run begins in its item.
-  void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item, std::uint32_t from) {
+  // The cursor is where the run begins.
+  void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item) {
     if (page_.paths.empty() || page_.paths.back() != item.source_path) page_.paths.push_back(item.source_path);
     run.source = static_cast<std::uint32_t>(page_.paths.size() - 1);
     run.first_segment = static_cast<std::uint32_t>(page_.segments.size());
 
+    const std::uint32_t from = cursor_->units_before();
     const std::uint32_t to = from + run.length();
-    const auto end_of = [](const layout::SourceTextRange& range) { return range.item_offset + range.len; };
-    for (auto range = std::ranges::upper_bound(item.text_ranges, from, {}, end_of);
-         range != item.text_ranges.end() && range->item_offset < to; ++range) {
-      const std::uint32_t start = std::max(range->item_offset, from);
+    for (const layout::SourceTextRange& range : cursor_->ranges_ahead(item)) {
+      if (range.item_offset >= to) break;
+      const std::uint32_t start = std::max(range.item_offset, from);
       page_.segments.push_back({.run_offset = start - from,
-                                .source_offset = range->source_offset + (start - range->item_offset),
-                                .length = std::min(end_of(*range), to) - start});
+                                .source_offset = range.source_offset + (start - range.item_offset),
+                                .length = std::min(range.item_offset + range.len, to) - start});
       ++run.segment_count;
     }
   }
