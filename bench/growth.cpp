@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/memory.h"
 #include "bench/reading.h"
 #include "support/book_builder.h"
 
@@ -85,6 +86,8 @@ constexpr std::array kShapes = {
 
 double open_and_lay_out_seconds(const BookBuilder& book) {
   const host::Bytes epub = book.build();
+  // Otherwise the smaller book would fit into memory that the process has already touched, and the larger would not.
+  release_free_memory();
   std::optional<host::BookReader> reader;
   return cpu_seconds([&] {
     reader = open_book(epub);

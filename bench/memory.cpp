@@ -24,9 +24,11 @@ void reset_peak() {
 
 }  // namespace
 
+void release_free_memory() { malloc_trim(0); }
+
 double peak_resident_growth(const std::function<void()>& work) {
   // Pages that earlier measurements freed would be used again without being counted.
-  malloc_trim(0);
+  release_free_memory();
   reset_peak();
   const double before = peak_resident_bytes();
   work();

@@ -5,6 +5,9 @@
 
 namespace vesk::bench {
 
+// Gives the pages of freed memory back to the system.
+void release_free_memory();
+
 // How far the resident set rises, in bytes, while `work` runs.
 double peak_resident_growth(const std::function<void()>& work);
 
