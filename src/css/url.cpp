@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/result.h"
+#include "base/uri.h"
 #include "css/url_host.h"
 
 namespace vesk::css {
@@ -52,13 +53,10 @@ std::optional<std::string_view> take_after(std::string_view& text, char mark) {
 }
 
 std::optional<std::string> take_scheme(std::string_view& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == kNowhere || !is_ascii_alpha(text.front())) return std::nullopt;
-  const std::string_view name = text.substr(0, colon);
-  const auto in_scheme = [](char c) { return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.'; };
-  if (!std::ranges::all_of(name, in_scheme)) return std::nullopt;
-  text.remove_prefix(colon + 1);
-  return to_ascii_lower(name);
+  const auto name = uri_scheme(text);
+  if (!name) return std::nullopt;
+  text.remove_prefix(name->size() + 1);
+  return to_ascii_lower(*name);
 }
 
 // 1 for ".", 2 for "..", in any percent-encoded spelling; 0 for an ordinary segment.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
+#include "base/uri.h"
 #include "base/utf8.h"
 
 namespace vesk::css {
@@ -219,15 +220,10 @@ std::expected<std::string, UrlError> parse_host(std::string_view text, HostSynta
 }
 
 void append_percent_encoded(std::string& out, std::string_view text, std::string_view also) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  for (const char c : text) {
+  append_percent_encoded_if(out, text, [&](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < ' ' || byte > '~' || also.contains(c)) {
-      out += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-    } else {
-      out += c;
-    }
-  }
+    return byte < ' ' || byte > '~' || also.contains(c);
+  });
 }
 
 }  // namespace vesk::css

@@ -8,16 +8,6 @@
 #include "publication/resources/paths.h"
 
 namespace vesk::publication {
-namespace {
-
-EpubResult<SharedBytes> read_binary_resource_bytes(EntryStore& entries, std::size_t entry,
-                                                   LoadedBinaryResource& resource) {
-  const EpubResult<SharedBytes>& bytes = entries.bytes(entry);
-  if (bytes) resource.bytes = *bytes;
-  return bytes;
-}
-
-}  // namespace
 
 LoadedEpubDocument::LoadedEpubDocument() = default;
 LoadedEpubDocument::LoadedEpubDocument(LoadedEpubDocument&&) noexcept = default;
@@ -45,12 +35,9 @@ EpubResult<std::size_t> LoadedEpubDocument::chapter_entry(std::size_t position) 
   return entries_->archive().resolve_entry_index(join_epub_href(package_directory_, href));
 }
 
-EpubResult<void> LoadedEpubDocument::ensure_chapter_range_loaded(std::size_t start, std::size_t count) {
-  for (std::size_t position = start; position < chapters_.size() && position - start < count; ++position) {
-    VESK_TRY(entry, chapter_entry(position));
-    VESK_CHECK(entries_->load_chapter(entry));
-  }
-  return {};
+EpubResult<void> LoadedEpubDocument::load_chapter(std::size_t position) {
+  VESK_TRY(entry, chapter_entry(position));
+  return entries_->load_chapter(entry);
 }
 
 EpubResult<std::shared_ptr<const ParsedLoadedChapterSource>> LoadedEpubDocument::parsed_chapter(std::size_t position) {
@@ -90,25 +77,7 @@ std::shared_ptr<const source::SourceArena> LoadedEpubDocument::chapter_source_wi
 }
 
 std::optional<ImageDimensions> LoadedEpubDocument::ensure_image_dimensions_loaded(std::size_t index) {
-  LoadedBinaryResource& image = checked_at(images_, index);
-  image.dimensions = entries_->image_dimensions(image_entries_[index]);
-  return image.dimensions;
-}
-
-void LoadedEpubDocument::ensure_chapter_image_dimensions_loaded(std::size_t start, std::size_t count) {
-  for (std::size_t position = start; position < chapters_.size() && position - start < count; ++position) {
-    if (const auto chapter = parsed_chapter(position)) measure_images((*chapter)->parse->nodes);
-  }
-}
-
-void LoadedEpubDocument::measure_images(std::span<const DocumentNode> nodes) {
-  for (const DocumentNode& node : nodes) {
-    if (const ElementNode* element = node.element()) {
-      measure_images(element->children);
-    } else if (const ImageNode* image = node.image()) {
-      if (const auto index = find_image(image->src)) ensure_image_dimensions_loaded(*index);
-    }
-  }
+  return entries_->image_dimensions(checked_at(image_entries_, index));
 }
 
 void LoadedEpubDocument::ensure_all_fonts_loaded() {
@@ -122,11 +91,11 @@ const std::string& LoadedEpubDocument::font_content_hash(std::size_t index) {
 }
 
 EpubResult<SharedBytes> LoadedEpubDocument::read_font_bytes(std::size_t index) {
-  return read_binary_resource_bytes(*entries_, checked_at(font_entries_, index), checked_at(fonts_, index));
+  return entries_->bytes(checked_at(font_entries_, index));
 }
 
 EpubResult<SharedBytes> LoadedEpubDocument::read_image_bytes(std::size_t index) {
-  return read_binary_resource_bytes(*entries_, checked_at(image_entries_, index), checked_at(images_, index));
+  return entries_->bytes(checked_at(image_entries_, index));
 }
 
 }  // namespace vesk::publication

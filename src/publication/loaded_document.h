@@ -14,6 +14,7 @@
 #include "publication/loaded_resources.h"
 #include "publication/package/package_document.h"
 #include "publication/resources/href_index.h"
+#include "publication/resources/image_dimensions.h"
 
 namespace vesk::publication {
 
@@ -22,7 +23,7 @@ class EntryStore;
 // An opened publication. Its lists never change length, and their elements never move. Chapters, fonts and images are
 // read from the archive when first needed, and nothing is inflated, parsed, measured or hashed twice.
 //
-// A position or index passed to a member must be inside its list, unless the member says otherwise.
+// A position or index passed to a member must be inside its list.
 class LoadedEpubDocument {
  public:
   LoadedEpubDocument(LoadedEpubDocument&&) noexcept;
@@ -47,8 +48,6 @@ class LoadedEpubDocument {
   [[nodiscard]] std::optional<std::size_t> find_font(std::string_view href) const;
   [[nodiscard]] std::optional<std::size_t> find_image(std::string_view href) const;
 
-  // Reads the texts of `count` chapters from `start`; a range past the last chapter is cut.
-  EpubResult<void> ensure_chapter_range_loaded(std::size_t start, std::size_t count);
   // Fails only when the chapter's text cannot be read. A text beyond repair gives an empty chapter.
   [[nodiscard]] EpubResult<std::shared_ptr<const ParsedLoadedChapterSource>> parsed_chapter(std::size_t position);
   // The chapter's source tree, if it can be read and parsed and may declare an `epub:type` that contains `word`. Other
@@ -56,10 +55,8 @@ class LoadedEpubDocument {
   [[nodiscard]] std::shared_ptr<const source::SourceArena> chapter_source_with_epub_type(std::size_t position,
                                                                                          std::string_view word);
 
-  // Measures the image on first use.
+  // Measures the image on first use. Nothing when its format is unknown or its entry is damaged.
   std::optional<ImageDimensions> ensure_image_dimensions_loaded(std::size_t index);
-  // Measures every image that the readable chapters of the range show; a range past the last chapter is cut.
-  void ensure_chapter_image_dimensions_loaded(std::size_t start, std::size_t count);
 
   // Afterwards every font has its bytes, except those that are damaged and so unusable.
   void ensure_all_fonts_loaded();
@@ -74,8 +71,8 @@ class LoadedEpubDocument {
   LoadedEpubDocument();
 
   [[nodiscard]] EpubResult<std::size_t> chapter_entry(std::size_t position) const;
+  EpubResult<void> load_chapter(std::size_t position);
   void disambiguate_images(std::vector<DocumentNode>& nodes, std::string_view chapter_directory) const;
-  void measure_images(std::span<const DocumentNode> nodes);
 
   std::unique_ptr<EntryStore> entries_;
   std::string package_directory_;

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/bytes.h"
-#include "publication/resources/image_dimensions.h"
 #include "publication/xhtml/parse.h"
 
 namespace vesk::publication {
@@ -23,9 +21,7 @@ struct LoadedBinaryResource {
   std::string href;
   std::string media_type;
   std::uint64_t byte_length = 0;
-  SharedBytes bytes;  // null until read, and for good when the entry is damaged
-  // Of an image, once measured; absent for good when its format is unknown or its entry is damaged.
-  std::optional<ImageDimensions> dimensions;
+  SharedBytes bytes;  // of a font, once the fonts are loaded; null for good when its entry is damaged
 };
 
 // One spine item.

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "base/result.h"
+#include "base/uri.h"
 #include "publication/archive/entry_name.h"
 #include "publication/entry_store.h"
 #include "publication/loaded_document.h"
@@ -25,21 +26,16 @@ std::string relative_href(std::string_view directory, std::string_view path) {
   for (const char c : directory.substr(common)) {
     if (c == '/') href += "../";
   }
-  for (const char c : path.substr(common)) {
-    if (c == '%' || c == '?' || c == '#') {
-      href += fmt::format("%{:02X}", static_cast<int>(c));
-    } else {
-      href += c;
-    }
-  }
+  append_percent_encoded_if(href, path.substr(common), [](char c) { return c == '%' || c == '?' || c == '#'; });
   return href;
 }
 
 template <typename Resource>
 ResourceHrefIndex index_by_href(const std::vector<Resource>& resources) {
   ResourceHrefIndex index;
-  for (std::size_t position = 0; position < resources.size(); ++position)
+  for (std::size_t position = 0; position < resources.size(); ++position) {
     index.insert(resources[position].href, position);
+  }
   return index;
 }
 
@@ -109,7 +105,7 @@ class DocumentOpener {
                                                std::string_view media_type) const {
     const auto size = archive().entry_size(entry);
     if (!size) return std::nullopt;
-    return LoadedBinaryResource{std::string(href), std::string(media_type), *size, nullptr, std::nullopt};
+    return LoadedBinaryResource{std::string(href), std::string(media_type), *size, nullptr};
   }
 
   void add_font(std::size_t entry, std::string_view href, std::string_view media_type) {
@@ -138,7 +134,7 @@ class DocumentOpener {
       }
       document_.chapters_.push_back({idref, item->second->href, linear});
       // A book whose very first chapter is unreadable is refused; any other chapter fails only when it is wanted.
-      if (document_.chapters_.size() == 1) VESK_CHECK(document_.ensure_chapter_range_loaded(0, 1));
+      if (document_.chapters_.size() == 1) VESK_CHECK(document_.load_chapter(0));
     }
     document_.parsed_chapters_.resize(document_.chapters_.size());
     return {};

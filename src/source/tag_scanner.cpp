@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/scanning.h"
 
 namespace vesk::source {
 namespace {
@@ -15,13 +16,7 @@ constexpr std::array<std::string_view, 14> kVoidElements = {"area",  "base", "br
                                                             "input", "link", "meta", "param", "source", "track", "wbr"};
 
 bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
-bool is_quote(char c) { return c == '"' || c == '\''; }
 bool ends_name(char c) { return c == '>' || c == '/' || is_ascii_whitespace(c); }
-
-std::size_t end_after(std::string_view text, std::size_t from, std::string_view terminator) {
-  const std::size_t found = text.find(terminator, from);
-  return found == npos ? text.size() : found + terminator.size();
-}
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 namespace vesk::publication {
 namespace {
 
-using ::testing::_;
 using testing::BookBuilder;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
@@ -50,11 +49,11 @@ TEST(Opening, ListsWhatTheArchiveHas) {
   EXPECT_THAT(document.chapters(),
               ElementsAre(FieldsAre("c0", "one.xhtml", true), FieldsAre("c1", "text/two.xhtml", false)));
   EXPECT_THAT(document.stylesheets(), ElementsAre(FieldsAre("a.css", Pointee(std::string("p{}")))));
-  EXPECT_THAT(document.fonts(), ElementsAre(FieldsAre("f.otf", "font/otf", 4, nullptr, _)));
-  EXPECT_THAT(document.images(), ElementsAre(FieldsAre("listed%20once.png", "image/x", 4, nullptr, _),
-                                             FieldsAre("images/cover.JPG", "image/jpeg", 1, nullptr, _),
-                                             FieldsAre("../OEBPS2/50%25%3F%23.png", "image/png", 2, nullptr, _),
-                                             FieldsAre("mislabelled.gif", "image/gif", 3, nullptr, _)));
+  EXPECT_THAT(document.fonts(), ElementsAre(FieldsAre("f.otf", "font/otf", 4, nullptr)));
+  EXPECT_THAT(document.images(), ElementsAre(FieldsAre("listed%20once.png", "image/x", 4, nullptr),
+                                             FieldsAre("images/cover.JPG", "image/jpeg", 1, nullptr),
+                                             FieldsAre("../OEBPS2/50%25%3F%23.png", "image/png", 2, nullptr),
+                                             FieldsAre("mislabelled.gif", "image/gif", 3, nullptr)));
   EXPECT_EQ(document.find_chapter("two.xhtml#x"), 1U);
 }
 
@@ -65,11 +64,8 @@ TEST(Opening, NeedsItsSpineAndFirstChapter) {
   EXPECT_EQ(open_damaged(BookBuilder().chapter("damaged", "")).error().message, message);
 
   auto document = open_damaged(BookBuilder().chapter("a", "").chapter("damaged", "").chapter("c", "")).value();
-  EXPECT_EQ(document.ensure_chapter_range_loaded(1, SIZE_MAX).error().message, message);
   EXPECT_EQ(document.parsed_chapter(1).error().message, message);
-  EXPECT_TRUE(document.ensure_chapter_range_loaded(0, 1));
-  EXPECT_TRUE(document.ensure_chapter_range_loaded(2, SIZE_MAX));
-  EXPECT_TRUE(document.ensure_chapter_range_loaded(9, 1));
+  EXPECT_TRUE(document.parsed_chapter(2));
 }
 
 TEST(Loading, AChapterBeyondRepairIsEmpty) {
@@ -81,22 +77,19 @@ TEST(Loading, AChapterBeyondRepairIsEmpty) {
 
 TEST(Loading, ADamagedResourceFailsOnlyWhenItIsRead) {
   auto document = open_damaged(BookBuilder()
-                                   .chapter("a", "<img src='damaged.png'/><p><img src='sound.png'/></p>")
+                                   .chapter("a", "")
                                    .resource("damaged.otf", "font/otf", "x")
                                    .resource("sound.otf", "font/otf", "abc")
                                    .image("damaged.png", 1, 1)
-                                   .image("sound.png", 3, 2)
-                                   .image("unused.png", 1, 1))
+                                   .image("sound.png", 3, 2))
                       .value();
   document.ensure_all_fonts_loaded();
-  document.ensure_chapter_image_dimensions_loaded(0, 5);
 
   EXPECT_EQ(document.fonts()[0].bytes, nullptr);
   EXPECT_THAT(document.fonts()[1].bytes, Pointee(to_bytes("abc")));
   EXPECT_EQ(document.font_content_hash(1), "ba7816bf8f01cfea");
-  EXPECT_EQ(document.images()[0].dimensions, std::nullopt);
-  EXPECT_EQ(document.images()[1].dimensions, (ImageDimensions{3, 2}));
-  EXPECT_EQ(document.images()[2].dimensions, std::nullopt);
+  EXPECT_EQ(document.ensure_image_dimensions_loaded(0), std::nullopt);
+  EXPECT_EQ(document.ensure_image_dimensions_loaded(1), (ImageDimensions{3, 2}));
 
   EXPECT_THAT(document.read_font_bytes(0).error().message, StartsWith("Failed to read EPUB entry"));
   EXPECT_THAT(document.read_image_bytes(0).error().message, StartsWith("Failed to read EPUB entry"));

@@ -148,8 +148,9 @@ class PropertyTable {
   void add_all() {
     Property all{.expand = [](ValueParser&, std::span<const Target>, std::span<Value>) { return false; }};
     for (const Longhand& longhand : longhands()) {
-      if (!find_keyword("direction unicode-bidi", longhand.name))
+      if (!find_keyword("direction unicode-bidi", longhand.name)) {
         all.targets.push_back(at(longhand.name).targets.front());
+      }
     }
     add("all", std::move(all));
   }

@@ -84,8 +84,9 @@ RuleIndex::RuleIndex(std::span<const CascadeSheet> sheets, const Device& device)
   }
   std::ranges::stable_sort(rules_, {},
                            [](const Rule& each) { return std::tie(each.level, each.selector->specificity); });
-  for (RuleRank rank = 0; rank < rules_.size(); ++rank)
+  for (RuleRank rank = 0; rank < rules_.size(); ++rank) {
     bucket_for(rules_[rank].selector->compounds.back()).push_back(rank);
+  }
 }
 
 RuleIndex::Bucket& RuleIndex::bucket_for(const CompoundSelector& subject) {

@@ -12,8 +12,9 @@ bool supports_declaration(TokenStream stream) {
   TokenStream text = stream.take_until(TokenType::Semicolon);
   const std::optional<RawDeclaration> raw = next_declaration(text);
   if (!raw || !stream.at_end()) return false;
-  if (is_custom_property_name(raw->name) || find_property(raw->name))
+  if (is_custom_property_name(raw->name) || find_property(raw->name)) {
     return parse_declaration(*raw, nullptr).has_value();
+  }
   return is_property_name(raw->name) && !raw->value.at_end();
 }
 

@@ -267,8 +267,9 @@ class SelectorParser {
     }
     if (const auto nth = find_keyword(kNthPseudoClasses, name)) return parse_nth(nth_selector(*nth), arguments);
     if (find_keyword("lang", name)) return parse_language(arguments);
-    if (find_keyword("state", name) && arguments.take(TokenType::Ident) && arguments.at_end())
+    if (find_keyword("state", name) && arguments.take(TokenType::Ident) && arguments.at_end()) {
       return StateSelector::Never;
+    }
     return std::nullopt;
   }
 

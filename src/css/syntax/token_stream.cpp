@@ -14,8 +14,9 @@ constexpr Token kEnd;
 std::optional<std::size_t> find_keyword(std::string_view keywords, std::string_view word) {
   for (std::size_t start = 0, index = 0; start < keywords.size(); ++index) {
     const std::size_t end = std::min(keywords.find(' ', start), keywords.size());
-    if (end - start == word.size() && equals_ignoring_ascii_case(keywords.substr(start, end - start), word))
+    if (end - start == word.size() && equals_ignoring_ascii_case(keywords.substr(start, end - start), word)) {
       return index;
+    }
     start = end + 1;
   }
   return std::nullopt;

@@ -8,7 +8,9 @@
 #include "base/arithmetic.h"
 #include "base/ascii.h"
 #include "base/number.h"
+#include "base/scanning.h"
 #include "base/utf8.h"
+#include "css/syntax/trivia.h"
 
 namespace vesk::css {
 namespace {
@@ -16,7 +18,6 @@ namespace {
 constexpr int kEndOfText = -1;
 
 constexpr bool is_newline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
-constexpr bool is_quote(int c) { return c == '"' || c == '\''; }
 constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
 // U+0000 stands for U+FFFD, and every character beyond ASCII may be part of a name.
 constexpr bool is_name_start(int c) { return is_ascii_alpha(c) || c == '_' || c >= 0x80 || c == 0; }
@@ -57,10 +58,7 @@ class Scanner {
     if (!skip("\r\n") && is_ascii_whitespace(peek())) ++position_;
   }
   void skip_comments() {
-    while (peek() == '/' && skip("/*")) {
-      position_ = std::min(text_.find("*/", position_), text_.size());
-      skip("*/");
-    }
+    while (peek() == '/' && peek(1) == '*') position_ = after_comment(text_, position_);
   }
 
   bool at_escape(std::size_t ahead = 0) const { return peek(ahead) == '\\' && !is_newline(peek(ahead + 1)); }

@@ -104,8 +104,9 @@ std::optional<float> parse_font_size(ValueParser& parser) {
 
 std::optional<LineHeight> parse_line_height(ValueParser& parser) {
   if (parser.take_keyword("normal")) return LineHeight{};
-  if (const auto number = parse_number<Range::NonNegative>(parser))
+  if (const auto number = parse_number<Range::NonNegative>(parser)) {
     return LineHeight{LineHeight::Kind::Number, *number};
+  }
   if (const auto px = parse_font_relative_length(parser)) return LineHeight{LineHeight::Kind::Length, *px};
   return std::nullopt;
 }

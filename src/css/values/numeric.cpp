@@ -69,8 +69,9 @@ std::optional<Quantity> resolve_dimension(const Token& token, const ValueParser&
     if (find_keyword(unit.names, token.value)) return Quantity{unit.type, token.number * unit.size};
   }
   for (const RelativeUnit& unit : kRelativeUnits) {
-    if (find_keyword(unit.names, token.value))
+    if (find_keyword(unit.names, token.value)) {
       return Quantity{Type::Length, token.number * unit.px(parser.environment())};
+    }
   }
   return std::nullopt;
 }
@@ -128,7 +129,7 @@ class Calculator {
       values.push_back(argument->value);
     } while (arguments.take(TokenType::Comma));
     const std::optional<double> value = arguments.at_end() ? apply(name, values) : std::nullopt;
-    return value ? std::optional(Quantity{*type, *value, true}) : std::nullopt;
+    return value ? std::optional(Quantity{*type, *value}) : std::nullopt;
   }
 
   static std::optional<double> apply(std::string_view name, const std::vector<double>& values) {
@@ -220,8 +221,9 @@ std::optional<float> parse_length(ValueParser& parser) {
 template <Range Allowed>
 std::optional<LengthPercentage> parse_length_percentage(ValueParser& parser) {
   if (const auto px = parse_length<Allowed>(parser)) return LengthPercentage::length(*px);
-  if (const auto fraction = parse_typed(parser, Type::Percentage, Allowed))
+  if (const auto fraction = parse_typed(parser, Type::Percentage, Allowed)) {
     return LengthPercentage::percentage(*fraction);
+  }
   if (parse_typed(parser, Type::LengthAndPercentage, Allowed)) return LengthPercentage::calc();
   return std::nullopt;
 }

@@ -17,7 +17,6 @@ struct Quantity {
 
   Type type = Type::Number;
   double value = 0;  // a fraction, px, degrees or dppx; meaningless for `LengthAndPercentage`
-  bool is_calculated = false;
 };
 
 // Any numeric literal or math function. With a `percent_basis`, percentages are lengths: fractions of that many px.

@@ -1,8 +1,7 @@
 #include "publication/resources/paths.h"
 
-#include <algorithm>
-
 #include "base/ascii.h"
+#include "base/uri.h"
 #include "base/utf8.h"
 
 namespace vesk::publication {
@@ -26,23 +25,13 @@ std::string join_epub_href(std::string_view base, std::string_view href) {
   return path.empty() ? std::string() : join_zip_path(base, path);
 }
 
-std::optional<std::string_view> uri_scheme(std::string_view href) {
-  // RFC 3986 §3.1.
-  const auto end = std::ranges::find_if_not(
-      href, [](char c) { return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.'; });
-  if (end == href.end() || *end != ':' || !is_ascii_alpha(href.front())) return std::nullopt;
-  return std::string_view(href.begin(), end);
-}
-
 bool is_external_href(std::string_view href) { return href.starts_with("//") || uri_scheme(href).has_value(); }
 
 std::string_view source_path(std::string_view href) { return href.substr(0, href.find_first_of("?#")); }
 
-std::string_view directory_of(std::string_view path) { return path.substr(0, path.size() - file_name_of(path).size()); }
-
-std::string_view file_name_of(std::string_view path) {
+std::string_view directory_of(std::string_view path) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return path.substr(0, slash == std::string_view::npos ? 0 : slash + 1);
 }
 
 std::optional<std::string> percent_decode_utf8(std::string_view text) {

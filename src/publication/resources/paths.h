@@ -14,9 +14,6 @@ namespace vesk::publication {
 // `join_zip_path` of the href's path; empty when the href has no path.
 [[nodiscard]] std::string join_epub_href(std::string_view base, std::string_view href);
 
-// What stands before the ":" of an href that has a scheme.
-[[nodiscard]] std::optional<std::string_view> uri_scheme(std::string_view href);
-
 // Whether the href has a URI scheme or starts with "//".
 [[nodiscard]] bool is_external_href(std::string_view href);
 
@@ -25,9 +22,6 @@ namespace vesk::publication {
 
 // The path up to and including its last "/"; empty when it has none.
 [[nodiscard]] std::string_view directory_of(std::string_view path);
-
-// What follows the path's last "/".
-[[nodiscard]] std::string_view file_name_of(std::string_view path);
 
 // The text with its escapes decoded; nothing when an escape is malformed or the result is not UTF-8.
 [[nodiscard]] std::optional<std::string> percent_decode_utf8(std::string_view text);

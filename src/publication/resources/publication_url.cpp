@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "base/ascii.h"
+#include "base/uri.h"
 #include "publication/resources/paths.h"
 
 namespace vesk::publication {
@@ -17,13 +16,9 @@ std::string normalize_path(std::string_view path) {
 
 std::string publication_url(std::string_view path) {
   std::string url(kPublicationBaseUrl);
-  for (const char c : normalize_path(path)) {
-    if (is_ascii_alphanumeric(c) || std::string_view("%-./_~").contains(c)) {
-      url += c;
-    } else {
-      url += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-    }
-  }
+  append_percent_encoded_if(url, normalize_path(path), [](char c) {
+    return !is_ascii_alphanumeric(c) && !std::string_view("%-./_~").contains(c);
+  });
   return url;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/scanning.h"
 #include "publication/xhtml/attributes.h"
 #include "publication/xhtml/tag_class.h"
 
@@ -61,7 +62,7 @@ class FootnoteAttributeScan {
 // The quoted value that follows an attribute's name; empty when `text` does not go on like that.
 std::string_view attribute_value_after_name(std::string_view text) {
   const auto start = std::ranges::find_if(text, [](char c) { return c != '=' && !is_ascii_whitespace(c); });
-  if (start == text.end() || (*start != '"' && *start != '\'')) return {};
+  if (start == text.end() || !is_quote(*start)) return {};
   return {start + 1, std::find(start + 1, text.end(), *start)};
 }
 

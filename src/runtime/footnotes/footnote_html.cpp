@@ -8,8 +8,8 @@
 
 #include "base/ascii.h"
 #include "base/overloaded.h"
+#include "base/uri.h"
 #include "base/white_space.h"
-#include "publication/resources/paths.h"
 
 namespace vesk::runtime {
 namespace {
@@ -40,10 +40,11 @@ Value keyword(std::string_view value, std::initializer_list<std::string_view> ke
 
 Value url(std::string_view value, std::initializer_list<std::string_view> schemes) {
   value = trim(value);
-  // Browsers skip control characters and read a backslash as a slash, so either could hide a scheme or a host.
+  // URL parsing skips control characters and reads a backslash as a slash (URL Standard §4.4), so either could hide a
+  // scheme or a host.
   const auto disguises = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\'; };
   if (value.empty() || value.starts_with("//") || std::ranges::any_of(value, disguises)) return std::nullopt;
-  const auto scheme = publication::uri_scheme(value);
+  const auto scheme = uri_scheme(value);
   return !scheme || is_one_of(*scheme, schemes) ? Value(value) : std::nullopt;
 }
 

@@ -5,7 +5,9 @@
 
 #include "base/ascii.h"
 #include "base/number.h"
+#include "base/scanning.h"
 #include "base/white_space.h"
+#include "css/syntax/trivia.h"
 
 namespace vesk::style::break_properties {
 namespace {
@@ -45,10 +47,10 @@ class Rewriter {
   Rewriter(std::string_view text, TextKind kind) : text_(text), at_name_(kind == TextKind::DeclarationList) {}
 
   std::optional<std::string> rewrite() && {
-    for (at_ = after_trivia(0); at_ < text_.size(); at_ = after_trivia(at_)) {
+    for (at_ = css::after_trivia(text_, 0); at_ < text_.size(); at_ = css::after_trivia(text_, at_)) {
       const char c = text_[at_];
       const bool was_at_name = std::exchange(at_name_, false);
-      if (c == '"' || c == '\'') {
+      if (is_quote(c)) {
         skip_string(c);
       } else if (is_name_character(c)) {
         consume_word(was_at_name);
@@ -62,21 +64,6 @@ class Rewriter {
   }
 
  private:
-  std::size_t after_comment(std::size_t at) const {
-    if (text_.substr(at, 2) != "/*") return at;
-    const std::size_t close = text_.find("*/", at + 2);
-    return close == kNowhere ? text_.size() : close + 2;
-  }
-
-  std::size_t after_trivia(std::size_t at) const {
-    while (at < text_.size()) {
-      const std::size_t next = is_ascii_whitespace(text_[at]) ? at + 1 : after_comment(at);
-      if (next == at) break;
-      at = next;
-    }
-    return at;
-  }
-
   // A line break ends a string that lacks its closing quote (CSS Syntax §4.3.5).
   void skip_string(char quote) {
     for (++at_; at_ < text_.size() && text_[at_] != quote && text_[at_] != '\n'; ++at_) {
@@ -105,7 +92,7 @@ class Rewriter {
     const std::size_t start = at_;
     while (at_ < text_.size() && is_name_character(text_[at_])) ++at_;
     if (!may_be_name) return;
-    const std::size_t colon = after_trivia(at_);
+    const std::size_t colon = css::after_trivia(text_, at_);
     if (text_.substr(colon, 1) != ":") return;
 
     const std::string_view name = text_.substr(start, at_ - start);
@@ -122,7 +109,7 @@ class Rewriter {
   bool is_ruby_align_value(std::size_t at) const {
     std::string value;
     while (at < text_.size() && !std::string_view(";{}").contains(text_[at])) {
-      if (const std::size_t next = after_comment(at); next != at) {
+      if (const std::size_t next = css::after_comment(text_, at); next != at) {
         at = next;
       } else {
         value += to_ascii_lower(text_[at++]);

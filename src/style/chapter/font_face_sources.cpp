@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/number.h"
+#include "base/scanning.h"
 #include "base/white_space.h"
 #include "publication/resources/paths.h"
 #include "style/chapter/sheet_library.h"
@@ -78,7 +79,7 @@ std::vector<std::string> parse_font_family_list(std::string_view value) {
       part += value[++at];
     } else if (c == quote) {
       quote.reset();
-    } else if (!quote && (c == '"' || c == '\'')) {
+    } else if (!quote && is_quote(c)) {
       quote = c;
     } else if (!quote && c == ',') {
       push_font_family_part(names, part);

@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/result.h"
+#include "base/scanning.h"
 #include "base/white_space.h"
 #include "css/cascade/property_names.h"
 #include "style/cascader/break_properties.h"
@@ -15,7 +16,6 @@
 namespace vesk::style {
 namespace {
 
-constexpr auto kNowhere = std::string_view::npos;
 constexpr int kMaxMediaDepth = 8;
 
 bool is_name_character(char c) { return is_ascii_alphanumeric(c) || c == '-'; }
@@ -27,12 +27,10 @@ bool has_backslash_outside_comments(std::string_view css) {
     if (c == '\\') return true;
     if (quote) {
       if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
+    } else if (is_quote(c)) {
       quote = c;
     } else if (css.substr(at, 2) == "/*") {
-      const std::size_t close = css.find("*/", at + 2);
-      if (close == kNowhere) return false;
-      at = close + 1;
+      at = end_after(css, at + 2, "*/") - 1;
     }
   }
   return false;
@@ -109,7 +107,7 @@ class CssScanner {
     if (rest_.empty()) return std::nullopt;
     const char c = rest_.front();
     rest_.remove_prefix(1);
-    if ((c == '"' || c == '\'') && !skip_string_body(c)) return std::nullopt;
+    if (is_quote(c) && !skip_string_body(c)) return std::nullopt;
     std::size_t& depth = c == '(' || c == ')' ? nesting.parentheses : nesting.brackets;
     if (c == '(' || c == '[') ++depth;
     if ((c == ')' || c == ']') && depth-- == 0) return std::nullopt;
@@ -123,8 +121,9 @@ class CssScanner {
     const std::string name = to_ascii_lower(std::string_view(rest_.begin(), std::ranges::find_if_not(rest_, in_name)));
     rest_.remove_prefix(name.size());
     if (name == "charset") return consume_charset();
-    if (name == "media")
+    if (name == "media") {
       return depth < kMaxMediaDepth && consume_prelude(Prelude::AtRule) && inventory_rules(depth + 1);
+    }
     if (name != "page" && name != "font-face") return false;
     return consume_prelude(Prelude::AtRule) &&
            consume_declarations(name == "page" ? BlockKind::StyleOrPage : BlockKind::FontFace);

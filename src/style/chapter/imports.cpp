@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "base/ascii.h"
+#include "base/scanning.h"
 #include "base/white_space.h"
+#include "css/syntax/trivia.h"
 
 namespace vesk::style {
 namespace {
@@ -12,28 +14,6 @@ namespace {
 constexpr auto kNowhere = std::string_view::npos;
 constexpr std::string_view kImport = "@import";
 constexpr std::string_view kUrlFunction = "url(";
-
-bool is_quote(char c) { return c == '"' || c == '\''; }
-
-// The offset just past the next `closer`, or the end of the text.
-std::size_t past(std::string_view text, std::string_view closer, std::size_t from) {
-  const std::size_t at = text.find(closer, from);
-  return at == kNowhere ? text.size() : at + closer.size();
-}
-
-std::size_t trivia_length(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (is_ascii_whitespace(text[at])) {
-      ++at;
-    } else if (text.substr(at, 2) == "/*") {
-      at = past(text, "*/", at + 2);
-    } else {
-      break;
-    }
-  }
-  return at;
-}
 
 // A string ends with its line at the latest, so that a stray quote cannot swallow the sheet.
 std::optional<std::size_t> closing_quote(std::string_view text, std::size_t open) {
@@ -86,21 +66,22 @@ std::optional<std::string_view> imported_url(std::string_view prelude) {
 
 }  // namespace
 
-SheetText split_imports(std::string_view css) {
+SheetText split_imports(std::string_view text) {
   SheetText sheet;
   const auto keep = [&](std::size_t length) {
-    sheet.body += css.substr(0, length);
-    css.remove_prefix(length);
+    sheet.body += text.substr(0, length);
+    text.remove_prefix(length);
   };
-  for (keep(trivia_length(css));; keep(trivia_length(css))) {
-    if (starts_with_ignoring_ascii_case(css, "@charset")) {
-      keep(past(css, ";", 0));
-    } else if (starts_with_ignoring_ascii_case(css, kImport)) {
-      const std::string_view prelude = prelude_of(css.substr(kImport.size()));
+  while (true) {
+    keep(css::after_trivia(text, 0));
+    if (starts_with_ignoring_ascii_case(text, "@charset")) {
+      keep(end_after(text, 0, ";"));
+    } else if (starts_with_ignoring_ascii_case(text, kImport)) {
+      const std::string_view prelude = prelude_of(text.substr(kImport.size()));
       if (const auto url = imported_url(trim_start(prelude))) sheet.imports.push_back(*url);
-      css.remove_prefix(std::min(kImport.size() + prelude.size() + 1, css.size()));
+      text.remove_prefix(std::min(kImport.size() + prelude.size() + 1, text.size()));
     } else {
-      keep(css.size());
+      keep(text.size());
       return sheet;
     }
   }

@@ -13,6 +13,6 @@ struct SheetText {
   std::string body;                       // The text without any of its leading @import rules.
 };
 
-SheetText split_imports(std::string_view css);
+SheetText split_imports(std::string_view text);
 
 }  // namespace vesk::style

@@ -13,23 +13,20 @@ std::string debug_form(const CascaderSourceRejection& rejection) {
     return fmt::format("{} {{ source_index: {}{} }}", name, rejection.source_index, fields);
   };
   constexpr std::string_view kFirstIssue = ", issue_index: 0";
-  return std::visit(Overloaded{
-                        [&](Rejection::SelectionIssue) { return form("SelectionIssue", kFirstIssue); },
-                        [&](Rejection::MediaEnvironmentIssue) { return form("MediaEnvironmentIssue", kFirstIssue); },
-                        [&](const Rejection::ExternalStylesheetMissing& missing) {
-                          return form("ExternalStylesheetMissing", ", resolved_href: " + quoted(missing.resolved_href));
-                        },
-                        [&](const Rejection::ExternalStylesheetAmbiguous& ambiguous) {
-                          return form("ExternalStylesheetAmbiguous",
-                                      fmt::format(", resolved_href: {}, matches: {}", quoted(ambiguous.resolved_href),
-                                                  ambiguous.matches));
-                        },
-                        [&](Rejection::BackslashEscape) { return form("BackslashEscape", ""); },
-                        [&](const Rejection::UnsupportedProperty& property) {
-                          return form("UnsupportedProperty", ", name: " + quoted(property.name));
-                        },
-                    },
-                    rejection.reason);
+  return match(
+      rejection.reason, [&](Rejection::SelectionIssue) { return form("SelectionIssue", kFirstIssue); },
+      [&](Rejection::MediaEnvironmentIssue) { return form("MediaEnvironmentIssue", kFirstIssue); },
+      [&](const Rejection::ExternalStylesheetMissing& missing) {
+        return form("ExternalStylesheetMissing", ", resolved_href: " + quoted(missing.resolved_href));
+      },
+      [&](const Rejection::ExternalStylesheetAmbiguous& ambiguous) {
+        return form("ExternalStylesheetAmbiguous", fmt::format(", resolved_href: {}, matches: {}",
+                                                               quoted(ambiguous.resolved_href), ambiguous.matches));
+      },
+      [&](Rejection::BackslashEscape) { return form("BackslashEscape", ""); },
+      [&](const Rejection::UnsupportedProperty& property) {
+        return form("UnsupportedProperty", ", name: " + quoted(property.name));
+      });
 }
 
 }  // namespace vesk::style

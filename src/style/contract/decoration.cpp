@@ -1,19 +1,12 @@
 #include "style/contract/decoration.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "base/ascii.h"
+#include "base/uri.h"
 
 namespace vesk::style {
 
-bool has_absolute_url_scheme(std::string_view text) {
-  const auto continues_scheme = [](char c) {
-    return is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
-  };
-  const auto scheme_end = std::find_if_not(text.begin(), text.end(), continues_scheme);
-  return scheme_end != text.end() && *scheme_end == ':' && is_ascii_alpha(text.front());
-}
+bool has_absolute_url_scheme(std::string_view text) { return uri_scheme(text).has_value(); }
 
 std::expected<ResolvedUrl, ResolvedUrlError> ResolvedUrl::make(std::string_view url) {
   if (url.empty()) return std::unexpected(ResolvedUrlError::Empty);
