@@ -32,6 +32,7 @@ std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t ch
   }
   VESK_TRY(paginated, paginate_chapter(*engine_, inputs, config_));
   append(chapter_index, std::move(inputs), digest_chapter(paginated));
+  make_room_for(paginated.pages.size());
   keep(chapters_.back(), std::move(paginated));
   return {};
 }
@@ -60,6 +61,7 @@ std::expected<FragmentPageRef, std::string> FragmentBuiltLayout::page(std::size_
       kept != materialized_.end()) {
     std::rotate(kept, kept + 1, materialized_.end());
   } else {
+    make_room_for(record->pages.count);
     VESK_TRY(paginated, paginate_chapter(*engine_, record->inputs, config_));
     if (paginated.pages.size() != record->pages.count) {
       return std::unexpected(fmt::format("chapter {} rebuilt to {} pages, the page table recorded {}",
@@ -70,12 +72,17 @@ std::expected<FragmentPageRef, std::string> FragmentBuiltLayout::page(std::size_
   return FragmentPageRef{materialized_.back().chapter, page - record->pages.first};
 }
 
+void FragmentBuiltLayout::make_room_for(std::size_t pages) {
+  while (materialized_pages_ + pages > kMaterializedPageBudget && materialized_.size() >= kChaptersAlwaysKept) {
+    release_one();
+  }
+}
+
 void FragmentBuiltLayout::keep(const FragmentBackendChapter& record, PaginatedChapter paginated) {
   materialized_.push_back(
       {record.chapter_index, std::make_shared<MaterializedChapter>(std::move(paginated), record.digest.pages, config_,
                                                                    engine_->paint_family_policy())});
   materialized_pages_ += record.pages.count;
-  while (materialized_pages_ > kMaterializedPageBudget && materialized_.size() > kChaptersAlwaysKept) release_one();
 }
 
 bool FragmentBuiltLayout::release_one() {

@@ -54,6 +54,8 @@ class FragmentBuiltLayout {
   };
 
   void append(std::size_t chapter_index, ChapterInputs inputs, ChapterDigest digest);
+  // For one more chapter, of that many pages.
+  void make_room_for(std::size_t pages);
   void keep(const FragmentBackendChapter& record, PaginatedChapter paginated);
 
   RuntimeFragmentEngine* engine_;
