@@ -25,7 +25,7 @@ void expect_chapters_to_match(const std::shared_ptr<RuntimeDocument>& document, 
     ASSERT_EQ(chapter.layout().page_count(), record.pages.count);
     for (std::size_t page = 0; page < record.pages.count; ++page) {
       ASSERT_EQ(chapter.text(page).text, record.text_of(record.pages.first + page).text);
-      ASSERT_EQ(chapter.text(page).runs, record.text_of(record.pages.first + page).runs);
+      ASSERT_EQ(chapter.text(page).runs, record.text_of(record.pages.first + page).unpack().runs);
     }
     if (record.chapter_index < 3) {
       EXPECT_EQ(chapter.painted(record.pages.count - 1), book.painted(record.pages.end() - 1));

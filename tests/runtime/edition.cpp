@@ -83,7 +83,7 @@ RuntimeRevision& Edition::revision() const { return *must(document_->revisions()
 const SearchPageText& Edition::text(std::size_t page) const {
   const FragmentBackendChapter* chapter = layout().chapter_of_page(page);
   if (chapter == nullptr) throw std::runtime_error(unknown_page(page).error());
-  return chapter->text_of(page);
+  return texts_.try_emplace(page, chapter->text_of(page).unpack()).first->second;
 }
 
 std::vector<std::string> Edition::page_texts() const {

@@ -2,6 +2,7 @@
 // digit 10 and a space 5, and the content box holds four lines of ten ideographs.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,7 +72,7 @@ class Edition {
 
   const SearchPageText& text(std::size_t page) const;
   std::vector<std::string> page_texts() const;
-  // Good until its chapter is evicted.
+  // Good until a few other pages have been asked for.
   const PageArtifact& artifact(std::size_t page) const { return must(layout().page(page)).artifact(); }
   std::string painted(std::size_t page) const;
 
@@ -86,6 +87,7 @@ class Edition {
  private:
   std::shared_ptr<RuntimeDocument> document_;
   RuntimeRevisionHandle handle_;
+  mutable std::map<std::size_t, SearchPageText> texts_;
 };
 
 std::vector<Rect> rects_of(std::span<const TextRangeRect> pieces);

@@ -45,7 +45,8 @@ std::optional<TextPosition> address_on_page(const SearchPageText& text, std::siz
 std::optional<TextPosition> address_at_source_point(const FragmentBackendChapter& chapter,
                                                     const RuntimeSourcePoint& point, RangeEnd end) {
   for (std::size_t page = chapter.pages.first; page < chapter.pages.end(); ++page) {
-    if (const auto position = address_on_page(chapter.text_of(page), page, point, end)) return position;
+    if (!chapter.text_of(page).shows(point.path)) continue;
+    if (const auto position = address_on_page(chapter.text_of(page).unpack(), page, point, end)) return position;
   }
   return std::nullopt;
 }
@@ -56,11 +57,11 @@ bool are_siblings(const publication::SourcePath* a, const publication::SourcePat
 
 // A run, with the page that holds it.
 struct PageRun {
-  const SearchPageText* page = nullptr;
+  std::shared_ptr<const SearchPageText> page;
   const FragmentRunRecord* run = nullptr;
 };
 
-std::string_view separator_between(PageRun before, PageRun after) {
+std::string_view separator_between(const PageRun& before, const PageRun& after) {
   if (before.page == after.page && before.run->paragraph == after.run->paragraph) {
     const auto next_break = std::ranges::lower_bound(after.page->forced_breaks, before.run->byte_start);
     return next_break != after.page->forced_breaks.end() && *next_break < after.run->byte_start ? "\n" : "";
@@ -78,7 +79,7 @@ std::optional<RuntimeExactSourceRange> range_between(FragmentBuiltLayout& layout
     const SearchPageText& text = page_ref->artifact().text_positions();
     const std::size_t run_end = page == end.page ? end.run + 1 : text.runs.size();
     for (std::size_t index = page == start.page ? start.run : 0; index < run_end; ++index) {
-      const PageRun here{&text, &text.runs[index]};
+      const PageRun here{{page_ref->page_artifact, &text}, &text.runs[index]};
       const std::uint32_t from = std::max(start, {page, index, 0}).offset;
       const std::uint32_t to = std::min(end, {page, index, here.run->length()}).offset;
       if (from >= to) continue;

@@ -90,7 +90,8 @@ std::optional<std::size_t> project_source_point(const FragmentBackendChapter& ch
   std::size_t best_page = 0;
   std::uint64_t reach = 0;
   for (std::size_t page = chapter.pages.first; page < chapter.pages.end(); ++page) {
-    const SearchPageText& text = chapter.text_of(page);
+    if (!chapter.text_of(page).shows(point.path)) continue;
+    const SearchPageText text = chapter.text_of(page).unpack();
     for (const std::size_t run : text.runs_of(point.path)) {
       const std::uint64_t start = *text.source_start(text.runs[run]);
       reach = std::max(reach, start + text.runs[run].length());
@@ -109,7 +110,7 @@ std::expected<RuntimePageReadingAnchor, std::string> get_page_reading_anchor(Cha
   RuntimeSourceLocator locator{.href = sources.href_of(chapter->chapter_index),
                                .progression = progression_at_page(chapter->pages, page)};
   if (const auto index = sources.ensure_source_chapter_index(chapter->chapter_index)) {
-    point_at_first_text(locator, chapter->text_of(page), **index);
+    point_at_first_text(locator, chapter->text_of(page).unpack(), **index);
   }
   return RuntimePageReadingAnchor{std::move(locator), position_of(layout, page)};
 }

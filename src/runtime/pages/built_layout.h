@@ -21,7 +21,7 @@ struct FragmentBackendChapter {
   ChapterInputs inputs;
   ChapterDigest digest;
 
-  const SearchPageText& text_of(std::size_t page) const { return digest.pages[page - pages.first]; }
+  const PackedPageText& text_of(std::size_t page) const { return digest.pages[page - pages.first]; }
 };
 
 class FragmentBuiltLayout {

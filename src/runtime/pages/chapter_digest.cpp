@@ -52,8 +52,7 @@ class DigestBuilder final : public PageVisitor {
   void add_page(const layout::BoxFragment& root) {
     visit_box(root, {.height = root.height}, 0);
     walk_page(root, *this);
-    // The copy is exactly as large as it has to be, and the builder keeps its buffers.
-    digest_.pages.push_back(page_);
+    digest_.pages.emplace_back(page_);
     page_.clear();
     paragraph_ends_.clear();
   }

@@ -8,13 +8,13 @@
 
 #include <absl/container/flat_hash_map.h>
 
-#include "runtime/pages/page_text.h"
+#include "runtime/pages/packed_page_text.h"
 #include "runtime/pages/pagination.h"
 
 namespace vesk::runtime {
 
 struct ChapterDigest {
-  std::vector<SearchPageText> pages;
+  std::vector<PackedPageText> pages;
   // For the ids of boxes and images: the first page on which the element has a height, else its first page at all. A
   // section whose heading has moved on leaves an empty box behind.
   absl::flat_hash_map<std::string, std::size_t> page_anchors;

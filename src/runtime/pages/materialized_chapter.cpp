@@ -14,7 +14,7 @@ constexpr std::size_t kScalesKeptPerPage = 2;
 
 }  // namespace
 
-MaterializedChapter::MaterializedChapter(PaginatedChapter chapter, std::span<const SearchPageText> texts,
+MaterializedChapter::MaterializedChapter(PaginatedChapter chapter, std::span<const PackedPageText> texts,
                                          LayoutConfig config, const render::PaintFamilyPolicy& families)
     : chapter_(std::move(chapter)), texts_(texts), config_(std::move(config)), families_(families) {}
 
@@ -38,7 +38,8 @@ MaterializedChapter::FragmentBackendPage& MaterializedChapter::recall(std::size_
     std::rotate(kept, kept + 1, recent_pages_.end());
   } else {
     if (recent_pages_.size() == kPagesKept) recent_pages_.erase(recent_pages_.begin());
-    recent_pages_.push_back({page, std::make_shared<PageArtifact>(chapter_, page, checked_at(texts_, page), config_)});
+    recent_pages_.push_back(
+        {page, std::make_shared<PageArtifact>(chapter_, page, checked_at(texts_, page).unpack(), config_)});
   }
   return recent_pages_.back();
 }

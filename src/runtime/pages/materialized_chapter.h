@@ -11,6 +11,7 @@
 
 #include "render/display_command.h"
 #include "render/family_stack.h"
+#include "runtime/pages/packed_page_text.h"
 #include "runtime/pages/page_artifact.h"
 #include "runtime/pages/pagination.h"
 
@@ -19,7 +20,7 @@ namespace vesk::runtime {
 class MaterializedChapter {
  public:
   // `texts` and `families` have to outlive it.
-  MaterializedChapter(PaginatedChapter chapter, std::span<const SearchPageText> texts, LayoutConfig config,
+  MaterializedChapter(PaginatedChapter chapter, std::span<const PackedPageText> texts, LayoutConfig config,
                       const render::PaintFamilyPolicy& families);
 
   std::size_t page_count() const { return chapter_.pages.size(); }
@@ -46,7 +47,7 @@ class MaterializedChapter {
   std::expected<render::DisplayCommands, std::string> paint_page(std::size_t page, double scale) const;
 
   PaginatedChapter chapter_;
-  std::span<const SearchPageText> texts_;
+  std::span<const PackedPageText> texts_;
   LayoutConfig config_;
   const render::PaintFamilyPolicy& families_;
   std::vector<FragmentBackendPage> recent_pages_;  // The least recently used first.

@@ -110,23 +110,23 @@ class PageArtifact::Collector final : public PageVisitor {
   const layout::ChapterFormattingTree& source_;
 };
 
-PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, const SearchPageText& text,
+PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
                            const LayoutConfig& config)
-    : text_(&text) {
+    : text_(std::move(text)) {
   if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
-  runs_.reserve(text.runs.size());
+  runs_.reserve(text_.runs.size());
   Collector collector(*this, chapter.source);
   walk_page(checked_at(chapter.pages, page_in_chapter), collector);
-  invariant(runs_.size() == text.runs.size(), "a page has the runs that it was recorded with");
+  invariant(runs_.size() == text_.runs.size(), "a page has the runs that it was recorded with");
 }
 
 std::vector<PageArtifactTarget> PageArtifact::targets() const {
   std::vector<PageArtifactTarget> all;
   all.reserve(runs_.size() + links_.size() + images_.size());
   for (std::size_t run = 0; run < runs_.size(); ++run) {
-    all.push_back({.text = std::string(text_->text_of(text_->runs[run])),
+    all.push_back({.text = std::string(text_.text_of(text_.runs[run])),
                    .href = href_of(runs_[run].link),
-                   .key = text_->runs[run].key,
+                   .key = text_.runs[run].key,
                    .rect = to_page(runs_[run].line_box)});
   }
   all.insert(all.end(), links_.begin(), links_.end());
@@ -137,7 +137,7 @@ std::vector<PageArtifactTarget> PageArtifact::targets() const {
 std::vector<TextRangeRect> PageArtifact::text_range_geometry(PageAddress start, PageAddress end) const {
   std::vector<TextRangeRect> rects;
   for (std::size_t index = 0; index < runs_.size(); ++index) {
-    const FragmentRunRecord& run = text_->runs[index];
+    const FragmentRunRecord& run = text_.runs[index];
     if (run.key < start.key || run.key > end.key) continue;
     const std::uint32_t from = run.key == start.key ? start.offset : 0;
     const std::uint32_t to = run.key == end.key ? std::min(end.offset, run.length()) : run.length();
@@ -147,7 +147,7 @@ std::vector<TextRangeRect> PageArtifact::text_range_geometry(PageAddress start, 
 }
 
 TextRangeRect PageArtifact::cut_run(std::size_t run, std::uint32_t start, std::uint32_t end) const {
-  const FragmentRunRecord& record = checked_at(text_->runs, run);
+  const FragmentRunRecord& record = checked_at(text_.runs, run);
   Rect rect = runs_[run].glyph_box;
   const double unit = rect.width / record.length();
   rect.x += unit * (runs_[run].right_to_left ? record.length() - end : start);
@@ -155,11 +155,11 @@ TextRangeRect PageArtifact::cut_run(std::size_t run, std::uint32_t start, std::u
   return {to_page(rect), record.key, start, end};
 }
 
-std::string PageArtifact::text_fingerprint() const { return to_hex(sha256(as_bytes(text_->text))); }
+std::string PageArtifact::text_fingerprint() const { return to_hex(sha256(as_bytes(text_.text))); }
 
 std::string PageArtifact::runs_fingerprint() const {
   std::string joined;
-  for (const FragmentRunRecord& run : text_->runs) joined += text_->text_of(run);
+  for (const FragmentRunRecord& run : text_.runs) joined += text_.text_of(run);
   return to_hex(sha256(as_bytes(joined)));
 }
 

@@ -52,15 +52,15 @@ struct TextRangeRect {
 
 class PageArtifact {
  public:
-  // `text` is that page's, and has to outlive the artifact.
-  PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, const SearchPageText& text,
+  // `text` is that page's.
+  PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
                const LayoutConfig& config);
 
   // In pre-order.
   std::span<const PageArtifactSemanticNode> semantic_nodes() const { return semantic_nodes_; }
   // The runs, then the links, then the images.
   std::vector<PageArtifactTarget> targets() const;
-  const SearchPageText& text_positions() const { return *text_; }
+  const SearchPageText& text_positions() const { return text_; }
   // Nothing when `end` lies before `start`.
   std::vector<TextRangeRect> text_range_geometry(PageAddress start, PageAddress end) const;
 
@@ -84,7 +84,7 @@ class PageArtifact {
 
   Rect to_page(const Rect& laid_out) const { return column_ ? column_->to_page(laid_out) : laid_out; }
 
-  const SearchPageText* text_;
+  SearchPageText text_;
   std::optional<paint::VerticalColumn> column_;
   std::vector<RunGeometry> runs_;  // One for each of the text's.
   std::vector<PageArtifactTarget> links_;

@@ -6,13 +6,16 @@
 
 namespace vesk::runtime {
 
+bool PageText::shows(const publication::SourcePath& path) const {
+  return std::ranges::any_of(paths, [&](const auto& shown) { return *shown == path; });
+}
+
 std::string_view SearchPageText::text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const {
   return slice_utf16(std::string_view(text).substr(run.byte_start), from, to);
 }
 
 std::vector<std::size_t> SearchPageText::runs_of(const publication::SourcePath& path) const {
   std::vector<std::size_t> found;
-  if (std::ranges::none_of(paths, [&](const auto& shown) { return *shown == path; })) return found;
   for (std::size_t index = 0; index < runs.size(); ++index) {
     if (runs[index].segment_count > 0 && *path_of(runs[index]) == path) found.push_back(index);
   }

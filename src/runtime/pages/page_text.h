@@ -49,7 +49,7 @@ struct FragmentRunRecord {
   std::uint32_t end = 0;
   std::uint32_t byte_start = 0;
   layout::FormattingNodeId paragraph;
-  std::uint32_t source = kNoSource;  // In `SearchPageText::paths`.
+  std::uint32_t source = kNoSource;  // In `PageText::paths`.
   std::uint32_t first_segment = 0;   // Range in `SearchPageText::segments`.
   std::uint32_t segment_count = 0;
 
@@ -58,17 +58,24 @@ struct FragmentRunRecord {
   bool operator==(const FragmentRunRecord&) const = default;
 };
 
-struct SearchPageText {
+// What can be said of a page's text without its runs.
+struct PageText {
   // The runs in document order, with a line feed before each further line.
   std::string text;
   std::uint32_t length = 0;
-  std::vector<FragmentRunRecord> runs;
   std::vector<std::shared_ptr<const publication::SourcePath>> paths;
-  std::vector<RunSegment> segments;
 
   // The byte offsets, ascending, of those line feeds that lie between two lines of one paragraph.
   std::vector<std::uint32_t> soft_wraps;
   std::vector<std::uint32_t> forced_breaks;
+
+  // Whether a run comes from that text node.
+  bool shows(const publication::SourcePath& path) const;
+};
+
+struct SearchPageText : PageText {
+  std::vector<FragmentRunRecord> runs;
+  std::vector<RunSegment> segments;  // Those of all the runs, in their order.
 
   // Null for text that layout made up.
   const publication::SourcePath* path_of(const FragmentRunRecord& run) const {

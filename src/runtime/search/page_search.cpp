@@ -166,11 +166,15 @@ PageSearcher::PageSearcher(const RuntimeSearchRequest& request)
   append_folded(query_, request.query, case_sensitive_);
 }
 
-std::vector<SearchResultDetail> PageSearcher::search_page(const SearchPageText& page, std::size_t limit) {
-  fold_page(page);
+std::vector<SearchResultDetail> PageSearcher::search_page(const PackedPageText& packed, std::size_t limit) {
+  fold_page(packed);
+  std::optional<std::size_t> found = find_from(0);
+  if (!found) return {};
+
+  const SearchPageText page = packed.unpack();
   std::vector<SearchResultDetail> hits;
   Unfolder unfolder(page, case_sensitive_);
-  for (auto found = find_from(0); found && hits.size() < limit; found = find_from(*found + query_.size())) {
+  for (; found && hits.size() < limit; found = find_from(*found + query_.size())) {
     const auto [start, end] = unfolder.unfold(*found, *found + query_.size());
     const std::span<const FragmentRunRecord> runs = runs_under(page, start, end);
     if (!runs.empty()) hits.push_back(describe_hit(page, runs, start, end));
@@ -178,7 +182,7 @@ std::vector<SearchResultDetail> PageSearcher::search_page(const SearchPageText& 
   return hits;
 }
 
-void PageSearcher::fold_page(const SearchPageText& page) {
+void PageSearcher::fold_page(const PageText& page) {
   const std::string_view text = page.text;
   folded_.clear();
   std::size_t line_start = 0;

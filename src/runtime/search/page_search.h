@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/locate/source_locator.h"
-#include "runtime/pages/page_text.h"
+#include "runtime/pages/packed_page_text.h"
 
 namespace vesk::runtime {
 
@@ -37,10 +37,10 @@ class PageSearcher {
   explicit PageSearcher(const RuntimeSearchRequest& request);
 
   // The first `limit` hits, in text order. They never overlap.
-  std::vector<SearchResultDetail> search_page(const SearchPageText& page, std::size_t limit);
+  std::vector<SearchResultDetail> search_page(const PackedPageText& packed, std::size_t limit);
 
  private:
-  void fold_page(const SearchPageText& page);
+  void fold_page(const PageText& page);
   std::optional<std::size_t> find_from(std::size_t position) const;
 
   bool case_sensitive_;
