@@ -13,7 +13,7 @@ namespace vesk {
 template <std::integral To, std::floating_point From>
 constexpr To saturating_cast(From value) {
   using Limits = std::numeric_limits<To>;
-  if (value != value) return 0;
+  if (__builtin_isnan(value)) return 0;
   if (value <= static_cast<From>(Limits::min())) return Limits::min();
   if (value >= static_cast<From>(Limits::max())) return Limits::max();
   return static_cast<To>(value);
