@@ -88,7 +88,7 @@ TEST(PaintedChapter, AnImageKeepsItsProportions) {
 }
 
 TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
-  EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-top: 2px solid red; border-left: 4px solid blue">三</div>)",
+  EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-right: 2px solid red; border-top: 4px solid blue">三</div>)",
                        Writing::Vertical),
             R"(
 text "一" 95,0 20x20

@@ -231,5 +231,33 @@ TEST(LayoutProjection, InheritsTheBorderModelButNotBreaks) {
   EXPECT_EQ(chapter.layout_style().border_spacing.vertical.value(), 16);
 }
 
+// A vertical line is laid out as a horizontal one and turned a quarter turn clockwise, so layout sees the right side
+// first in the block axis and the top first in the inline axis; an image keeps its own width and height.
+TEST(LayoutProjection, TurnsTheSidesOfVerticalText) {
+  const StyledChapter chapter({
+      .head = "<style>html { writing-mode: vertical-rl } p, img { margin: 1px 2px 3px 4px; padding: 5px 6px 7px 8px;"
+              " width: 10px; height: 20px; max-height: 30px; border-top: 1px solid; border-top-left-radius: 2px 3px }"
+              "</style>",
+      .body = R"(<p id="p">text</p><div><img id="img" src="a.png" alt=""/></div>)",
+  });
+  const LayoutStyle& block = chapter.layout_style("p");
+  EXPECT_EQ(block.margin, (PhysicalSides<LengthPercentageOrAuto>{{px(2)}, {px(3)}, {px(4)}, {px(1)}}));
+  EXPECT_EQ(block.padding.map([](auto side) { return side.value; }),
+            (PhysicalSides<LengthPercentage>{px(6), px(7), px(8), px(5)}));
+  EXPECT_TRUE(block.width == PreferredSize::of(px(20)));
+  EXPECT_TRUE(block.height == PreferredSize::of(px(10)));
+  EXPECT_EQ(block.max_width, px(30));
+
+  const LayoutStyle& image = chapter.layout_style("img");
+  EXPECT_EQ(image.margin, block.margin);
+  EXPECT_TRUE(image.width == PreferredSize::of(px(10)));
+  EXPECT_TRUE(image.height == PreferredSize::of(px(20)));
+
+  const InlineFragmentStyle& fragment = chapter.inline_style("p").fragment;
+  EXPECT_EQ(fragment.border.left.width.value(), 1);
+  EXPECT_EQ(fragment.border.top.width.value(), 0);
+  EXPECT_EQ(fragment.border_radius.bottom_left, (CornerRadius{px(3), px(2)}));
+}
+
 }  // namespace
 }  // namespace vesk::style

@@ -106,7 +106,8 @@ TEST(Styler, AppliesTheBuiltInSheetToXhtmlAlone) {
   EXPECT_EQ(chapter.layout_style("nested").margin, kZeroMargins);
   EXPECT_EQ(chapter.layout_style("td").cell_vertical_align, CellVerticalAlign::Middle);
   EXPECT_EQ(chapter.layout_style("td").border_spacing.horizontal.value(), 2);
-  EXPECT_EQ(chapter.layout_style("vertical").margin.right.as_length(), 16);
+  // The block axis of vertical text starts at the right, which layout, turned a quarter, sees as the top.
+  EXPECT_EQ(chapter.layout_style("vertical").margin.top.as_length(), 16);
   EXPECT_EQ(chapter.layout_style("foreign").display.outside, LayoutDisplayOutside::Inline);
 }
 

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "style/cascader/break_properties.h"
 #include "style/cascader/projection/keywords.h"
+#include "style/cascader/projection/line_frame.h"
 #include "style/cascader/projection/paint.h"
 
 namespace vesk::style::projection {
@@ -141,7 +142,8 @@ StyleTableResult<InlineStyleTable> project_inline(const DomStorage& dom, const c
     if (entry->second) {
       VESK_CHECK(table.assign(node.index, *entry->second));
     } else if (is_new) {
-      auto record = projector.project(*style);
+      auto record = is_turned(*style) ? projector.project(in_line_frame(*style, ReplacedSize::Turned))
+                                      : projector.project(*style);
       if (!record) continue;
       if (language) record->text.language = dom.language(*language);
       VESK_ASSIGN(entry->second, table.intern_for_node(node.index, *std::move(record)));

@@ -9,6 +9,7 @@
 #include "style/cascader/break_properties.h"
 #include "style/cascader/projection/checker.h"
 #include "style/cascader/projection/keywords.h"
+#include "style/cascader/projection/line_frame.h"
 
 namespace vesk::style::projection {
 namespace {
@@ -100,23 +101,34 @@ std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
   });
 }
 
-LayoutStyle project(const css::ComputedStyle& style) {
+LayoutStyle project_in_frame(const css::ComputedStyle& style) {
   if (const auto record = project_strictly(style)) return *record;
   LayoutStyle plain = anonymous_block_style();
   plain.display = display(style.display);
   return plain;
 }
 
+// Images are sized as they stand on the page, and only then turned with their line.
+bool is_replaced(const css::Element& element) {
+  return element.local_name == "img" || element.local_name == "svg" || element.local_name == "image";
+}
+
+LayoutStyle project(const css::ComputedStyle& style, const css::Element& element) {
+  if (!is_turned(style)) return project_in_frame(style);
+  return project_in_frame(in_line_frame(style, is_replaced(element) ? ReplacedSize::Physical : ReplacedSize::Turned));
+}
+
 }  // namespace
 
 StyleTableResult<LayoutStyleTable> project_layout(const DomStorage& dom, const css::DocumentStyles& styles) {
   LayoutStyleTable table(dom.node_count());
-  absl::flat_hash_map<const css::ComputedStyle*, LayoutStyleId> ids;
+  absl::flat_hash_map<std::pair<const css::ComputedStyle*, bool>, LayoutStyleId> ids;
   for (css::ElementIndex element = 0; element < dom.elements().size(); ++element) {
     const css::ComputedStyle* style = styles.style(element);
     if (!style) continue;
-    const auto [entry, is_new] = ids.try_emplace(style);
-    if (is_new) VESK_ASSIGN(entry->second, table.intern(project(*style)));
+    const css::Element& source = dom.document().element(element);
+    const auto [entry, is_new] = ids.try_emplace({style, is_replaced(source)});
+    if (is_new) VESK_ASSIGN(entry->second, table.intern(project(*style, source)));
     VESK_CHECK(table.assign(dom.elements()[element].node.index, entry->second));
   }
   return table;
