@@ -96,6 +96,22 @@ TEST(Lower, GivesPrimitivesInDevicePixels) {
        {command::Rule{{0, 0, 20, 4}, kRed, Dotted}},
        "fill E2,2/2,2 E9.99,2/2,2 E17.98,2/2,2 #ff0000",
        "fill E6,6/6,6 E29.97,6/6,6 E53.94,6/6,6 #ff0000"},
+      {"square dots stay on whole px, with one at each end",
+       {command::Rule{{0, 0, 10, 1}, kRed, Dotted}},
+       "fill 0,0 2x1 #ff0000\nfill 3,0 1x1 #ff0000\nfill 5,0 1x1 #ff0000\nfill 7,0 1x1 #ff0000\nfill 9,0 1x1 #ff0000",
+       "fill 0,0 6x3 #ff0000\nfill 9,0 3x3 #ff0000\nfill 15,0 3x3 #ff0000\nfill 21,0 3x3 #ff0000\nfill 27,0 3x3 "
+       "#ff0000"},
+      {"shaded styles are solid, and mitred where the style changes",
+       {bordered({0, 0, 20, 10}, {2, 2, 2, 2}, {{kRed, Groove}, {kRed, Ridge}, {kRed, Outset}, {kRed, Inset}})},
+       "fill 0,0 20x2 #ff0000\nfill 0,8 20x2 #ff0000\nfill M0,0 L2,2 L2,8 L0,10 Z #ff0000\n"
+       "fill M20,0 L18,2 L18,8 L20,10 Z #ff0000",
+       "fill 0,0 60x6 #ff0000\nfill 0,24 60x6 #ff0000\nfill M0,0 L6,6 L6,24 L0,30 Z #ff0000\n"
+       "fill M60,0 L54,6 L54,24 L60,30 Z #ff0000"},
+      {"a percentage radius makes ellipses",
+       {command::Block{{0, 0, 40, 20}, {ReaderBackgroundPaint{kRed}, percent(25)}}},
+       "fill M10,0 L30,0 A30,5/10,5 L40,15 A30,15/10,5 L10,20 A10,15/10,5 L0,5 A10,5/10,5 Z #ff0000 covers=0,0 40x20",
+       "fill M30,0 L90,0 A90,15/30,15 L120,45 A90,45/30,15 L30,60 A30,45/30,15 L0,15 A30,15/30,15 Z #ff0000 "
+       "covers=0,0 120x60"},
       {"an opaque background is snapped, and remembers its box",
        {command::Block{{0.4, 0.6, 10.2, 5}, ReaderBlockPaint::filled(kRed)}},
        "fill 0,1 11x5 #ff0000 covers=0.4,0.6 10.2x5",
