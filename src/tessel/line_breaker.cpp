@@ -50,6 +50,10 @@ class BreakLines::Fitter {
     const ClusterData& cluster = layout_.clusters[at_.cluster];
     if (is_newline(cluster.character)) {
       ++at_.cluster;
+      // A carriage return and a line feed together end one line.
+      const bool is_crlf =
+          cluster.character == U'\r' && at_.cluster < text_end && layout_.clusters[at_.cluster].character == U'\n';
+      if (is_crlf) ++at_.cluster;
       return BreakReason::Explicit;
     }
     const ResolvedStyle& style = layout_.styles[cluster.style_index];

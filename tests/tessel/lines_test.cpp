@@ -58,6 +58,7 @@ TEST_F(Lines, Break) {
       {"never between a base and its mark", {"x\u0301x\u0301", {break_word}}, 1, "x\u0301!x\u0301"},
       {"no wrapping, but for newlines", {"00 22\n33 44", {nowrap, break_word}}, 8, "00 22¶33 44"},
       {"a newline at the end leaves an empty line", {"0\n\n"}, 99, "0¶¶"},
+      {"a carriage return and a line feed are one newline", {"0\r\n2\r\r\n"}, 99, "0¶2¶¶"},
       {"a newline that is also an opportunity", {"0\n2", {}, {}, anywhere}, 99, "0¶2"},
       {"a newline after a space", {"0 \n2", {}, {}, ascii_override}, 99, "0 ¶2"},
       {"the hook adds opportunities", {"000", {}, {}, anywhere}, 16, "00|0"},
