@@ -73,6 +73,9 @@ TEST(Archive, RefusesADamagedOrDangerousDirectory) {
       {truncated, "Invalid EPUB ZIP end of central directory"},
       {joined(joined(sound_zip(), sound_zip()), {0}), "Invalid EPUB ZIP end of central directory"},
       {make_zip({}), "Invalid EPUB ZIP central directory offset"},
+      // Of two end records that both end with the archive, the later one counts: here, an empty one in the comment.
+      {sound_zip({.comment = "PK\5\6" + std::string(18, '\0')}),
+       R"(Failed to read EPUB entry "a": specified file not found in archive)"},
       {joined(Bytes(65'537), sound_zip()), "Invalid EPUB ZIP central directory offset"},
       {patched(sound_zip(), "PK\5\6", 4, {1}), "Multi-disk EPUB ZIP archives are unsupported"},
       {patched(sound_zip(), "PK\5\6", 8, {3, 0, 3}), "Invalid or truncated EPUB ZIP central directory"},

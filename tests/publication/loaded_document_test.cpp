@@ -137,23 +137,28 @@ TEST(Loading, AScanParsesOnlyWhatItMustAndOnlyOnce) {
 
 TEST(RealBooks, OpenAndParse) {
   VESK_SKIP_WITHOUT_BOOKS();
+  // The copies that styling refuses differ only in their style sheets, so they open just the same.
   const std::map<std::string, std::size_t> spine_counts = {
-      {"ar-diet", 3},
-      {"drama-hamlet", 12},
-      {"endnotes-wealth-of-nations", 48},
-      {"fixed-layout-page-blanche", 10},
-      {"fonts-verse-waste-land", 1},
-      {"ja-figures-jlreq", 159},
-      {"ja-vertical-kusamakura", 16},
-      {"long-chapter-childrens-literature", 3},
-      {"novel-moby-dick", 145},
-      {"tables-georgia", 2},
-      {"technical-debian-policy", 25},
-      {"zh-epub2-debmake", 13},
+      {"ar-diet.epub", 3},
+      {"drama-hamlet.epub", 12},
+      {"endnotes-wealth-of-nations.epub", 48},
+      {"fixed-layout-page-blanche.epub", 10},
+      {"fonts-verse-waste-land.epub", 1},
+      {"ja-figures-jlreq.epub", 159},
+      {"ja-vertical-kusamakura.epub", 16},
+      {"long-chapter-childrens-literature.epub", 3},
+      {"novel-moby-dick.epub", 145},
+      {"tables-georgia.epub", 2},
+      {"technical-debian-policy.epub", 25},
+      {"zh-epub2-debmake.epub", 13},
+      {"refused/fonts-verse-waste-land.epub", 1},
+      {"refused/ja-vertical-kusamakura.epub", 16},
+      {"refused/long-chapter-childrens-literature.epub", 3},
   };
+  for (const std::string& name : testing::book_names()) EXPECT_TRUE(spine_counts.contains(name)) << name;
   for (const auto& [name, spine_count] : spine_counts) {
     SCOPED_TRACE(name);
-    auto document = open_document_with_chapter_loading_owned(testing::read_book(name + ".epub")).value();
+    auto document = open_document_with_chapter_loading_owned(testing::read_book(name)).value();
     EXPECT_EQ(document.chapters().size(), spine_count);
     EXPECT_NE(document.metadata().title, "");
     EXPECT_FALSE(document.toc().empty());

@@ -89,7 +89,8 @@ TEST(Toc, ComesFromTheNavigationDocument) {
 
 TEST(Toc, FallsBackToTheNcx) {
   for (const std::string& navigation :
-       {nav(""), nav("<li><a>Broken</li>"), std::string(R"(<nav type="toc x"><ol><li><a>A</a></li></ol></nav>)")}) {
+       {nav(""), nav("<li><a>Broken</li>"), std::string(R"(<nav type="toc x"><ol><li><a>A</a></li></ol></nav>)"),
+        std::string(R"(<nav xmlns:o="urn:o" o:type="toc"><ol><li><a>A</a></li></ol></nav>)")}) {
     EXPECT_EQ(dump(toc_of(navigation, kNcx)), "(One 2.html#x(Two 2.html#x))(Three toc.ncx)") << navigation;
   }
   EXPECT_THAT(toc_of("", "<ncx>"), IsEmpty());

@@ -1,8 +1,12 @@
+#include <algorithm>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "base/bytes.h"
 #include "publication/resources/content_hash.h"
 #include "publication/resources/href_index.h"
+#include "publication/resources/href_order.h"
 #include "publication/resources/image_dimensions.h"
 #include "publication/resources/paths.h"
 #include "support/book_builder.h"
@@ -67,6 +71,13 @@ TEST(HrefIndex, TakesPathsOfManySegments) {
   ResourceHrefIndex index;
   index.insert(path, 7);
   EXPECT_EQ(index.resolve("x/" + path), 7U);
+}
+
+TEST(HrefOrder, DecidesAtTheFirstDifference) {
+  std::vector<std::string_view> hrefs = {"b.css", "A.css", "a.css", "aC", "Ab", "a", "é", "Z", "ab", "ä"};
+  std::ranges::stable_sort(hrefs, [](auto a, auto b) { return compare_fixture_href(a, b) < 0; });
+  EXPECT_EQ(fmt::format("{}", fmt::join(hrefs, " ")), "a a.css ab aC A.css Ab b.css Z ä é");
+  EXPECT_EQ(compare_fixture_href("a/b", "a/b"), std::strong_ordering::equal);
 }
 
 TEST(ContentHash, IsTheStartOfTheDigest) { EXPECT_EQ(hash_bytes({}), "e3b0c44298fc1c14"); }
