@@ -250,17 +250,39 @@ TEST(AtRules, MediaQueries) {
                                        "(prefers-color-scheme: light)",
                                        "(pointer: coarse)",
                                        "(any-hover: none)",
+                                       "(update: fast) and (update) and (overflow-block: scroll)",
+                                       "(color-gamut: srgb) and (dynamic-range: standard) and (color-gamut)",
+                                       "(inverted-colors: none) and (forced-colors: none)",
+                                       "(prefers-reduced-motion: no-preference) and (prefers-contrast: no-preference)",
                                        "not (hover)",
                                        "(unknown) or (width)",
                                        "not print and (unknown)",
                                        "((width) and (not (monochrome)))"}) {
     EXPECT_TRUE(media_matches(query, kDevice)) << query;
   }
-  for (const std::string_view query :
-       {"print", "not all", "amzn-kf8", "only", "screen print", "screen and", "(min-width: 401px)", "(width < 400px)",
-        "(width: 400)", "(1px < width > 2px)", "(min-width)", "(hover: hover)", "(prefers-color-scheme: dark)",
-        "(unknown)", "not (unknown)", "not all and (orientation: up)", "screen and (width) or (height)",
-        "(width) and (height) or (color)"}) {
+  for (const std::string_view query : {"print",
+                                       "not all",
+                                       "amzn-kf8",
+                                       "only",
+                                       "screen print",
+                                       "screen and",
+                                       "(min-width: 401px)",
+                                       "(width < 400px)",
+                                       "(width: 400)",
+                                       "(1px < width > 2px)",
+                                       "(min-width)",
+                                       "(hover: hover)",
+                                       "(prefers-color-scheme: dark)",
+                                       "(prefers-reduced-motion)",
+                                       "(forced-colors)",
+                                       "(color-gamut: p3)",
+                                       "(overflow-block: paged)",
+                                       "(update: none)",
+                                       "(unknown)",
+                                       "not (unknown)",
+                                       "not all and (orientation: up)",
+                                       "screen and (width) or (height)",
+                                       "(width) and (height) or (color)"}) {
     EXPECT_FALSE(media_matches(query, kDevice)) << query;
   }
   EXPECT_TRUE(media_matches("(prefers-color-scheme: dark)", {.color_scheme = ColorScheme::Dark}));

@@ -172,6 +172,7 @@ TEST(CssValues, Text) {
         "text-justify: inter-character; text-indent: -5% hanging; text-transform: uppercase full-width"},
        {"word-wrap: break-word; letter-spacing: .5em; word-spacing: 10%",
         "overflow-wrap: break-word; letter-spacing: 8; word-spacing: 10%"},
+       {"word-break: keep-all; word-break: BREAK-WORD", "word-break: break-word"},
        {"white-space: pre", "white-space-collapse: preserve; text-wrap-mode: nowrap"},
        {"white-space: pre; white-space: pre-line", "white-space-collapse: preserve-breaks"},
        {"white-space: nowrap", "text-wrap-mode: nowrap"},

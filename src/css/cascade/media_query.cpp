@@ -57,6 +57,18 @@ constexpr DiscreteFeature kDiscreteFeatures[] = {
      [](const Device& d) -> std::string_view { return d.color_scheme == ColorScheme::Dark ? "dark" : "light"; }},
     {"pointer any-pointer", "none coarse fine", [](const Device&) -> std::string_view { return "coarse"; }},
     {"hover any-hover", "none hover", [](const Device&) -> std::string_view { return "none"; }},
+    {"update", "none slow fast", [](const Device&) -> std::string_view { return "fast"; }},
+    {"overflow-block", "none scroll paged", [](const Device&) -> std::string_view { return "scroll"; }},
+    {"overflow-inline", "none scroll", [](const Device&) -> std::string_view { return "scroll"; }},
+    {"color-gamut", "srgb p3 rec2020", [](const Device&) -> std::string_view { return "srgb"; }},
+    {"dynamic-range video-dynamic-range", "standard high",
+     [](const Device&) -> std::string_view { return "standard"; }},
+    {"inverted-colors", "none inverted", [](const Device&) -> std::string_view { return "none"; }},
+    {"forced-colors", "none active", [](const Device&) -> std::string_view { return "none"; }},
+    {"prefers-reduced-motion prefers-reduced-transparency", "no-preference reduce",
+     [](const Device&) -> std::string_view { return "no-preference"; }},
+    {"prefers-contrast", "no-preference more less custom",
+     [](const Device&) -> std::string_view { return "no-preference"; }},
 };
 
 template <typename Feature, std::size_t Count>
@@ -95,7 +107,7 @@ Comparison take_bound(std::string& name) {
 Truth test_plain_feature(std::string name, ValueParser rest, const Device& device) {
   const bool has_value = rest.take(TokenType::Colon) != nullptr;
   if (const DiscreteFeature* feature = find_feature(kDiscreteFeatures, name)) {
-    if (!has_value) return to_truth(feature->actual(device) != "none");
+    if (!has_value) return to_truth(feature->actual(device) != "none" && feature->actual(device) != "no-preference");
     const std::string_view wanted = rest.peek().value;
     if (!rest.take_keyword(feature->values) || !rest.at_end()) return Truth::Unknown;
     return to_truth(equals_ignoring_ascii_case(wanted, feature->actual(device)));

@@ -58,8 +58,9 @@ constexpr std::string_view keywords_of(WhiteSpaceCollapse) { return "collapse pr
 enum class TextWrapMode : std::uint8_t { Wrap, Nowrap };
 constexpr std::string_view keywords_of(TextWrapMode) { return "wrap nowrap"; }
 
-enum class WordBreak : std::uint8_t { Normal, BreakAll, KeepAll };
-constexpr std::string_view keywords_of(WordBreak) { return "normal break-all keep-all"; }
+// `break-word` is the legacy spelling of `normal` with `overflow-wrap: anywhere`, whatever that property says.
+enum class WordBreak : std::uint8_t { Normal, BreakAll, KeepAll, BreakWord };
+constexpr std::string_view keywords_of(WordBreak) { return "normal break-all keep-all break-word"; }
 
 enum class LineBreak : std::uint8_t { Auto, Loose, Normal, Strict, Anywhere };
 constexpr std::string_view keywords_of(LineBreak) { return "auto loose normal strict anywhere"; }

@@ -64,6 +64,7 @@ TEST(InlineProjection, CarriesEveryValue) {
          s.text.white_space_collapse = WhiteSpaceCollapse::Preserve;
          s.text.text_wrap_mode = TextWrapMode::Nowrap;
        }},
+      {"word-break: break-word; overflow-wrap: normal", [](auto& s) { s.text.overflow_wrap = OverflowWrap::Anywhere; }},
       {"ruby-align: CENTER; ruby-align: nonsense", [](auto& s) { s.text.ruby_align = RubyAlign::Center; }},
       {"-epub-writing-mode: vertical-rl", [](auto& s) { s.writing_mode = WritingMode::VerticalRl; }},
       {"margin: 1px auto 3px 4%; padding-left: 5px",

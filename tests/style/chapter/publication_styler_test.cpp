@@ -91,6 +91,28 @@ TEST(Styler, SharesNothingThatDiffersBetweenChaptersOrLayouts) {
   }
 }
 
+// The tables own all that they refer to, and neither the styler nor its caches keep anything of the chapter.
+TEST(Styler, KeepsNothingOfAChapter) {
+  std::weak_ptr<const source::SourceArena> arena;
+  std::size_t paragraph = 0;
+  const StyleTables tables = [&] {
+    auto styler = make_styler({{"a.css", "p { font-family: Own, serif; background: url(i.png) }"}});
+    const auto chapter =
+        publication::parse_xhtml_with_source(
+            R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p style="color: red"/></body></html>)")
+            .value();
+    arena = chapter.source;
+    paragraph = chapter.source->node_count() - 1;
+    return styler.resolve_prepared_chapter_style("c.xhtml", chapter, StyleViewport{400, 600}, {}).value();
+  }();
+  EXPECT_TRUE(arena.expired());
+  const InlineFormattingStyle& style = tables.inline_styles[tables.inline_styles.node_style(paragraph).value()];
+  EXPECT_EQ(style.font.families,
+            FontFamilies::make({NamedFontFamily{"Own", FamilyNameSyntax::Identifiers}, GenericFontFamily::Serif}));
+  EXPECT_EQ(style.paint.background_image.value().url.text(), "https://vesk.invalid/publication/i.png");
+  EXPECT_EQ(style.paint.color, AbsoluteColor::srgb(1, 0, 0));
+}
+
 TEST(Styler, AppliesTheBuiltInSheetToXhtmlAlone) {
   const StyledChapter chapter(
       {.body = R"(<h1 id="h1"><a id="a" href="#"><ruby><rt id="rt"/><rp id="rp"/></ruby></a></h1>

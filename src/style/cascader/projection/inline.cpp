@@ -61,7 +61,8 @@ InlineTextStyle project_text(const css::ComputedStyle& style, Checker& check) {
       .text_wrap_mode = keyword(style.text_wrap_mode),
       .word_break = keyword(style.word_break),
       .line_break = keyword(style.line_break),
-      .overflow_wrap = keyword(style.overflow_wrap),
+      .overflow_wrap =
+          style.word_break == css::WordBreak::BreakWord ? OverflowWrap::Anywhere : keyword(style.overflow_wrap),
       .letter_spacing = check.length(style.letter_spacing),
       .word_spacing = check.length(style.word_spacing),
       .text_indent = check.length(style.text_indent.amount),

@@ -100,7 +100,8 @@ TextWrapMode keyword(css::TextWrapMode value) {
 
 WordBreak keyword(css::WordBreak value) {
   switch (value) {
-    case css::WordBreak::Normal: return WordBreak::Normal;
+    case css::WordBreak::Normal:
+    case css::WordBreak::BreakWord: return WordBreak::Normal;
     case css::WordBreak::BreakAll: return WordBreak::BreakAll;
     case css::WordBreak::KeepAll: return WordBreak::KeepAll;
   }
