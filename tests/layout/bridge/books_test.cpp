@@ -4,8 +4,11 @@
 
 #include "base/ascii.h"
 #include "base/utf16.h"
+#include "layout/block/block_formatting_context.h"
 #include "layout/bridge/tree_cases.h"
+#include "layout/inline/inline_context.h"
 #include "support/corpus.h"
+#include "support/test_fonts.h"
 
 namespace vesk::layout {
 namespace {
@@ -81,6 +84,73 @@ TEST(Books, EveryChapterHoldsAllItsVisibleTextInOrder) {
     }
   }
   EXPECT_GT(total_ink, 0U);
+}
+
+// What a layout shows of each flow: its lines, which must come in order, and the bytes of text and the images on them.
+class FlowReader {
+ public:
+  struct Shown {
+    std::size_t text_bytes = 0;
+    std::size_t images = 0;
+
+    bool operator==(const Shown&) const = default;
+  };
+
+  void read(const BoxFragment& box) {
+    for (const Fragment& child : box.children) {
+      if (const auto* inner = std::get_if<BoxFragment>(&child)) read(*inner);
+      if (const auto* line = std::get_if<LineFragment>(&child)) read(*line);
+    }
+  }
+
+  const std::map<std::uint32_t, Shown>& shown() const { return shown_; }
+
+ private:
+  void read(const LineFragment& line) {
+    EXPECT_EQ(line.index, lines_[line.node.value]++) << "flow " << line.node.value;
+    Shown& shown = shown_[line.node.value];
+    for (const InlineFragment& child : line.children()) {
+      if (const auto* text = std::get_if<TextFragment>(&child)) shown.text_bytes += text->end - text->start;
+      if (std::holds_alternative<ImageFragment>(child)) ++shown.images;
+    }
+  }
+
+  std::map<std::uint32_t, std::uint32_t> lines_;
+  std::map<std::uint32_t, Shown> shown_;
+};
+
+// Beside floats that fall otherwise on pages, lines may break elsewhere; what they show stays the same.
+TEST(Books, EveryChapterShowsOnPagesWhatItShowsInOnePiece) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  const SharedBytes fonts[] = {font_bytes(TestFont::Tinos), font_bytes(TestFont::NotoSerifCjk),
+                               font_bytes(TestFont::NotoNaskhArabic)};
+  auto inline_context = TesselInlineContext::make(fonts).value();
+  BlockFormattingContext context(inline_context);
+  for (const std::string& name : book_names()) {
+    auto book = publication::open_document_with_chapter_loading_owned(read_book(name)).value();
+    style::PublicationStyler styler(book.stylesheets());
+    for (std::size_t position = 0; position < book.chapters().size(); ++position) {
+      ChapterFormattingTree chapter = build_chapter(book, styler, position);
+      chapter.measure_painted_runs(inline_context);
+      const FormattingTree& tree = chapter.tree;
+      FlowReader whole;
+      whole.read(context.layout(tree, tree.root(), {.inline_size = 400}, nullptr, {}).value().fragment);
+
+      // Short pages, so that most paragraphs and many floats and tables are cut.
+      SCOPED_TRACE(name + ": " + book.chapters()[position].href);
+      const LayoutConstraints page{.available_block_size = 97, .fragmentainer_block_size = 97, .inline_size = 400};
+      FlowReader pages;
+      std::optional<BreakToken> token;
+      for (std::size_t count = 0; count == 0 || token; ++count) {
+        ASSERT_LT(count, 100'000U);
+        auto outcome = context.layout(tree, tree.root(), page, token ? &*token : nullptr, {});
+        ASSERT_TRUE(outcome) << outcome.error().message;
+        pages.read(outcome->fragment);
+        token = std::move(outcome->break_token);
+      }
+      EXPECT_EQ(pages.shown(), whole.shown());
+    }
+  }
 }
 
 }  // namespace
