@@ -1,10 +1,13 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <sstream>
 
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "support/corpus.h"
 #include "support/repeat.h"
 
 namespace vesk::host {
@@ -16,10 +19,9 @@ using enum Direction;
 const Error kBookEnds{VESK_NOT_PUBLISHED, "publication boundary is terminal"};
 
 // From the visible spread to that end of the book.
-std::vector<Artifact> page_through(BookReader& reader, Direction direction) {
-  constexpr std::size_t kLongerThanAnyBookHere = 200;
+std::vector<Artifact> page_through(BookReader& reader, Direction direction, std::size_t longer_than_the_book = 200) {
   std::vector<Artifact> spreads = {reader.visible()};
-  while (spreads.size() < kLongerThanAnyBookHere && ok(reader.turn(direction))) spreads.push_back(reader.visible());
+  while (spreads.size() < longer_than_the_book && ok(reader.turn(direction))) spreads.push_back(reader.visible());
   return spreads;
 }
 
@@ -146,6 +148,53 @@ TEST(Paging, ASpineThatNamesAChapterTwiceStillLeadsToItsEnd) {
   const Session starts_with_the_repeat(plain_book().chapter("a.xhtml", "A").non_linear().itemref("c0"));
   EXPECT_EQ(text_of(starts_with_the_repeat.first()), "A");
 }
+
+class RealBook : public ::testing::TestWithParam<std::string> {};
+
+// A layout of the whole book also has the spine items that are not linear, which paging by chapters passes over.
+TEST_P(RealBook, ReadsTheSameByChaptersAsWholeAndBackwardsAsForwards) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  constexpr std::size_t kLongerThanAnyBook = 20'000;
+  const Bytes epub = testing::read_book(GetParam());
+  const Layout phone{.viewport_width = 390, .viewport_height = 700};
+
+  BookReader by_chapters = ok(BookReader::open(epub, serif_face(), phone));
+  const std::vector<std::string> chapter_texts = texts_of(page_through(by_chapters, Next, kLongerThanAnyBook));
+  BookReader whole = ok(BookReader::open(epub, serif_face(), phone));
+  ASSERT_TRUE(ok(whole.lay_out_whole_book()));
+  const std::vector<Artifact> forwards = page_through(whole, Next, kLongerThanAnyBook);
+  std::vector<Artifact> backwards = page_through(whole, Previous, kLongerThanAnyBook);
+  std::ranges::reverse(backwards);
+  EXPECT_EQ(forwards.back().book_page_index.value() + 1, forwards.back().book_page_count.value());
+  EXPECT_EQ(backwards.front().book_page_index.value(), 0U);
+
+  std::set<std::string> not_linear;
+  for (const SpineItem& item : ok(read_publication(whole.session_id())).spine) {
+    if (!item.linear_index) not_linear.insert(item.href);
+  }
+  const auto linear_texts = [&](const std::vector<Artifact>& spreads) {
+    std::vector<std::string> texts;
+    for (const Artifact& spread : spreads) {
+      if (!not_linear.contains(spread.locator.href)) texts.push_back(text_of(spread));
+    }
+    return texts;
+  };
+  EXPECT_EQ(linear_texts(forwards), chapter_texts);
+  EXPECT_EQ(linear_texts(backwards), chapter_texts);
+}
+
+std::vector<std::string> books_or_placeholder() {
+  const std::vector<std::string> names = testing::book_names();
+  return names.empty() ? std::vector<std::string>{"none"} : names;
+}
+
+std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
+  std::string name = book.param.substr(0, book.param.rfind('.'));
+  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(books_or_placeholder()), name_of);
 
 TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
   const SourcePoint in_b2{{2, 0}, 1};
