@@ -54,6 +54,9 @@ TEST(Breaking, FindsEveryOpportunity) {
       {"한국어 |漢字", word_break(style::WordBreak::KeepAll)},
       {"a b-c 漢字", nowrap},
       {"a|b|c", break_word},
+      {"a\u00A0b |c"},
+      {"a  |\u00A0b"},
+      {"a    |b"},
   };
   for (const auto& [lines, restyle] : cases) {
     std::string text = lines;
