@@ -70,8 +70,16 @@ class BreakLines::Fitter {
     at_ = after_ligature(text_end);
     if (at_.x <= available_) [[likely]]
       return std::nullopt;
-    if (may_wrap && is_space(cluster.character)) return BreakReason::Regular;  // it hangs
+    if (may_wrap && is_space(cluster.character) && may_end_after(text_end)) return BreakReason::Regular;  // it hangs
     return go_back();
+  }
+
+  // A space that overflows hangs only where the line may end after it: not a no-break space before a letter, and not
+  // one space of several, which hang together (CSS Text 3 §4.1.3).
+  bool may_end_after(std::uint32_t text_end) const {
+    if (at_.cluster >= text_end) return true;
+    const ClusterData& next = layout_.clusters[at_.cluster];
+    return next.boundary == Boundary::Line || is_newline(next.character);
   }
 
   // A ligature fits or overflows as a whole.

@@ -52,6 +52,8 @@ TEST_F(Lines, Break) {
       {"at the last opportunity that fits", {"00 22 33"}, 50, "00 22 |33"},
       {"an exact fit stays", {"00 22"}, 36, "00 22"},
       {"a space hangs", {"00 22"}, 16, "00 |22"},
+      {"and so do several", {"00   22"}, 18, "00   |22"},
+      {"but not a no-break space", {"00 22\u00A033"}, 38, "00 |22\u00A033"},
       {"a long word overflows", {"00000-x 2"}, 24, "00000-|x 2"},
       {"or is cut", {"00000 2", {break_word}}, 20, "00!00!0 2"},
       {"but only for want of an opportunity", {"0 222", {break_word}}, 24, "0 |222"},

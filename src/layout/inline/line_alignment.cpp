@@ -46,14 +46,16 @@ double nominal_advance(const tessel::Cluster& cluster) {
   return advance;
 }
 
-// The last character was kerned against one that is now on the next line. Its full em belongs inside the margin.
+// The last character was kerned against one that is now on the next line. Its full em belongs inside the margin, and
+// so does the spacing after it, which may be the room of a ruby annotation.
 double line_end_correction(const LineView& line, const TrailingSpace& trailing, const InlineTraces& traces) {
   if (trailing.first_cluster == line.data.cluster_range.start) return 0;
   const tessel::Cluster last(line.layout(), trailing.first_cluster - 1);
   if (!is_kana_or_ideograph(last.character())) return 0;
   const double nominal = nominal_advance(last);
-  if (traces.line_ends) trace_line_end(last.character(), last.advance(), nominal);
-  const double delta = nominal - last.advance();
+  const double shaped = last.advance() - last.style().letter_spacing;
+  if (traces.line_ends) trace_line_end(last.character(), shaped, nominal);
+  const double delta = nominal - shaped;
   return std::fabs(delta) > 1.0 / 128 && std::fabs(delta) < 0.25 * last.run().font_size ? delta : 0;
 }
 

@@ -54,6 +54,9 @@ TEST(Breaking, FindsEveryOpportunity) {
       {"한국어 |漢字", word_break(style::WordBreak::KeepAll)},
       {"a b-c 漢字", nowrap},
       {"a|b|c", break_word},
+      {"a\u00A0b |c"},
+      {"a  |\u00A0b"},
+      {"a    |b"},
   };
   for (const auto& [lines, restyle] : cases) {
     std::string text = lines;
@@ -100,6 +103,7 @@ TEST(Alignment, IndentsTheFirstLineOnly) {
 
 TEST(Justification, EndsLinesAtBothMargins) {
   const Restyle italic = [](Style& s) { s.font.slant = style::FontSlant::italic(); };
+  const Restyle spaced = [](Style& s) { s.text.letter_spacing = LengthPercentage::px(1.3); };
   const struct {
     std::string_view why;
     std::vector<Item> items;
@@ -111,6 +115,8 @@ TEST(Justification, EndsLinesAtBothMargins) {
       {"numbers in Arabic", {repeat("كان 1851 في قديم Zaman رجل ", 6)}},
       {"Arabic in English", {repeat("the word كان means was and ", 6)}},
       {"images", {"xx xx ", image(120, 10), " xxxxxxxxxxxxxxxxxxxxx xx ", image(30, 10), " ", kEnglish}},
+      {"spaced Japanese", {{repeat("山路を登りながら、こう考えた。", 4), spaced}}},
+      {"ruby at the end", {repeat("山路を登り、", 3), ruby("漢字", "かんじかんじ"), repeat("「ながら」考えた。", 4)}},
   };
   for (const auto& [why, items] : cases) {
     for (const double width : {201.0, 263.5, 342.0}) {
