@@ -131,6 +131,16 @@ TEST(Justification, EndsLinesAtBothMargins) {
   }
 }
 
+TEST(Justification, RoundsEachItemUpWithoutPassingTheMargin) {
+  // The advances are all on the grid at 13 px and the shares are not, so rounding up where each item starts would add
+  // a little at every change of item.
+  const std::vector<Item> items = {"xx xx ", image(40, 10), " xxxxxxx xx ", image(30, 10), " ", kEnglish};
+  for (const double width : {264.7, 283.2}) {
+    const Line first = lay_out({items, [](Style& s) { kJustified(s), font_size(13)(s); }}, width)[0];
+    EXPECT_NEAR(first.ink().second, width, 1.0 / 32) << first.text();
+  }
+}
+
 TEST(Justification, SharesTheSlackEvenly) {
   const struct {
     std::string_view why;
