@@ -141,6 +141,13 @@ TEST(Justification, RoundsEachItemUpWithoutPassingTheMargin) {
   }
 }
 
+TEST(Justification, TakesAVoicedSoundMarkAtTheLineEndAsItWasShaped) {
+  // The mark is shaped on its own after the quote, wider than the nothing that the font gives it.
+  const Lines lines = lay_out({{"漢漢漢“\u3099っ漢"}, kJustified}, 60, cjk_font());
+  ASSERT_EQ(lines.text(), "漢漢漢“\u3099|っ漢");
+  EXPECT_NEAR(lines[0].ink().second, 60, 1.0 / 32);
+}
+
 TEST(Justification, SharesTheSlackEvenly) {
   const struct {
     std::string_view why;
