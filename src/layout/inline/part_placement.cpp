@@ -57,8 +57,9 @@ void place_justified(const LineView& line, const JustifyPlan& plan, ClusterPiece
   std::uint32_t shares = 0;
   for (const tessel::PositionedItem& part : line.parts) {
     const double stretch = plan.share() * shares;
+    // A box is counted at its own width, but it still comes after the items before it.
     if (const auto* box = std::get_if<tessel::PositionedInlineBox>(&part)) {
-      placed.push_back({&part, box->x - origin + stretch, box->width});
+      placed.push_back({&part, box->x - origin + stretch + chain.shift_by_advance(line.item_of(*box), 0), box->width});
       continue;
     }
     const auto& run = std::get<tessel::GlyphRun>(part);
