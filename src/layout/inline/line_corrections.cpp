@@ -36,7 +36,9 @@ struct BasePart {
   double start_overhang() const {
     return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).start_overhang : 0;
   }
-  double end_overhang() const { return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).end_overhang : 0; }
+  double end_overhang() const {
+    return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).end_overhang : 0;
+  }
 
   double advance(const tessel::Layout& layout) const { return layout.advance(layout.cluster_range(range)); }
 

@@ -66,8 +66,8 @@ void place_justified(const LineView& line, const JustifyPlan& plan, ClusterPiece
     const double drift = run.cluster_range.start <= first_space ? piecer.drift_before(run.cluster_range.start) : 0;
     const double x = run.offset - origin + drift + stretch;
     const std::uint32_t own_shares = plan.shares_before(run.text_range.end) - plan.shares_before(run.text_range.start);
-    placed.push_back({&part, x + chain.shift_by_advance(line.item_of(run), run.advance),
-                      run.advance + plan.share() * own_shares});
+    placed.push_back(
+        {&part, x + chain.shift_by_advance(line.item_of(run), run.advance), run.advance + plan.share() * own_shares});
     shares += own_shares;
   }
 }

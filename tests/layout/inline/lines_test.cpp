@@ -255,7 +255,8 @@ TEST(RightToLeft, AnOpeningImageStandsAtTheRightMargin) {
   }
   // Each of the words is an item of its own, which starts on the grid; the image comes after all of them.
   const Restyle small = [](Style& s) { kJustified(s), font_size(13)(s); };
-  const Line first = lay_out({{image(30, 10), "كان ", "يا ", "ما ", "كان ", "في ", "قديم ", "الزمان ", kArabic}, small}, 200)[0];
+  const Line first =
+      lay_out({{image(30, 10), "كان ", "يا ", "ما ", "كان ", "في ", "قديم ", "الزمان ", kArabic}, small}, 200)[0];
   EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 64);
 }
 
