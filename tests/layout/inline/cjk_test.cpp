@@ -165,6 +165,7 @@ TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {
               ElementsAre(0, ::testing::DoubleNear(16 + 16.0 / 3, 0.01), ::testing::DoubleNear(32 + 32.0 / 3, 0.01)));
 }
 
+// A base that starts a line cannot reach over the text before it, so it is spread further, on top of its own spreading.
 TEST(Ruby, ReachesOverNoTextBeyondItsLine) {
   const std::vector<Item> items = {"あああ", ruby("漢字漢字", "かかかかかかかかかかかか"), "あ"};
   const Lines starting = lay_out({items}, 120);
