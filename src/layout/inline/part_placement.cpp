@@ -12,7 +12,8 @@ namespace {
 
 // Follows the items of a line from left to right, and says how far snapping has moved the current one: each item
 // starts after the advance of the one before it, rounded up. A justified line counts its width that way, so rounding
-// its starts instead, which the shares take off the grid, would carry the line past its margin.
+// its starts instead, which the shares take off the grid, would carry the line past its margin. A box keeps its own
+// width, but it still comes after the text before it.
 class ItemChain {
  public:
   double shift_by_advance(const FlowItem& item, double advance) {
@@ -41,7 +42,9 @@ void place_plainly(const LineView& line, std::vector<PlacedPart>& placed) {
           return PlacedPart{&part, run.offset - origin + chain.shift_by_advance(line.item_of(run), run.advance),
                             run.advance};
         },
-        [&](const tessel::PositionedInlineBox& box) { return PlacedPart{&part, box.x - origin, box.width}; }));
+        [&](const tessel::PositionedInlineBox& box) {
+          return PlacedPart{&part, box.x - origin + chain.shift_by_advance(line.item_of(box), 0), box.width};
+        }));
   }
 }
 
@@ -57,7 +60,6 @@ void place_justified(const LineView& line, const JustifyPlan& plan, ClusterPiece
   std::uint32_t shares = 0;
   for (const tessel::PositionedItem& part : line.parts) {
     const double stretch = plan.share() * shares;
-    // A box is counted at its own width, but it still comes after the items before it.
     if (const auto* box = std::get_if<tessel::PositionedInlineBox>(&part)) {
       placed.push_back({&part, box->x - origin + stretch + chain.shift_by_advance(line.item_of(*box), 0), box->width});
       continue;

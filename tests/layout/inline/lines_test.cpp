@@ -214,6 +214,10 @@ TEST(Pieces, AreCutWherePaintingNeedsANewOrigin) {
 TEST(Pieces, StartEachItemOnTheGrid) {
   // An "a" is 909/2048 em: 7.1015625 px, which is 454.5 sixty-fourths.
   EXPECT_THAT(lay_out({{"a", "a", "x"}}, 100)[0].positions(), ElementsAre(0, 7.109375, 14.21875));
+  // A box is an item too, which comes after the rounded advance of the text before it.
+  const Line boxed = lay_out({{"a", image(10, 10), "x"}}, 100)[0];
+  EXPECT_EQ(boxed.child<layout::ImageFragment>(1).x, 7.109375);
+  EXPECT_THAT(boxed.positions(), ElementsAre(0, 17.109375));
 }
 
 TEST(Pieces, LeaveRoomForTheEdgesOfInlineBoxes) {
