@@ -233,15 +233,15 @@ const struct {
       .margin_top = 24,
       .margin_bottom = 24,
       .spread_mode = SpreadMode::Double,
+      .first_page_alone = true,
       .spread_gap = 20}},
     {"tablet", {.viewport_width = 820, .viewport_height = 1180, .margin_top = 60, .margin_bottom = 60}},
     {"tablet turned",
-     {.viewport_width = 1180,
-      .viewport_height = 820,
-      .spread_mode = SpreadMode::Double,
-      .first_page_alone = true,
-      .spread_gap = 40}},
+     {.viewport_width = 1180, .viewport_height = 820, .spread_mode = SpreadMode::Double, .spread_gap = 40}},
 };
+
+// The only one under the sanitizers: it has the most pages, in pairs after the first.
+constexpr std::string_view kSanitizedDevice = "phone turned";
 
 // Paged by chapters to the end, then in a layout of the whole book, which also has the spine items that are not linear,
 // back to the start and on to the end again, and by chapters back to the start. Every spine item's pages hold what its
@@ -251,6 +251,7 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
   const Bytes epub = testing::read_book(GetParam());
   const std::vector<testing::SpineText> spine = testing::spine_texts(epub, kBookTextRules);
   for (const auto& [device, layout] : kDevices) {
+    if (testing::kSanitized && device != kSanitizedDevice) continue;
     SCOPED_TRACE(device);
     BookReader reader = ok(BookReader::open(epub, book_faces(), layout));
     const std::vector<ShownPage> by_chapters = pages_through(reader, Next);
