@@ -203,20 +203,35 @@ std::vector<ShownPage> pages_through(BookReader& reader, Direction direction) {
   return pages;
 }
 
-// Where the two first differ, with some of what follows.
-void expect_same_ink(const std::string& shown, const std::string& expected) {
-  const auto within_a_character = [](const std::string& ink, std::size_t at) {
-    return at < ink.size() && (static_cast<unsigned char>(ink[at]) & 0xC0) == 0x80;
+// The words of the text, in order. Pages may break them where the text does not, as between blocks, after a hyphen or
+// between ideographs, but must break them wherever it has white space.
+void expect_to_show(const std::string& shown, const std::string& text) {
+  std::size_t at = 0, shown_at = 0;
+  while (at < text.size() && shown_at < shown.size()) {
+    if (text[at] == shown[shown_at]) {
+      ++at;
+      ++shown_at;
+    } else if (shown[shown_at] == ' ') {
+      ++shown_at;
+    } else {
+      break;
+    }
+  }
+  if (at == text.size() && shown.find_first_not_of(' ', shown_at) == std::string::npos) return;
+
+  // Some of each, around where they part.
+  const auto around = [](const std::string& words, std::size_t middle) {
+    const auto within_a_character = [&](std::size_t i) {
+      return i < words.size() && (static_cast<unsigned char>(words[i]) & 0xC0) == 0x80;
+    };
+    std::size_t from = middle > 40 ? middle - 40 : 0, to = std::min(words.size(), middle + 80);
+    while (within_a_character(from)) --from;
+    while (within_a_character(to)) ++to;
+    return words.substr(from, to - from);
   };
-  const auto at = static_cast<std::size_t>(std::ranges::mismatch(shown, expected).in1 - shown.begin());
-  std::size_t from = at;
-  while (from > 0 && (at - from < 40 || within_a_character(expected, from))) --from;
-  const auto around = [&](const std::string& ink) {
-    std::size_t to = std::min(ink.size(), at + 80);
-    while (within_a_character(ink, to)) ++to;
-    return ink.substr(from, to - from);
-  };
-  EXPECT_EQ(around(shown), around(expected)) << "at byte " << at << " of " << expected.size();
+  ADD_FAILURE() << "the pages show\n  " << ::testing::PrintToString(around(shown, shown_at))
+                << "\nwhere the text has\n  " << ::testing::PrintToString(around(text, at)) << "\nat byte " << at
+                << " of " << text.size();
 }
 
 class RealBook : public ::testing::TestWithParam<std::string> {};
@@ -244,8 +259,8 @@ const struct {
 constexpr std::string_view kSanitizedDevice = "phone turned";
 
 // Paged by chapters to the end, then in a layout of the whole book, which also has the spine items that are not linear,
-// back to the start and on to the end again, and by chapters back to the start. Every spine item's pages hold what its
-// XHTML has to show, read without the engine, once and in order.
+// back to the start and on to the end again, and by chapters back to the start. Every spine item's pages hold the words
+// that its XHTML has to show, read without the engine, once and in order.
 TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
   VESK_SKIP_WITHOUT_BOOKS();
   const Bytes epub = testing::read_book(GetParam());
@@ -270,9 +285,9 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     for (const testing::SpineText& item : spine) {
       SCOPED_TRACE(item.href);
       const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
-      std::string ink;
-      for (const ShownPage& shown : std::ranges::subrange(page, end)) ink += testing::ink_of(shown.text);
-      expect_same_ink(ink, item.ink);
+      std::string words;
+      for (const ShownPage& shown : std::ranges::subrange(page, end)) testing::append_words(shown.text + ' ', words);
+      expect_to_show(words, item.words);
       if (item.linear) linear.insert(linear.end(), page, end);
       page = end;
     }

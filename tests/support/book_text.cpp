@@ -22,18 +22,18 @@ bool has_one_of(std::optional<std::string_view> list, const std::vector<std::str
          std::ranges::any_of(split_white_space(*list), [&](std::string_view token) { return contains(names, token); });
 }
 
-class InkReader {
+class WordReader {
  public:
-  InkReader(const source::SourceArena& arena, const TextRules& rules) : arena_(arena), rules_(rules) {}
+  WordReader(const source::SourceArena& arena, const TextRules& rules) : arena_(arena), rules_(rules) {}
 
-  void read(source::NodeId id, std::string& ink) const {
+  void read(source::NodeId id, std::string& words) const {
     const source::SourceNode& node = arena_.node(id);
-    if (const source::SourceText* text = node.text()) ink += ink_of(text->text);
+    if (const source::SourceText* text = node.text()) append_words(text->text, words);
     if (const source::SourceElement* element = node.element()) {
       if (is_left_out(*element)) return;
-      if (is_seen_as_text(*element)) ink += ink_of(element->attribute("alt").value_or(""));
+      if (is_seen_as_text(*element)) append_words(element->attribute("alt").value_or(""), words);
     }
-    for (auto child = node.first_child; child; child = arena_.node(*child).next_sibling) read(*child, ink);
+    for (auto child = node.first_child; child; child = arena_.node(*child).next_sibling) read(*child, words);
   }
 
  private:
@@ -69,17 +69,22 @@ std::vector<SpineText> spine_texts(Bytes epub, const TextRules& rules) {
     if (!chapter) throw std::runtime_error("a chapter cannot be read: " + book->chapters()[position].href);
     SpineText& text = texts.emplace_back((*chapter)->href, (*chapter)->linear);
     const auto& parse = *(*chapter)->parse;
-    if (parse.source && parse.body_source_node) InkReader(*parse.source, rules).read(*parse.body_source_node, text.ink);
+    if (parse.source && parse.body_source_node) {
+      WordReader(*parse.source, rules).read(*parse.body_source_node, text.words);
+    }
+    if (text.words.ends_with(' ')) text.words.pop_back();
   }
   return texts;
 }
 
-std::string ink_of(std::string_view text) {
-  std::string ink;
+void append_words(std::string_view text, std::string& words) {
   for (const Utf8Char c : Chars(text)) {
-    if (!is_white_space(c.value)) ink += text.substr(c.offset, c.length);
+    if (!is_white_space(c.value)) {
+      words += text.substr(c.offset, c.length);
+    } else if (!words.empty() && !words.ends_with(' ')) {
+      words += ' ';
+    }
   }
-  return ink;
 }
 
 }  // namespace vesk::testing

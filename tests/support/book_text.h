@@ -25,14 +25,14 @@ struct TextRules {
 struct SpineText {
   std::string href;
   bool linear = true;
-  // The characters of its body's text, less white space, in document order.
-  std::string ink;
+  // Its body's text in document order, with each run of white space as one space, and none at either end.
+  std::string words;
 };
 
 // One for each spine item, in spine order. Throws when the book or one of its chapters cannot be read.
 std::vector<SpineText> spine_texts(Bytes epub, const TextRules& rules);
 
-// The text less its white space.
-std::string ink_of(std::string_view text);
+// Adds the text to `words` as `SpineText::words` has it, but for a space that may be left at the end.
+void append_words(std::string_view text, std::string& words);
 
 }  // namespace vesk::testing
