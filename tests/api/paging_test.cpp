@@ -178,6 +178,7 @@ struct ShownPage {
   std::string text;
   std::optional<std::uint32_t> book_page_index;
 
+  // Whatever layout numbers it.
   bool operator==(const ShownPage& other) const { return std::tie(href, text) == std::tie(other.href, other.text); }
 };
 

@@ -1,6 +1,7 @@
 #include "support/book_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
