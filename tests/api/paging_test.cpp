@@ -1,14 +1,17 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "support/book_text.h"
 #include "support/corpus.h"
 #include "support/repeat.h"
+#include "support/test_fonts.h"
 
 namespace vesk::host {
 namespace {
@@ -149,38 +152,149 @@ TEST(Paging, ASpineThatNamesAChapterTwiceStillLeadsToItsEnd) {
   EXPECT_EQ(text_of(starts_with_the_repeat.first()), "A");
 }
 
+// Where the pages of any book depart from its text: they leave out what the engine does not lay out and what its own
+// style sheet hides, ruby annotations, which are drawn above their bases but are not page text, and the bodies of
+// notes, which are shown where their references are (each in these books has a reference); and an image that the engine
+// cannot measure is shown as its alternative text. No book's own sheet hides any of its text.
+const testing::TextRules kBookTextRules{
+    .elements = {"audio", "canvas", "embed", "iframe", "map", "math", "noscript", "object", "picture", "script",
+                 "style", "svg", "template", "video", "title", "rp", "rt"},
+    .attributes = {"hidden"},
+    .epub_types = {"footnote", "endnote", "rearnote", "note"},
+    .images_seen_as_text = {".svg"},
+};
+
+std::span<const PinnedFace> book_faces() {
+  static const PinnedFace faces[] = {
+      PinnedFace(*testing::font_bytes(testing::TestFont::Tinos)),
+      PinnedFace(*testing::font_bytes(testing::TestFont::NotoSerifCjk), FontRole::Serif, "ja"),
+      PinnedFace(*testing::font_bytes(testing::TestFont::NotoNaskhArabic), FontRole::Serif, "ar"),
+  };
+  return faces;
+}
+
+struct ShownPage {
+  std::string href;
+  std::string text;
+  std::optional<std::uint32_t> book_page_index;
+
+  // Whatever layout numbers it.
+  bool operator==(const ShownPage& other) const { return std::tie(href, text) == std::tie(other.href, other.text); }
+};
+
+void PrintTo(const ShownPage& page, std::ostream* out) {
+  *out << page.href << ": " << ::testing::PrintToString(page.text);
+}
+
+// From the visible spread to that end of the book, page by page in reading order.
+std::vector<ShownPage> pages_through(BookReader& reader, Direction direction) {
+  std::vector<std::vector<ShownPage>> spreads;
+  do {
+    const Artifact& spread = reader.visible();
+    std::vector<ShownPage>& pages = spreads.emplace_back();
+    for (std::size_t i = 0; i < spread.pages.size(); ++i) {
+      pages.push_back({spread.locator.href, spread.pages[i].text,
+                       spread.book_page_index ? std::optional(*spread.book_page_index + static_cast<std::uint32_t>(i))
+                                              : std::nullopt});
+    }
+  } while (ok(reader.turn(direction)));
+  if (direction == Previous) std::ranges::reverse(spreads);
+  std::vector<ShownPage> pages;
+  for (std::vector<ShownPage>& spread : spreads) std::ranges::move(spread, std::back_inserter(pages));
+  return pages;
+}
+
+// The words of the text, in order. Pages may break them where the text does not, as between blocks, after a hyphen or
+// between ideographs, but must break them wherever it has white space.
+void expect_to_show(const std::string& shown, const std::string& text) {
+  std::size_t at = 0, shown_at = 0;
+  while (at < text.size() && shown_at < shown.size()) {
+    if (text[at] == shown[shown_at]) {
+      ++at;
+      ++shown_at;
+    } else if (shown[shown_at] == ' ') {
+      ++shown_at;
+    } else {
+      break;
+    }
+  }
+  if (at == text.size() && shown.find_first_not_of(' ', shown_at) == std::string::npos) return;
+
+  // Some of each, around where they part.
+  const auto around = [](const std::string& words, std::size_t middle) {
+    const auto within_a_character = [&](std::size_t i) {
+      return i < words.size() && (static_cast<unsigned char>(words[i]) & 0xC0) == 0x80;
+    };
+    std::size_t from = middle > 40 ? middle - 40 : 0, to = std::min(words.size(), middle + 80);
+    while (within_a_character(from)) --from;
+    while (within_a_character(to)) ++to;
+    return words.substr(from, to - from);
+  };
+  ADD_FAILURE() << "the pages show\n  " << ::testing::PrintToString(around(shown, shown_at))
+                << "\nwhere the text has\n  " << ::testing::PrintToString(around(text, at)) << "\nat byte " << at
+                << " of " << text.size();
+}
+
 class RealBook : public ::testing::TestWithParam<std::string> {};
 
-// A layout of the whole book also has the spine items that are not linear, which paging by chapters passes over.
-TEST_P(RealBook, ReadsTheSameByChaptersAsWholeAndBackwardsAsForwards) {
+// Each is a phone's or a tablet's, upright with one page or turned with two.
+const struct {
+  std::string_view name;
+  Layout layout;
+} kDevices[] = {
+    {"phone", {.viewport_width = 390, .viewport_height = 844, .margin_right = 24, .margin_left = 24}},
+    {"phone turned",
+     {.viewport_width = 844,
+      .viewport_height = 390,
+      .margin_top = 24,
+      .margin_bottom = 24,
+      .spread_mode = SpreadMode::Double,
+      .first_page_alone = true,
+      .spread_gap = 20}},
+    {"tablet", {.viewport_width = 820, .viewport_height = 1180, .margin_top = 60, .margin_bottom = 60}},
+    {"tablet turned",
+     {.viewport_width = 1180, .viewport_height = 820, .spread_mode = SpreadMode::Double, .spread_gap = 40}},
+};
+
+// The only one under the sanitizers: it has the most pages, in pairs after the first.
+constexpr std::string_view kSanitizedDevice = "phone turned";
+
+// Paged by chapters to the end, then in a layout of the whole book, which also has the spine items that are not linear,
+// back to the start and on to the end again, and by chapters back to the start. Every spine item's pages hold the words
+// that its XHTML has to show, read without the engine, once and in order.
+TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
   VESK_SKIP_WITHOUT_BOOKS();
-  constexpr std::size_t kLongerThanAnyBook = 20'000;
   const Bytes epub = testing::read_book(GetParam());
-  const Layout phone{.viewport_width = 390, .viewport_height = 700};
+  const std::vector<testing::SpineText> spine = testing::spine_texts(epub, kBookTextRules);
+  for (const auto& [device, layout] : kDevices) {
+    if (testing::kSanitized && device != kSanitizedDevice) continue;
+    SCOPED_TRACE(device);
+    BookReader reader = ok(BookReader::open(epub, book_faces(), layout));
+    const std::vector<ShownPage> by_chapters = pages_through(reader, Next);
+    ASSERT_TRUE(ok(reader.lay_out_whole_book()));
+    const std::vector<ShownPage> whole = pages_through(reader, Previous);
+    const std::uint32_t page_count = reader.visible().book_page_count.value();
+    ASSERT_EQ(whole.size(), page_count);
+    for (std::uint32_t page = 0; page < page_count; ++page) ASSERT_EQ(whole[page].book_page_index, page);
+    EXPECT_EQ(pages_through(reader, Next), whole);
+    ok(reader.go_to({.href = by_chapters.back().href, .progression = 1}));
+    EXPECT_EQ(pages_through(reader, Previous), by_chapters);
 
-  BookReader by_chapters = ok(BookReader::open(epub, serif_face(), phone));
-  const std::vector<std::string> chapter_texts = texts_of(page_through(by_chapters, Next, kLongerThanAnyBook));
-  BookReader whole = ok(BookReader::open(epub, serif_face(), phone));
-  ASSERT_TRUE(ok(whole.lay_out_whole_book()));
-  const std::vector<Artifact> forwards = page_through(whole, Next, kLongerThanAnyBook);
-  std::vector<Artifact> backwards = page_through(whole, Previous, kLongerThanAnyBook);
-  std::ranges::reverse(backwards);
-  EXPECT_EQ(forwards.back().book_page_index.value() + 1, forwards.back().book_page_count.value());
-  EXPECT_EQ(backwards.front().book_page_index.value(), 0U);
-
-  std::set<std::string> not_linear;
-  for (const SpineItem& item : ok(read_publication(whole.session_id())).spine) {
-    if (!item.linear_index) not_linear.insert(item.href);
-  }
-  const auto linear_texts = [&](const std::vector<Artifact>& spreads) {
-    std::vector<std::string> texts;
-    for (const Artifact& spread : spreads) {
-      if (!not_linear.contains(spread.locator.href)) texts.push_back(text_of(spread));
+    // Each spine item has its run of pages, even one that names a file that an earlier one named.
+    std::vector<ShownPage> linear;
+    auto page = whole.begin();
+    for (const testing::SpineText& item : spine) {
+      SCOPED_TRACE(item.href);
+      const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
+      std::string words;
+      for (const ShownPage& shown : std::ranges::subrange(page, end)) testing::append_words(shown.text + ' ', words);
+      expect_to_show(words, item.words);
+      if (item.linear) linear.insert(linear.end(), page, end);
+      page = end;
     }
-    return texts;
-  };
-  EXPECT_EQ(linear_texts(forwards), chapter_texts);
-  EXPECT_EQ(linear_texts(backwards), chapter_texts);
+    EXPECT_EQ(page, whole.end());
+    EXPECT_EQ(by_chapters, linear);
+  }
 }
 
 std::vector<std::string> books_or_placeholder() {

@@ -14,6 +14,15 @@
 
 namespace vesk::testing {
 
+// The sanitizers make reading a book several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The file names of the books, sorted; none when the variable is not set.
 std::vector<std::string> book_names();
 
