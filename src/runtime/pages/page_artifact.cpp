@@ -112,7 +112,7 @@ class PageArtifact::Collector final : public PageVisitor {
 
 PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
                            const LayoutConfig& config)
-    : text_(std::move(text)) {
+    : text_(std::move(text)), left_side_(-config.margin_left), right_side_(config.page_width - config.margin_left) {
   if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
   runs_.reserve(text_.runs.size());
   Collector collector(*this, chapter.source);
@@ -124,6 +124,8 @@ std::vector<PageArtifactTarget> PageArtifact::targets() const {
   std::vector<PageArtifactTarget> all;
   all.reserve(runs_.size() + links_.size() + images_.size());
   for (std::size_t run = 0; run < runs_.size(); ++run) {
+    const Rect& box = runs_[run].line_box;
+    if (!column_ && (box.right() < left_side_ || box.x > right_side_)) continue;
     all.push_back({.text = std::string(text_.text_of(text_.runs[run])),
                    .href = href_of(runs_[run].link),
                    .key = text_.runs[run].key,
