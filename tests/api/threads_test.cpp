@@ -1,7 +1,10 @@
 // Many host threads on the same sessions. The thread sanitizer gives these tests most of their worth.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <latch>
 #include <random>
@@ -117,6 +120,28 @@ TEST(Threads, SessionsSideBySideDrawTheSame) {
   std::array<EncodedDisplayList, kThreads> lists;
   race([&](std::size_t thread) { lists[thread] = Session(epub).show_whole_book().display_list; });
   EXPECT_EQ(std::ranges::count(lists, Session(epub).first().display_list), std::ssize(lists));
+}
+
+// A host that leaves a session open may still call in while the process exits, say from the destructor of an object of
+// its own.
+TEST(Process, ASessionServesWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Bytes epub = two_chapters().build();
+  constexpr Id kSession = 4242;
+  EXPECT_EXIT(
+      {
+        // Made before the library's first call, so that it is destroyed after anything static of the library's.
+        static const struct LastCaller {
+          ~LastCaller() {
+            const bool served = read_publication(kSession) && dispose(kSession) && !read_publication(kSession);
+            std::_Exit(served ? EXIT_SUCCESS : EXIT_FAILURE);
+          }
+        } last_caller;
+        alarm(60);  // What waits on a library that is gone may wait forever.
+        if (!open(epub, {kSession, 1}, serif_face())) std::_Exit(EXIT_FAILURE);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 }  // namespace

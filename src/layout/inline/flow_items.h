@@ -20,6 +20,18 @@ struct RubySpread {
   double start_overhang = 0;  // How far the annotation reaches over the text before the base,
   double end_overhang = 0;    // and over the text after it.
   double base_shift = 0;      // From the start of the base's room to its first glyph.
+
+  // On one line of text, where only the text beside the base on that line can be reached over. A base that starts
+  // the line has its glyphs moved by what it cannot reach, since its room then starts where it does.
+  RubySpread on_line(tessel::TextRange base, tessel::TextRange line) const {
+    RubySpread spread = *this;
+    if (base.start <= line.start) {
+      if (base.start == line.start) spread.base_shift += start_overhang;
+      spread.start_overhang = 0;
+    }
+    if (base.end >= line.end) spread.end_overhang = 0;
+    return spread;
+  }
 };
 
 struct FlowItem {

@@ -47,11 +47,12 @@ double nominal_advance(const tessel::Cluster& cluster) {
 }
 
 // The last character was kerned against one that is now on the next line. Its full em belongs inside the margin, and
-// so does the spacing after it, which may be the room of a ruby annotation.
+// so does the spacing after it, which may be the room of a ruby annotation. A voiced sound mark has no em of its own:
+// whatever it was shaped to is what it takes.
 double line_end_correction(const LineView& line, const TrailingSpace& trailing, const InlineTraces& traces) {
   if (trailing.first_cluster == line.data.cluster_range.start) return 0;
   const tessel::Cluster last(line.layout(), trailing.first_cluster - 1);
-  if (!is_kana_or_ideograph(last.character())) return 0;
+  if (!is_kana_or_ideograph(last.character()) || is_attached_mark(last.character())) return 0;
   const double nominal = nominal_advance(last);
   const double shaped = last.advance() - last.style().letter_spacing;
   if (traces.line_ends) trace_line_end(last.character(), shaped, nominal);

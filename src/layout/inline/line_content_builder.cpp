@@ -28,7 +28,7 @@ LineContent LineContentBuilder::build(const LineView& line, const std::optional<
     } else {
       cut_run(line, *run, piecer_, pieces_);
     }
-    add_run(*run, placed, metrics);
+    add_run(line, *run, placed, metrics);
   }
 
   // Lines are kept for as long as their pages are, so they get lists of just their size.
@@ -62,9 +62,10 @@ void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double 
                     .item = static_cast<std::uint32_t>(box.id)});
 }
 
-void LineContentBuilder::add_run(const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics) {
+void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed,
+                                 const LineMetrics& metrics) {
   const FlowItem& item = paragraph_.flow.items[run.style->brush];
-  const TextDetails details = details_of(item, run);
+  const TextDetails details = details_of(line, item, run);
   if (run.text_range.end == item.range.end) pieces_.back().width -= item.edge_extent;
 
   std::vector<ClusterPosition>& clusters = content_.clusters;
@@ -108,17 +109,19 @@ bool LineContentBuilder::merge_into_spread_base(const TextFragment& text) {
   return true;
 }
 
-TextDetails LineContentBuilder::details_of(const FlowItem& item, const tessel::GlyphRun& run) const {
+TextDetails LineContentBuilder::details_of(const LineView& line, const FlowItem& item,
+                                           const tessel::GlyphRun& run) const {
   TextDetails details;
   if (const auto host = resources_.host_metrics.peek_normal_line(item.style.host_font()); host && host->content) {
     details.content_metrics = host->content;
     details.box_metrics = item_box_snap(*item.style, *host->content);
   }
-  if (const std::optional<RubySpread>& spread = item.ruby_spread) {
-    details.ruby_gap = spread->gap;
-    details.ruby_spread_before = spread->start_overhang;
-    details.ruby_spread_after = spread->end_overhang;
-    details.glyph_offset = spread->base_shift;
+  if (item.ruby_spread) {
+    const RubySpread spread = item.ruby_spread->on_line(item.range, line.data.text_range);
+    details.ruby_gap = spread.gap;
+    details.ruby_spread_before = spread.start_overhang;
+    details.ruby_spread_after = spread.end_overhang;
+    details.glyph_offset = spread.base_shift;
   }
   // The host draws the full-width glyph, whose blank half has to go before the origin. Mirrored, it has none there.
   if (run.style->font_features == resources_.fonts.features().half_width && !run.is_rtl())

@@ -23,10 +23,10 @@ class LineContentBuilder {
 
  private:
   void add_box(const tessel::PositionedInlineBox& box, double x, bool is_justified, const LineMetrics& metrics);
-  void add_run(const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics);
+  void add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics);
   void add_text(TextFragment text, const TextDetails& details);
   bool merge_into_spread_base(const TextFragment& text);
-  TextDetails details_of(const FlowItem& item, const tessel::GlyphRun& run) const;
+  TextDetails details_of(const LineView& line, const FlowItem& item, const tessel::GlyphRun& run) const;
 
   const ParagraphLayout& paragraph_;
   const InlineResources& resources_;

@@ -29,11 +29,16 @@ constexpr std::size_t kAllLines = std::numeric_limits<std::size_t>::max() / 2;
 struct BasePart {
   const FlowItem& base;
   tessel::TextRange range;
+  tessel::TextRange line;
 
   bool starts_base() const { return range.start == base.range.start; }
   bool ends_base() const { return range.end == base.range.end; }
-  double start_overhang() const { return base.ruby_spread && starts_base() ? base.ruby_spread->start_overhang : 0; }
-  double end_overhang() const { return base.ruby_spread && ends_base() ? base.ruby_spread->end_overhang : 0; }
+  double start_overhang() const {
+    return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).start_overhang : 0;
+  }
+  double end_overhang() const {
+    return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).end_overhang : 0;
+  }
 
   double advance(const tessel::Layout& layout) const { return layout.advance(layout.cluster_range(range)); }
 
@@ -123,7 +128,7 @@ class LineSettler {
           last.range.start <= line.text_range.start)
         continue;
 
-      const BasePart part{last, {last.range.start, line.text_range.end}};
+      const BasePart part{last, {last.range.start, line.text_range.end}, line.text_range};
       const double advance = part.advance(layout_);
       const double needed = annotation_advance(part) - part.start_overhang();
       const double others = line.advance - line.trailing_whitespace - advance;
@@ -140,7 +145,7 @@ class LineSettler {
       const tessel::TextRange line = lines_[index].text_range;
       for (const FlowItem& item : paragraph_.flow.items_in(line)) {
         if (!item.annotation_advance) continue;
-        const BasePart part{item, {std::max(item.range.start, line.start), std::min(item.range.end, line.end)}};
+        const BasePart part{item, {std::max(item.range.start, line.start), std::min(item.range.end, line.end)}, line};
         if (spread_part(part)) spread.push_back(part.range);
       }
     }

@@ -10,10 +10,12 @@
 namespace vesk::layout {
 namespace {
 
-// Follows the items of a line from left to right, and says how far snapping has moved the current one.
+// Follows the items of a line from left to right, and says how far snapping has moved the current one: each item
+// starts after the advance of the one before it, rounded up. A justified line counts its width that way, so rounding
+// its starts instead, which the shares take off the grid, would carry the line past its margin. A box keeps its own
+// width, but it still comes after the text before it.
 class ItemChain {
  public:
-  // On a line that keeps its spacing, it is the advance of each item that is rounded up.
   double shift_by_advance(const FlowItem& item, double advance) {
     if (std::exchange(item_, &item) != &item) {
       const double padding = snap_up_to_grid(item_advance_) - item_advance_;
@@ -21,13 +23,6 @@ class ItemChain {
       item_advance_ = 0;
     }
     item_advance_ += advance;
-    return shift_;
-  }
-
-  // On a justified line it is the start of each item but the first.
-  double shift_by_start(const FlowItem& item, double x) {
-    const FlowItem* previous = std::exchange(item_, &item);
-    if (previous != nullptr && previous != &item) shift_ = snap_up_to_grid(x + shift_) - x;
     return shift_;
   }
 
@@ -47,7 +42,9 @@ void place_plainly(const LineView& line, std::vector<PlacedPart>& placed) {
           return PlacedPart{&part, run.offset - origin + chain.shift_by_advance(line.item_of(run), run.advance),
                             run.advance};
         },
-        [&](const tessel::PositionedInlineBox& box) { return PlacedPart{&part, box.x - origin, box.width}; }));
+        [&](const tessel::PositionedInlineBox& box) {
+          return PlacedPart{&part, box.x - origin + chain.shift_by_advance(line.item_of(box), 0), box.width};
+        }));
   }
 }
 
@@ -64,14 +61,15 @@ void place_justified(const LineView& line, const JustifyPlan& plan, ClusterPiece
   for (const tessel::PositionedItem& part : line.parts) {
     const double stretch = plan.share() * shares;
     if (const auto* box = std::get_if<tessel::PositionedInlineBox>(&part)) {
-      placed.push_back({&part, box->x - origin + stretch, box->width});
+      placed.push_back({&part, box->x - origin + stretch + chain.shift_by_advance(line.item_of(*box), 0), box->width});
       continue;
     }
     const auto& run = std::get<tessel::GlyphRun>(part);
     const double drift = run.cluster_range.start <= first_space ? piecer.drift_before(run.cluster_range.start) : 0;
     const double x = run.offset - origin + drift + stretch;
     const std::uint32_t own_shares = plan.shares_before(run.text_range.end) - plan.shares_before(run.text_range.start);
-    placed.push_back({&part, x + chain.shift_by_start(line.item_of(run), x), run.advance + plan.share() * own_shares});
+    placed.push_back(
+        {&part, x + chain.shift_by_advance(line.item_of(run), run.advance), run.advance + plan.share() * own_shares});
     shares += own_shares;
   }
 }

@@ -165,6 +165,19 @@ TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {
               ElementsAre(0, ::testing::DoubleNear(16 + 16.0 / 3, 0.01), ::testing::DoubleNear(32 + 32.0 / 3, 0.01)));
 }
 
+// A base that starts a line cannot reach over the text before it, so it is spread further, on top of its own spreading.
+TEST(Ruby, ReachesOverNoTextBeyondItsLine) {
+  const std::vector<Item> items = {"あああ", ruby("漢字漢字", "かかかかかかかかかかかか"), "あ"};
+  const Lines starting = lay_out({items}, 120);
+  ASSERT_EQ(starting.text(), "あああ|漢字漢字あ");
+  EXPECT_EQ(annotation_room(starting[1], 0).first, 0);
+  EXPECT_THAT(starting[1].positions(), ElementsAre(4, 29, 54, 79, 91.5));
+
+  const Lines ending = lay_out({items}, 90);
+  ASSERT_EQ(ending.text(), "あああ漢|字漢字|あ");
+  EXPECT_EQ(annotation_room(ending[0], 1), std::pair(44.0, 28.0));
+}
+
 TEST(Ruby, AStartTooNarrowForItsAnnotationMovesDown) {
   EXPECT_EQ(lay_out({{"ああ", ruby("漢字漢字", "かかかかかかかか")}}, 70).text(), "ああ|漢字漢字");
   EXPECT_EQ(lay_out({{image(16, 10), "あ", ruby("漢字漢字", "かかかかかかかか")}}, 70).text(), "\uFFFCあ|漢字漢字");

@@ -131,6 +131,23 @@ TEST(Justification, EndsLinesAtBothMargins) {
   }
 }
 
+TEST(Justification, RoundsEachItemUpWithoutPassingTheMargin) {
+  // The advances are all on the grid at 13 px and the shares are not, so rounding up where each item starts would add
+  // a little at every change of item.
+  const std::vector<Item> items = {"xx xx ", image(40, 10), " xxxxxxx xx ", image(30, 10), " ", kEnglish};
+  for (const double width : {264.7, 283.2}) {
+    const Line first = lay_out({items, [](Style& s) { kJustified(s), font_size(13)(s); }}, width)[0];
+    EXPECT_NEAR(first.ink().second, width, 1.0 / 32) << first.text();
+  }
+}
+
+TEST(Justification, TakesAVoicedSoundMarkAtTheLineEndAsItWasShaped) {
+  // The mark is shaped on its own after the quote, wider than the nothing that the font gives it.
+  const Lines lines = lay_out({{"漢漢漢“\u3099っ漢"}, kJustified}, 60, cjk_font());
+  ASSERT_EQ(lines.text(), "漢漢漢“\u3099|っ漢");
+  EXPECT_NEAR(lines[0].ink().second, 60, 1.0 / 32);
+}
+
 TEST(Justification, SharesTheSlackEvenly) {
   const struct {
     std::string_view why;
@@ -197,6 +214,10 @@ TEST(Pieces, AreCutWherePaintingNeedsANewOrigin) {
 TEST(Pieces, StartEachItemOnTheGrid) {
   // An "a" is 909/2048 em: 7.1015625 px, which is 454.5 sixty-fourths.
   EXPECT_THAT(lay_out({{"a", "a", "x"}}, 100)[0].positions(), ElementsAre(0, 7.109375, 14.21875));
+  // A box is an item too, which comes after the rounded advance of the text before it.
+  const Line boxed = lay_out({{"a", image(10, 10), "x"}}, 100)[0];
+  EXPECT_EQ(boxed.child<layout::ImageFragment>(1).x, 7.109375);
+  EXPECT_THAT(boxed.positions(), ElementsAre(0, 17.109375));
 }
 
 TEST(Pieces, LeaveRoomForTheEdgesOfInlineBoxes) {
@@ -236,6 +257,11 @@ TEST(RightToLeft, AnOpeningImageStandsAtTheRightMargin) {
     EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 32);
     EXPECT_GE(first.ink().first, -1.0 / 32);
   }
+  // Each of the words is an item of its own, which starts on the grid; the image comes after all of them.
+  const Restyle small = [](Style& s) { kJustified(s), font_size(13)(s); };
+  const Line first =
+      lay_out({{image(30, 10), "كان ", "يا ", "ما ", "كان ", "في ", "قديم ", "الزمان ", kArabic}, small}, 200)[0];
+  EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 64);
 }
 
 TEST(RightToLeft, ReordersRunsWithinALine) {
