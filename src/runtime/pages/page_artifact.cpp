@@ -121,11 +121,13 @@ PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_
 }
 
 std::vector<PageArtifactTarget> PageArtifact::targets() const {
+  const auto touchable = [&](const RunGeometry& run) {
+    return column_ || (run.line_box.right() >= left_side_ && run.line_box.x <= right_side_);
+  };
   std::vector<PageArtifactTarget> all;
-  all.reserve(runs_.size() + links_.size() + images_.size());
+  all.reserve(static_cast<std::size_t>(std::ranges::count_if(runs_, touchable)) + links_.size() + images_.size());
   for (std::size_t run = 0; run < runs_.size(); ++run) {
-    const Rect& box = runs_[run].line_box;
-    if (!column_ && (box.right() < left_side_ || box.x > right_side_)) continue;
+    if (!touchable(runs_[run])) continue;
     all.push_back({.text = std::string(text_.text_of(text_.runs[run])),
                    .href = href_of(runs_[run].link),
                    .key = text_.runs[run].key,
