@@ -9,6 +9,7 @@
 
 #include "bench/books.h"
 #include "bench/growth.h"
+#include "bench/hostile.h"
 #include "bench/table.h"
 
 int main(int argc, char** argv) try {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) try {
 
   add_book_rows(table, arguments);
   add_growth_rows(table);
+  add_hostile_rows(table);
   return table.run() ? 0 : 1;
 } catch (const std::exception& error) {
   fmt::print(stderr, "vesk_bench: {}\n", error.what());

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <fmt/core.h>
 
 #include "host/client/book_reader.h"
+#include "host/client/digest.h"
 #include "host/draw/image.h"
 #include "host/draw/painter.h"
 #include "host/options.h"
@@ -99,25 +101,42 @@ Result<> turn_to_first_page(BookReader& reader) {
   return {};
 }
 
-/// Gives the number of files written.
-Result<std::size_t> write_spreads(BookReader& reader, Assets& assets, const Options& options) {
-  std::size_t written = 0;
-  for (std::size_t page = 1; page <= options.pages.last;) {
+/// Calls `visit` with each spread of the range and the number of its first page, and gives how many there were.
+Result<std::size_t> for_each_spread(BookReader& reader, const PageRange& pages,
+                                    const std::function<Result<>(const Artifact&, std::size_t)>& visit) {
+  std::size_t visited = 0;
+  for (std::size_t page = 1; page <= pages.last;) {
     const Artifact& spread = reader.visible();
     const std::size_t next_page = page + spread.pages.size();
-    if (next_page > options.pages.first) {
+    if (next_page > pages.first) {
       show_progress(spread.book_page_count ? fmt::format("Page {} of {}", page, *spread.book_page_count)
                                            : fmt::format("Page {}", page));
-      HOST_CHECK(fetch_assets(reader, assets));
-      HOST_CHECK(write_png(spread, assets, options.output / fmt::format("page-{:04}.png", page)));
-      ++written;
+      HOST_CHECK(visit(spread, page));
+      ++visited;
     }
     HOST_TRY(turned, reader.turn(Direction::Next));
-    if (!turned && written == 0) return failure(fmt::format("the book ends at page {}", next_page - 1));
+    if (!turned && visited == 0) return failure(fmt::format("the book ends at page {}", next_page - 1));
     if (!turned) break;
     page = next_page;
   }
-  return written;
+  return visited;
+}
+
+/// Two builds, or two runs, that lay a book out alike print the same digest.
+Result<> print_digest(BookReader& reader, const PageRange& pages) {
+  Bytes covered;
+  HOST_CHECK(for_each_spread(reader, pages, [&](const Artifact& spread, std::size_t /*first_page*/) -> Result<> {
+    const Digest list = sha256(spread.display_list.bytes);
+    covered.insert(covered.end(), list.begin(), list.end());
+    for (const Page& page : spread.pages) {
+      covered.insert(covered.end(), page.text.begin(), page.text.end());
+      covered.push_back(0);
+    }
+    return {};
+  }));
+  show_progress("");
+  fmt::print("{}\n", to_hex(sha256(covered)));
+  return {};
 }
 
 Result<> run(const Options& options) {
@@ -129,13 +148,17 @@ Result<> run(const Options& options) {
   HOST_TRY(publication, read_publication(reader.session_id()));
   HOST_CHECK(reader.lay_out_whole_book());
   HOST_CHECK(turn_to_first_page(reader));
+  if (options.digest) return print_digest(reader, options.pages);
 
   std::error_code error;
   fs::create_directories(options.output, error);
   if (error) return failure(fmt::format("cannot make {}: {}", options.output.string(), error.message()));
 
   Assets assets{.fonts = FontSet(faces), .language = publication.metadata.language};
-  HOST_TRY(written, write_spreads(reader, assets, options));
+  HOST_TRY(written, for_each_spread(reader, options.pages, [&](const Artifact& spread, std::size_t page) -> Result<> {
+             HOST_CHECK(fetch_assets(reader, assets));
+             return write_png(spread, assets, options.output / fmt::format("page-{:04}.png", page));
+           }));
   show_progress("");
   fmt::print("Wrote {} {} to {}\n", written, written == 1 ? "spread" : "spreads", options.output.string());
   return {};

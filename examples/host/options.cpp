@@ -105,6 +105,8 @@ std::expected<Options, int> parse_options(int argc, const char* const* argv) {
       ->each([&](const std::string& text) { options.faces.push_back(parse_face(text)); })
       ->take_all()
       ->type_name("[ROLE[:LANG]=]FILE");
+  app.add_flag("--digest", options.digest,
+               "Print a SHA-256 of the pages' display lists and texts in place of writing PNG files");
   add_layout_options(app, options.layout);
 
   try {

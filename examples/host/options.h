@@ -30,6 +30,7 @@ struct Options {
   PageRange pages;
   Layout layout;
   std::vector<FaceOption> faces;
+  bool digest = false;  ///< Print a digest of the pages in place of writing them.
 };
 
 /// When there is nothing to go on with, it has printed the help or the complaint, and gives the exit status.

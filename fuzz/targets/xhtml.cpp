@@ -36,7 +36,7 @@ void check_tag(std::string_view tag) {
 }
 
 void check_footnote_html(std::span<const publication::DocumentNode> nodes) {
-  const std::string html = to_ascii_lower(runtime::serialize_html(nodes));
+  const std::string html = to_ascii_lower(runtime::serialize_html(nodes, "OEBPS/"));
   for (std::size_t open = html.find('<'); open != std::string::npos; open = html.find('<', open + 1)) {
     check_tag(std::string_view(html).substr(open + 1, html.find('>', open) - open - 1));
   }

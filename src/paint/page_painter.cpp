@@ -36,6 +36,13 @@ PaintResult<Flow> PagePainter::flow_of(const layout::LineFragment& line) const {
   return Flow{line.node, flow->items, chapter_.item_sources(line.node), chapter_.tree.flow_text(line.node)};
 }
 
+bool PagePainter::may_show(double left, double width, const render::ReaderRunPaint& paint) const {
+  constexpr double kStrayEms = 4;
+  if (column() || transforms_ > 0 || !paint.text_shadows.empty() || paint.has_inline_box()) return true;
+  const double stray = kStrayEms * paint.font_size;
+  return left + width >= context_.visible_left - stray && left <= context_.visible_right + stray;
+}
+
 double PagePainter::snap_to_device(double px) const {
   return std::round(context_.device_scale * px) / context_.device_scale;
 }

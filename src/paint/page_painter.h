@@ -65,6 +65,13 @@ class PagePainter {
 
   // Where a rectangle of layout stands on the page, in either writing mode.
   Rect to_page(const Rect& laid_out) const { return column() ? column()->to_page(laid_out) : laid_out; }
+
+  // Whether a text run that spans these x may show on the page. Its glyphs may stray a few ems from its advance; a
+  // shadow, an inline box or a transform may take it anywhere.
+  bool may_show(double left, double width, const render::ReaderRunPaint& paint) const;
+  // Around the commands of a transformed box.
+  void enter_transform() { ++transforms_; }
+  void leave_transform() { --transforms_; }
   double snap_to_device(double px) const;
 
   // Made once for the page. `id` is one of the chapter's styles.
@@ -78,6 +85,7 @@ class PagePainter {
   const FragmentPaintContext& context_;
   absl::flat_hash_map<style::StyleId, render::FamilyStack> family_stacks_;
   absl::flat_hash_map<RunPaintKey, render::RunPaint> run_paints_;
+  int transforms_ = 0;
 };
 
 }  // namespace vesk::paint

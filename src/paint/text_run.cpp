@@ -160,6 +160,7 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
                                .last = run.end == flow.text.item_end(run.item),
                                .extra_letter_spacing = run.cluster_extra + details.ruby_gap};
   VESK_TRY(paint, painter.run_paint(item->style, piece));
+  if (!painter.may_show(place.origin.x + run.x, run.width, *paint)) return {};
   const RunHeights heights = run_heights(painter, line, details, *item, paint, place);
   const Point start{place.origin.x + run.x, heights.baseline.snapped};
   VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));

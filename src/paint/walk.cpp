@@ -1,5 +1,6 @@
 #include "paint/walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <variant>
@@ -58,6 +59,7 @@ PaintResult<void> walk_box(PagePainter& painter, const BoxFragment& box, Placeme
           if (transformed) {
             painter.append(render::command::Save{});
             painter.append(box_transform(painter.to_page(rect), *plan));
+            painter.enter_transform();
           }
           append_box_commands(painter, box, rect, *plan);
         });
@@ -73,7 +75,10 @@ PaintResult<void> walk_box(PagePainter& painter, const BoxFragment& box, Placeme
                                   : append_line_commands(painter, line, inside);
         }));
   }
-  if (transformed) painter.append(render::command::Restore{});
+  if (transformed) {
+    painter.leave_transform();
+    painter.append(render::command::Restore{});
+  }
   return {};
 }
 
@@ -83,7 +88,9 @@ PaintResult<void> append_fragment_display_commands(render::DisplayCommands& comm
                                                    const layout::ChapterFormattingTree& chapter,
                                                    const BoxFragment& page, const FragmentPaintContext& context,
                                                    Point origin) {
-  commands.reserve(commands.size() + count_fragments(page));
+  // Runs beyond the page's sides give no command, and a line that never wraps can hold a book's worth of them.
+  constexpr std::size_t kMostReserved = 1 << 14;
+  commands.reserve(commands.size() + std::min(count_fragments(page), kMostReserved));
   PagePainter painter(commands, chapter, context);
   return walk_box(painter, page, {origin});
 }

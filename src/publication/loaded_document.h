@@ -34,6 +34,8 @@ class LoadedEpubDocument {
   [[nodiscard]] std::span<const ManifestItem> manifest() const { return package_.manifest; }
   [[nodiscard]] std::span<const SpineItem> spine() const { return package_.spine; }
   [[nodiscard]] std::span<const TocEntry> toc() const { return package_.toc; }
+  // The archive folder of the package document, which its hrefs are relative to: empty, or ending in "/".
+  [[nodiscard]] std::string_view package_directory() const { return package_directory_; }
 
   // One for each spine item.
   [[nodiscard]] std::span<const LoadedChapter> chapters() const { return chapters_; }

@@ -133,7 +133,10 @@ TEST(CssValues, Fonts) {
                               {"xxx-large", "48"},
                               {"larger", "19.2"},
                               {"smaller", "13.33"},
-                              {"0", "0"}});
+                              {"0", "0"},
+                              {"5000px", "5000"},
+                              {"3e38px", "1e+06"},
+                              {"calc(1e38px * 1e38)", "1e+06"}});
   expect_values("font-weight",
                 {{"bold", "700"}, {"1", "1"}, {"bolder", "700"}, {"lighter", "100"}, {"calc(2000)", "1000"}});
   expect_values("font-style", {{"italic", "italic"}, {"oblique", "oblique 14"}, {"oblique -0.25turn", "oblique -90"}});
@@ -173,6 +176,7 @@ TEST(CssValues, Text) {
        {"word-wrap: break-word; letter-spacing: .5em; word-spacing: 10%",
         "overflow-wrap: break-word; letter-spacing: 8; word-spacing: 10%"},
        {"word-break: keep-all; word-break: BREAK-WORD", "word-break: break-word"},
+       {"letter-spacing: 3e38px; word-spacing: -1e7px", "letter-spacing: 1e+06; word-spacing: -1e+06"},
        {"white-space: pre", "white-space-collapse: preserve; text-wrap-mode: nowrap"},
        {"white-space: pre; white-space: pre-line", "white-space-collapse: preserve-breaks"},
        {"white-space: nowrap", "text-wrap-mode: nowrap"},

@@ -34,6 +34,25 @@ text "é" 149,198 12x20 [0@151,214] #ff0000 link=n.xhtml)");
   EXPECT_TRUE(!text_at(commands, 1).paint->first_piece && text_at(commands, 1).paint->last_piece);
 }
 
+TEST(HorizontalLine, LeavesOutRunsWhollyBeyondThePageSides) {
+  Scene scene;
+  scene.context.visible_left = 0;
+  scene.context.visible_right = 200;
+  const auto flow = scene.add_flow({TextItem{"abcdef"}});
+  // Each piece is 10 wide, and glyphs may stray 4 ems, 80 px, from their advance.
+  const auto commands = scene
+                            .commands({.children = {scene.line(flow, {{.x = -200, .text = "a"},
+                                                                      {.x = -90, .text = "b"},
+                                                                      {.x = 100, .text = "c"},
+                                                                      {.x = 280, .text = "d"},
+                                                                      {.x = 290, .text = "e"}})}},
+                                      {0, 0})
+                            .value();
+  std::vector<std::string> painted;
+  for (std::size_t i = 0; i < commands.size(); ++i) painted.push_back(text_at(commands, i).text);
+  EXPECT_THAT(painted, ::testing::ElementsAre("b", "c", "d"));
+}
+
 TEST(HorizontalLine, SharesPaintsAndFamilyStacks) {
   Scene scene;
   const render::PaintFamilyPolicy policy{{"Pinned"}};

@@ -64,20 +64,24 @@ TEST(FootnoteContent, SanitisedHtml) {
        R"(<img alt="" height="5" src="a.png"><img>)"},
       {"<q cite='javascript:f()'/><a xmlns:o='O' href='a' o:href='javascript:f()'/>", "<q></q><a></a>"},
   };
-  for (const auto& [body, html] : cases) EXPECT_EQ(serialize_html(parse_body(body)), html) << body;
+  for (const auto& [body, html] : cases) EXPECT_EQ(serialize_html(parse_body(body), ""), html) << body;
 }
 
 TEST(FootnoteContent, LinksKeepOnlyHarmlessUrls) {
+  // The note's chapter lies two folders down in the archive.
   const auto link = [](std::string_view href) {
-    return serialize_html(parse_body(fmt::format("<a href=' {} '/>", href)));
+    return serialize_html(parse_body(fmt::format("<a href=' {} '/>", href)), "OEBPS/text/");
   };
-  for (const auto href : {"#back", "c.xhtml#a:b", "HTTPS://a/", "mailto:a@b", "tel:1"}) {
+  for (const auto href : {"#back", "c.xhtml#a:b", "HTTPS://a/", "mailto:a@b", "tel:1", "../../c.xhtml",
+                          "./x/../../../c.xhtml", "a/..%2F..%2F..%2Fc.xhtml", "c.xhtml?../../..#../.."}) {
     EXPECT_EQ(link(href), fmt::format(R"(<a href="{}"></a>)", href));
   }
-  for (const auto href : {"", "JavaScript:f()", "java&#9;script:f()", "&#x2003;javascript:f()", "data:text/html,x",
-                          "//host", "/\\host"}) {
+  for (const auto href :
+       {"", "JavaScript:f()", "java&#9;script:f()", "&#x2003;javascript:f()", "data:text/html,x", "//host", "/\\host",
+        "/etc/passwd", "../../../etc/passwd", "x/../../../../c.xhtml", "../.%2E/%2e%2E/c.xhtml", "./.././../../c"}) {
     EXPECT_EQ(link(href), "<a></a>") << href;
   }
+  EXPECT_EQ(serialize_html(parse_body("<img src='../x.png'/><q cite='../x'/>"), ""), "<img><q></q>");
 }
 
 TEST(FootnoteDiscovery, ResolvesReferences) {

@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kDefaultObliqueDegrees = 14;
 constexpr double kRelativeSizeRatio = 1.2;
+// Much larger sizes make the advance of a line, and so the boxes that painting draws, overflow a float.
+constexpr float kLargestFontSize = 1e6F;
 
 constexpr std::string_view kAbsoluteSizes = "xx-small x-small small medium large x-large xx-large xxx-large";
 // The sizes that authors have come to expect when `medium` is 16px. They scale with it.
@@ -49,6 +51,15 @@ std::string serialize(const FontFamily& family) {
     written += serialize_identifier(word);
   }
   return written;
+}
+
+std::optional<float> parse_unbounded_font_size(ValueParser& parser) {
+  if (const auto index = parser.take_keyword(kAbsoluteSizes)) {
+    return to_finite_float(parser.environment().device.default_font_size * kAbsoluteSizesAt16Px[*index] / 16);
+  }
+  if (parser.take_keyword("larger")) return to_finite_float(parser.environment().font_size * kRelativeSizeRatio);
+  if (parser.take_keyword("smaller")) return to_finite_float(parser.environment().font_size / kRelativeSizeRatio);
+  return parse_font_relative_length(parser);
 }
 
 }  // namespace
@@ -94,12 +105,8 @@ std::optional<float> parse_font_weight(ValueParser& parser) {
 }
 
 std::optional<float> parse_font_size(ValueParser& parser) {
-  if (const auto index = parser.take_keyword(kAbsoluteSizes)) {
-    return to_finite_float(parser.environment().device.default_font_size * kAbsoluteSizesAt16Px[*index] / 16);
-  }
-  if (parser.take_keyword("larger")) return to_finite_float(parser.environment().font_size * kRelativeSizeRatio);
-  if (parser.take_keyword("smaller")) return to_finite_float(parser.environment().font_size / kRelativeSizeRatio);
-  return parse_font_relative_length(parser);
+  const auto size = parse_unbounded_font_size(parser);
+  return size ? std::optional(std::fmin(*size, kLargestFontSize)) : std::nullopt;
 }
 
 std::optional<LineHeight> parse_line_height(ValueParser& parser) {

@@ -1,5 +1,6 @@
 #include "css/values/text.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -7,6 +8,9 @@
 
 namespace vesk::css {
 namespace {
+
+// Spacing is added after every letter, so a larger one makes the advance of a long line overflow a float.
+constexpr float kLargestSpacing = 1e6F;
 
 constexpr std::pair<std::string_view, TextAlign> kTextAligns[] = {
     {"start", TextAlign::Start},
@@ -92,7 +96,10 @@ std::optional<WritingMode> parse_writing_mode(ValueParser& parser) {
 }
 
 std::optional<LengthPercentage> parse_spacing(ValueParser& parser) {
-  return parser.take_keyword("normal") ? LengthPercentage{} : parse_length_percentage(parser);
+  if (parser.take_keyword("normal")) return LengthPercentage{};
+  auto spacing = parse_length_percentage(parser);
+  if (spacing) spacing->value = std::clamp(spacing->value, -kLargestSpacing, kLargestSpacing);
+  return spacing;
 }
 
 }  // namespace vesk::css

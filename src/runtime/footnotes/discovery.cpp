@@ -77,15 +77,16 @@ std::optional<std::string> resolve_noteref_target(std::string_view href, std::st
 }
 
 void collect_referenced_nodes(std::span<const DocumentNode> nodes, std::string_view chapter_href,
-                              const FootnoteTargetSet& targets, FootnoteMap& footnotes) {
+                              std::string_view chapter_directory, const FootnoteTargetSet& targets,
+                              FootnoteMap& footnotes) {
   for (const DocumentNode& node : nodes) {
     const ElementNode* element = node.block();
     if (element == nullptr) continue;
     if (auto body = as_referenced_body(*element, chapter_href, targets)) {
       footnotes[std::move(body->key)] = {body->kind, collect_text(element->children),
-                                         serialize_html(element->children)};
+                                         serialize_html(element->children, chapter_directory)};
     } else {
-      collect_referenced_nodes(element->children, chapter_href, targets, footnotes);
+      collect_referenced_nodes(element->children, chapter_href, chapter_directory, targets, footnotes);
     }
   }
 }

@@ -29,9 +29,10 @@ inline constexpr std::string_view kNoteTypeWord = "note";
                                                                 const publication::LoadedEpubDocument& document);
 
 // Adds an entry for each of a chapter's bodies that is a target. A body inside another is only part of that one's
-// content, and of two with one id the later counts.
+// content, and of two with one id the later counts. `chapter_directory` is the archive folder that holds the chapter.
 void collect_referenced_nodes(std::span<const publication::DocumentNode> nodes, std::string_view chapter_href,
-                              const FootnoteTargetSet& targets, FootnoteMap& footnotes);
+                              std::string_view chapter_directory, const FootnoteTargetSet& targets,
+                              FootnoteMap& footnotes);
 
 // A chapter's nodes without the bodies that are targets; nothing when it has none.
 [[nodiscard]] std::optional<std::vector<publication::DocumentNode>> remove_matching_footnotes(

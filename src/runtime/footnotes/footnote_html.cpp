@@ -61,6 +61,39 @@ Value reversed(std::string_view /*value*/) { return "reversed"; }
 Value link_url(std::string_view value) { return url(value, {"http", "https", "mailto", "tel"}); }
 Value image_url(std::string_view value) { return url(value, {"http", "https"}); }
 
+// The URL rules above check every attribute of these names.
+bool is_url_attribute(std::string_view name) { return name == "href" || name == "src" || name == "cite"; }
+
+// URL parsing reads "%2e" as a dot in a path segment (URL Standard §4.4).
+bool is_dot_segment(std::string_view segment, std::size_t dots) {
+  std::size_t found = 0;
+  for (std::size_t at = 0; at < segment.size(); ++found) {
+    if (segment[at] == '.') {
+      at += 1;
+    } else if (equals_ignoring_ascii_case(segment.substr(at, 3), "%2e")) {
+      at += 3;
+    } else {
+      return false;
+    }
+  }
+  return found == dots;
+}
+
+// Whether a URL without a scheme, from a chapter `depth` folders below the archive's root, stays inside the archive.
+bool stays_in_archive(std::string_view url, std::size_t depth) {
+  const std::string_view path = url.substr(0, url.find_first_of("?#"));
+  if (path.starts_with('/')) return false;
+  for (const std::string_view segment : split(path, '/')) {
+    if (is_dot_segment(segment, 2)) {
+      if (depth == 0) return false;
+      --depth;
+    } else if (!segment.empty() && !is_dot_segment(segment, 1)) {
+      ++depth;
+    }
+  }
+  return true;
+}
+
 struct AllowedAttribute {
   std::string_view tag;
   std::string_view name;
@@ -91,6 +124,9 @@ Value allowed_value(std::string_view tag, std::string_view name, std::string_vie
 
 class HtmlWriter {
  public:
+  explicit HtmlWriter(std::string_view directory)
+      : depth_(static_cast<std::size_t>(std::ranges::count(directory, '/'))) {}
+
   void write(std::span<const DocumentNode> nodes) {
     for (const DocumentNode& node : nodes) {
       match(
@@ -121,7 +157,7 @@ class HtmlWriter {
 
   void write_attribute(std::string_view tag, std::string_view name, std::string_view value) {
     const Value allowed = allowed_value(tag, name, value);
-    if (!allowed) return;
+    if (!allowed || (is_url_attribute(name) && !uri_scheme(*allowed) && !stays_in_archive(*allowed, depth_))) return;
     html_.append(" ").append(name).append("=\"");
     write_escaped(*allowed, '"', "&quot;");
     html_ += '"';
@@ -142,13 +178,14 @@ class HtmlWriter {
     }
   }
 
+  std::size_t depth_;  // folders between the archive's root and the note's chapter
   std::string html_;
 };
 
 }  // namespace
 
-std::string serialize_html(std::span<const DocumentNode> nodes) {
-  HtmlWriter writer;
+std::string serialize_html(std::span<const DocumentNode> nodes, std::string_view directory) {
+  HtmlWriter writer(directory);
   writer.write(nodes);
   return std::move(writer).finish();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/invariant.h"
+#include "publication/resources/paths.h"
 #include "publication/xhtml/element_scan.h"
 #include "runtime/footnotes/discovery.h"
 
@@ -50,7 +51,9 @@ void PublicationFootnoteIndex::scan_next_chapter(LoadedEpubDocument& document) {
 
 void PublicationFootnoteIndex::define_next_chapter(LoadedEpubDocument& document) {
   if (const auto chapter = document.parsed_chapter(next_to_define_)) {
-    collect_referenced_nodes((*chapter)->parse->nodes, (*chapter)->href, targets_, *footnotes_);
+    const std::string path = publication::join_zip_path(document.package_directory(), (*chapter)->href);
+    collect_referenced_nodes((*chapter)->parse->nodes, (*chapter)->href, publication::directory_of(path), targets_,
+                             *footnotes_);
   }
   const std::vector<std::string>& bodies = scanned_[next_to_define_++].bodies;
   completed_keys_.insert(bodies.begin(), bodies.end());

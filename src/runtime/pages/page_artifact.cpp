@@ -112,7 +112,7 @@ class PageArtifact::Collector final : public PageVisitor {
 
 PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
                            const LayoutConfig& config)
-    : text_(std::move(text)) {
+    : text_(std::move(text)), left_side_(-config.margin_left), right_side_(config.page_width - config.margin_left) {
   if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
   runs_.reserve(text_.runs.size());
   Collector collector(*this, chapter.source);
@@ -121,9 +121,13 @@ PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_
 }
 
 std::vector<PageArtifactTarget> PageArtifact::targets() const {
+  const auto touchable = [&](const RunGeometry& run) {
+    return column_ || (run.line_box.right() >= left_side_ && run.line_box.x <= right_side_);
+  };
   std::vector<PageArtifactTarget> all;
-  all.reserve(runs_.size() + links_.size() + images_.size());
+  all.reserve(static_cast<std::size_t>(std::ranges::count_if(runs_, touchable)) + links_.size() + images_.size());
   for (std::size_t run = 0; run < runs_.size(); ++run) {
+    if (!touchable(runs_[run])) continue;
     all.push_back({.text = std::string(text_.text_of(text_.runs[run])),
                    .href = href_of(runs_[run].link),
                    .key = text_.runs[run].key,

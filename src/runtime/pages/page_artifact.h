@@ -58,7 +58,8 @@ class PageArtifact {
 
   // In pre-order.
   std::span<const PageArtifactSemanticNode> semantic_nodes() const { return semantic_nodes_; }
-  // The runs, then the links, then the images.
+  // The runs, then the links, then the images. A run that lies wholly beyond the page's sides cannot be touched, and a
+  // line that never wraps can hold a book's worth of them, so it has no target.
   std::vector<PageArtifactTarget> targets() const;
   const SearchPageText& text_positions() const { return text_; }
   // Nothing when `end` lies before `start`.
@@ -86,6 +87,8 @@ class PageArtifact {
 
   SearchPageText text_;
   std::optional<paint::VerticalColumn> column_;
+  // The sides of a horizontal page, as laid out.
+  double left_side_ = 0, right_side_ = 0;
   std::vector<RunGeometry> runs_;  // One for each of the text's.
   std::vector<PageArtifactTarget> links_;
   std::vector<PageArtifactTarget> images_;
