@@ -72,8 +72,9 @@ runtime::RevisionResult<runtime::RuntimeRevision*> lay_out(runtime::RuntimeDocum
                                                            const runtime::LayoutConfig& layout) {
   const auto summary = document.create_revision(layout);
   if (summary) return document.revisions().validate_revision_handle(summary->handle);
+  // The message may quote the book's own names, so only layout's own form of the failure counts.
   const std::string& message = summary.error().message;
-  require(!message.contains("layout made no progress"), "pagination ends", message);
+  require(!message.contains(R"(Invalid("layout made no progress)"), "pagination ends", message);
   return std::unexpected(summary.error());
 }
 
