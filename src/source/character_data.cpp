@@ -33,6 +33,23 @@ constexpr auto kNeedsAttention = [] {
   return table;
 }();
 
+struct ReferenceDigits {
+  std::optional<std::uint32_t> value;  // Nothing when it is too large for any character.
+  bool canonical = true;               // Neither a capital X nor a sign, which XML does not accept.
+};
+
+// The digits of a numeric reference, after its "#": nothing when they are not such digits.
+std::optional<ReferenceDigits> read_reference_digits(std::string_view digits) {
+  const bool capital_x = digits.starts_with('X');
+  const bool hexadecimal = capital_x || digits.starts_with('x');
+  if (hexadecimal) digits.remove_prefix(1);
+  const bool has_sign = digits.starts_with('+');
+  if (has_sign) digits.remove_prefix(1);
+  const auto is_digit = [&](char c) { return hexadecimal ? is_ascii_hex_digit(c) : is_ascii_digit(c); };
+  if (digits.empty() || !std::ranges::all_of(digits, is_digit)) return std::nullopt;
+  return ReferenceDigits{parse_integer<std::uint32_t>(digits, hexadecimal ? 16 : 10), !capital_x && !has_sign};
+}
+
 bool is_predefined_entity(std::string_view name) {
   return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
@@ -72,19 +89,12 @@ class Sanitizer {
   }
 
   bool accept_numeric_reference(std::size_t start, std::size_t end, std::string_view digits) {
-    const bool capital_x = digits.starts_with('X');
-    const bool hexadecimal = capital_x || digits.starts_with('x');
-    if (hexadecimal) digits.remove_prefix(1);
-    const bool has_sign = digits.starts_with('+');
-    if (has_sign) digits.remove_prefix(1);
-    const auto is_digit = [&](char c) { return hexadecimal ? is_ascii_hex_digit(c) : is_ascii_digit(c); };
-    if (digits.empty() || !std::ranges::all_of(digits, is_digit)) return false;
-
-    const auto value = parse_integer<std::uint32_t>(digits, hexadecimal ? 16 : 10);
-    if (!value || !is_xml_character(*value)) {
+    const auto reference = read_reference_digits(digits);
+    if (!reference) return false;
+    if (!reference->value || !is_xml_character(*reference->value)) {
       output_.remove(start, end);
-    } else if (capital_x || has_sign) {
-      output_.replace(start, end, fmt::format("&#{};", *value));
+    } else if (!reference->canonical) {
+      output_.replace(start, end, fmt::format("&#{};", *reference->value));
     }
     return true;
   }
@@ -96,5 +106,17 @@ class Sanitizer {
 }  // namespace
 
 std::optional<std::string> sanitize_character_data(std::string_view text) { return Sanitizer(text).run(); }
+
+bool may_lose_characters(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (!is_xml_character(byte)) return true;
+    if (byte != '&' || text.substr(at + 1, 1) != "#") continue;
+    const std::string_view window = text.substr(at + 2, kReferenceWindow);
+    const auto reference = read_reference_digits(window.substr(0, window.find(';')));
+    if (reference && (!reference->value || !is_xml_character(*reference->value))) return true;
+  }
+  return false;
+}
 
 }  // namespace vesk::source

@@ -12,4 +12,7 @@ namespace vesk::source {
 // Gives nothing when the text needs no change.
 [[nodiscard]] std::optional<std::string> sanitize_character_data(std::string_view text);
 
+// Whether sanitising may remove a character or a reference from the text, and so join what stood around it.
+[[nodiscard]] bool may_lose_characters(std::string_view text);
+
 }  // namespace vesk::source

@@ -195,10 +195,13 @@ TEST(ElementScan, FindsTypedElementsAsTheModelHasThem) {
 }
 
 TEST(ElementScan, RulesOutOnlyWhatCannotDeclareAType) {
-  for (const auto text : {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>"}) {
+  // Repair removes control characters and references to them, and the text around them then joins.
+  for (const auto text : {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
+                          "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>"}) {
     EXPECT_TRUE(may_declare_epub_type(text, "note")) << text;
   }
-  for (const auto text : {"<p epub:type='chapter' class='note'>a note</p>", "<a type='note'>", ":type"}) {
+  for (const auto text : {"<p epub:type='chapter' class='note'>a note</p>", "<a type='note'>", ":type",
+                          "<a epub:type='chapter'>&#160;\t&#x41;</a>"}) {
     EXPECT_FALSE(may_declare_epub_type(text, "note")) << text;
   }
 }
