@@ -183,7 +183,8 @@ TEST(Ruby, AStartTooNarrowForItsAnnotationMovesDown) {
   EXPECT_EQ(lay_out({{image(16, 10), "あ", ruby("漢字漢字", "かかかかかかかか")}}, 70).text(), "\uFFFCあ|漢字漢字");
 }
 
-// Noto Serif CJK has an ascent of 1.151 em and a descent of 0.286 em, and its em box reaches from 0.88 to -0.12.
+// Noto Serif CJK rises 1151 thousandths of an em above the baseline and falls 286 below it; its em box reaches from
+// 880 thousandths above the baseline to 120 below.
 TEST(Ruby, LinesGrowByWhatTheAnnotationLacks) {
   const std::vector<Item> items = {ruby("漢", "か"), "\n", ruby("漢", "か")};
   const Lines lines = lay_out({items}, 100, cjk_font());
