@@ -36,6 +36,7 @@ BreakToken token_below(const BreakToken& token, std::uint32_t levels) {
     inner.offset = token.offset;
     inner.lines = token.lines;
     inner.lines_placed = token.lines_placed;
+    inner.cells = token.cells;
   }
   for (const FloatBreak& cut : token.floats) {
     if (cut.depth >= levels) inner.floats.push_back({cut.token, cut.node, cut.depth - levels});

@@ -74,10 +74,16 @@ class TableFragmenter {
     VESK_TRY(first, first_row());
     const std::optional<BreakToken> inside_cell =
         token_ && token_->path.size() > 1 ? std::optional(token_below(*token_, 2)) : std::nullopt;
+    const std::span<const CellBreak> inside_cells =
+        token_ && token_->path.size() == 1 ? std::span(token_->cells) : std::span<const CellBreak>();
 
     for (std::uint32_t index = first; index < grid_.rows.size(); ++index) {
       VESK_CHECK(pass_.cancel.check());
-      VESK_TRY(stop, index == first && inside_cell ? split_row(index, &*inside_cell) : place_row(index));
+      Step step = index != first          ? place_row(index)
+                  : inside_cell           ? split_row(index, &*inside_cell)
+                  : !inside_cells.empty() ? split_cells(index, inside_cells)
+                                          : place_row(index);
+      VESK_TRY(stop, std::move(step));
       if (!stop) continue;
       if (table_.children.empty()) return std::nullopt;
       return LayoutOutcome{std::move(table_), std::move(stop)};
@@ -99,7 +105,21 @@ class TableFragmenter {
     if (token_->path.size() > 1 && grid_.rows[row.child_index].cells.size() != 1) {
       return invalid_layout("a table break token resumes inside a cell only in a single-cell row");
     }
+    if (token_->path.size() == 1 && !token_->cells.empty()) VESK_CHECK(check_cells(row));
     return row.child_index;
+  }
+
+  // The cells of a row that broke side by side are its own, each named once and in order.
+  LayoutResult<void> check_cells(PathStep row) const {
+    const std::vector<FormattingNodeId>& cells = pass_.tree.node(row.node).children;
+    for (std::size_t i = 0; i < token_->cells.size(); ++i) {
+      const PathStep cell = token_->cells[i].cell;
+      if (!names_child(cell, cells)) return invalid_layout("table break token names a foreign cell");
+      if (i > 0 && !(token_->cells[i - 1].cell.child_index < cell.child_index)) {
+        return invalid_layout("a table break token lists a row's cells once each, in order");
+      }
+    }
+    return {};
   }
 
   bool must_place() const { return space_.force_progress && table_.children.empty(); }
@@ -111,6 +131,8 @@ class TableFragmenter {
     if (table_.height + height > space_.available) {
       if (row.cells.size() == 1) return split_row(index, nullptr);
       if (!must_place()) return token_before({row.node, index});
+      // Taller than an empty page: its cells break side by side.
+      return split_cells(index, {});
     }
     VESK_TRY(row_box, whole.take());
     append_row(table_, std::move(row_box), grid_.vertical_spacing);
@@ -137,6 +159,47 @@ class TableFragmenter {
     append_row(table_, std::move(row_box), rest ? 0 : grid_.vertical_spacing);
     if (!rest) return std::nullopt;
     return lift_token(lift_token(*std::move(rest), {cell.node, 0}), {row.node, index});
+  }
+
+  // Each cell goes down to the end of the page, or to its own end. A row that ends here is as tall as its tallest cell;
+  // one that goes on fills the page. `resumed` holds the cells that earlier pages did not finish, and is empty on the
+  // row's first page. Cells are not aligned in a row that breaks.
+  Step split_cells(std::uint32_t index, std::span<const CellBreak> resumed) {
+    const TableGridRow& row = grid_.rows[index];
+    const bool first_page = resumed.empty();
+    const double room = non_negative(space_.available - table_.height);
+    const std::optional<double> page = must_place() ? room : space_.fragmentainer_block_size;
+
+    BoxFragment row_box = empty_row_box(grid_, row);
+    row_box.children.reserve(row.cells.size());
+    BreakToken rest = token_before({row.node, index});
+    bool progress = first_page;
+    for (std::uint32_t i = 0; i < row.cells.size(); ++i) {
+      const TableGridCell& cell = row.cells[i];
+      const bool goes_on = !resumed.empty() && resumed.front().cell.child_index == i;
+      if (!first_page && !goes_on) {
+        add_cell(row_box, cell, {.width = cell.width, .node = cell.node});
+        continue;
+      }
+      const BreakToken* cell_token = goes_on ? &resumed.front().token : nullptr;
+      if (goes_on) resumed = resumed.subspan(1);
+      const LayoutConstraints constraints{
+          .available_block_size = room, .fragmentainer_block_size = page, .inline_size = cell.width};
+      VESK_TRY(content, layout_container(pass_, cell.node, constraints, cell_token, ContainerRole::Child));
+      auto& [fragment, cell_rest, escaped_floats] = content;
+      progress = progress || !cell_rest || !fragment.children.empty() || fragment.height > 0;
+      if (cell_rest) rest.cells.push_back({{cell.node, i}, *std::move(cell_rest)});
+      add_cell(row_box, cell, std::move(fragment));
+    }
+    // A row that a float above it holds back waits where it was.
+    if (!progress) return rest;
+
+    const bool ends_here = rest.cells.empty();
+    if (!ends_here) row_box.height = std::fmax(row_box.height, room);
+    for (Fragment& child : row_box.children) std::get<BoxFragment>(child).height = row_box.height;
+    append_row(table_, std::move(row_box), ends_here ? grid_.vertical_spacing : 0);
+    if (ends_here) return std::nullopt;
+    return rest;
   }
 
   const LayoutPass& pass_;

@@ -16,8 +16,10 @@ struct TableSpace {
 
 LayoutResult<BoxFragment> layout_table(const LayoutPass& pass, const TableGridLayout& grid);
 
-// The rows that fit, or nothing when none does. A row of several cells is never split; a row of one breaks inside it.
-// The path of a table's token is the row, and for a split row then the cell and the cell's own path.
+// The rows that fit, or nothing when none does. A row of one cell breaks inside it. A row of several moves to the next
+// page whole, unless it is too tall for an empty page: then its cells break side by side, as parallel flows.
+// The path of a table's token is the row: for a split single-cell row then the cell and the cell's own path, and for a
+// row whose cells broke, the token lists each cell that goes on.
 LayoutResult<std::optional<LayoutOutcome>> layout_table_in_fragmentainer(const LayoutPass& pass,
                                                                          const TableGridLayout& grid,
                                                                          const TableSpace& space,

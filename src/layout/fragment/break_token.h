@@ -19,6 +19,7 @@ struct PathStep {
 };
 
 struct FloatBreak;
+struct CellBreak;
 
 // Where the layout of a node stopped, and so where the next page takes it up. A token means something only with the
 // tree and the constraints that produced it.
@@ -34,6 +35,9 @@ struct BreakToken {
   std::uint32_t lines_placed = 0;
   // The floats that the break cut, which resume before anything else.
   std::vector<FloatBreak> floats;
+  // When the path ends in a table row whose cells broke side by side: where each cell that earlier pages did
+  // not finish goes on, in the row's order. A cell that is not listed has ended.
+  std::vector<CellBreak> cells;
 
   // Whether both stand for the same place in the tree.
   bool operator==(const BreakToken& other) const;
@@ -48,8 +52,16 @@ struct FloatBreak {
   bool operator==(const FloatBreak&) const = default;
 };
 
+struct CellBreak {
+  PathStep cell;     // Among the row's children.
+  BreakToken token;  // The cell's own, from the cell down.
+
+  bool operator==(const CellBreak&) const = default;
+};
+
 inline bool BreakToken::operator==(const BreakToken& other) const {
-  return path == other.path && offset == other.offset && lines_placed == other.lines_placed && floats == other.floats;
+  return path == other.path && offset == other.offset && lines_placed == other.lines_placed && floats == other.floats &&
+         cells == other.cells;
 }
 
 }  // namespace vesk::layout

@@ -220,6 +220,10 @@ TEST(BlockFormattingContext, RefusesWhatItCannotLayOut) {
       {0, BreakToken{{table_step, inner}}, "table break token names a foreign row"},
       {0, BreakToken{{table_step, {{4}, 0}, {{5}, 0}}},
        "a table break token resumes inside a cell only in a single-cell row"},
+      {0, BreakToken{.path = {table_step, {{4}, 0}}, .cells = {{{{6}, 0}, {}}}},
+       "table break token names a foreign cell"},
+      {0, BreakToken{.path = {table_step, {{4}, 0}}, .cells = {{{{6}, 1}, {}}, {{{5}, 0}, {}}}},
+       "a table break token lists a row's cells once each, in order"},
       {0, BreakToken{{inner, {{2}, 0}}}, "layout made no progress: the page ends where it began"},
   };
   FakeInlineContext inline_context;

@@ -71,7 +71,8 @@ class RandomTrees {
   Box random_table(int depth) {
     std::vector<Box> rows(below(4), row("", {}));
     for (Box& table_row : rows) {
-      table_row.children.resize(below(2) == 0 ? 1 : below(3));
+      // Rows of several cells are often taller than the smaller pages, and break side by side.
+      table_row.children.resize(below(2) == 0 ? 1 : below(4));
       for (Box& box : table_row.children) {
         box = {TableCell{static_cast<std::uint32_t>(below(3))}, "", children(depth - 1)};
         box.rules = fmt::format("pt:{}", below(3) * 4);
@@ -181,9 +182,20 @@ TEST(Pagination, DoesNotLayOutOrMeasureAgainForEachPage) {
       {"a paragraph that waits", {long_float, lines("", 2)}, 3},
       {"a float that waits", {long_float, two_paragraphs}, 6},
       {"a row that waits", {long_float, table("", {two_cells})}, 8},
-      {"nested floats", {nested(20, [](Box inner) { return block("float:left", {inner, lines("", 1)}); })}, 100},
+      {"a row taller than many pages",
+       {table("", {row("", {cell("", {lines("", 1000)}), cell("", {lines("", 500)})})})},
+       8},
+      {"nested floats",
+       {nested(20,
+               [](Box inner) {
+                 return block("float:left", {inner, lines("", 1)});
+               })},
+       100},
       {"nested cells",
-       {nested(20, [](Box inner) { return table("", {row("", {cell("", {inner, lines("", 1)})})}); })},
+       {nested(20,
+               [](Box inner) {
+                 return table("", {row("", {cell("", {inner, lines("", 1)})})});
+               })},
        100},
   };
   for (const auto& [why, children, most_calls] : cases) {

@@ -93,7 +93,7 @@ TEST(Tables, AcrossPages) {
                {"moved whole, with its padding",
                 {leaf("", 80), table("#t pt:5", {two_cells("#a", 40)})},
                 " | t 0,0 20x45; a 0,5 20x40"},
-               {"a tall row overflows",
+               {"a leaf taller than a page overflows its row",
                 {table("", {two_cells("#a", 150), two_cells("#b", 5)})},
                 "a 0,0 20x150 | b 0,0 20x5"},
                {"inside a single cell",
@@ -109,6 +109,42 @@ TEST(Tables, AcrossPages) {
                 {block("#f float:right w:50", {lines("", 17)}), table("", {two_cells("#a", 40), two_cells("#b", 120)})},
                 "f 50,0 50x100; a 0,0 20x40 | f 50,0 50x70 | b 0,0 20x120"},
            });
+}
+
+Box column(std::string rules, std::vector<Box> children) {
+  return cell(std::move(rules) + " w:10", std::move(children));
+}
+
+// A row of several cells that an empty page cannot hold breaks inside each of them, and each goes on where it stopped.
+TEST(Tables, CellsOfATallRowBreakSideBySide) {
+  expect_layouts(
+      100,
+      {
+          {"each cell to its own end",
+           {table("", {row("#r", {column("", {lines("#a", 15)}), column("", {lines("#b", 25)})}), two_cells("#c", 5)})},
+           "r 0,0 20x100; a 0,0 10x100; b 10,0 10x100 | r 0,0 20x100; a 0,0 10x50; b 10,0 10x100 | "
+           "r 0,0 20x50; b 10,0 10x50; c 0,50 20x5"},
+          {"a finished cell keeps its column, empty",
+           {table("", {row("", {column("#a", {lines("", 12)}), column("#b", {lines("", 3)})})})},
+           "a 0,0 10x100; b 10,0 10x100 | a 0,0 10x20; b 10,0 10x20"},
+          {"spacing above the row and below its end, none at the break",
+           {table("#t spacing:2", {row("#r", {column("", {lines("", 15)}), column("", {})}), two_cells("#c", 5)})},
+           "t 0,0 26x100; r 2,2 22x98 | t 0,0 26x69; r 2,0 22x60; c 2,62 22x5"},
+          {"on an empty page only",
+           {leaf("", 50), table("", {row("#r", {column("", {lines("", 15)}), column("", {lines("", 1)})})})},
+           " | r 0,0 20x100 | r 0,0 20x50"},
+          {"not aligned once broken",
+           {table("", {row("", {column("", {lines("", 12)}), column("#m middle", {lines("#a", 2)})})})},
+           "m 10,0 10x100; a 10,0 10x20 | m 10,0 10x20"},
+          {"a float in a cell goes on in it",
+           {table("", {row("", {column("", {block("#f float:left w:10", {lines("", 13)})}),
+                                column("", {lines("#b", 15)})})})},
+           "f 0,0 10x100; b 10,0 10x100 | f 0,0 10x30; b 10,0 10x50"},
+          {"a row below a broken one may break in turn",
+           {table("", {row("#r", {column("", {lines("#p", 11)}), column("", {})}),
+                       row("#s", {column("", {lines("", 11)}), column("", {})})})},
+           "r 0,0 20x100; p 0,0 10x90 | r 0,0 20x20; p 0,0 10x20 | s 0,0 20x100 | s 0,0 20x20"},
+      });
 }
 
 }  // namespace
