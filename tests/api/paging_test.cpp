@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "host/client/display_list.h"
 #include "support/book_text.h"
 #include "support/corpus.h"
 #include "support/repeat.h"
@@ -84,6 +85,81 @@ TEST(Paging, ShowsEveryWordOnceOnTheWayToTheEndAndBack) {
         EXPECT_EQ(forwards[i].book_page_count.has_value(), whole_book);
       }
     }
+  }
+}
+
+// The boxes of the glyphs that a spread draws, in CSS px from its top-left corner, as a host would place them.
+std::vector<Rect> glyph_boxes(const Artifact& spread) {
+  const DisplayList list = ok(decode_display_list(spread.display_list));
+  std::vector<Point> saved;
+  Point origin;  // In device px.
+  std::vector<Rect> boxes;
+  const auto translate = [&](double dx, double dy) {
+    origin.x += dx;
+    origin.y += dy;
+  };
+  for (const Primitive& primitive : list.primitives) {
+    if (std::holds_alternative<Save>(primitive)) saved.push_back(origin);
+    if (std::holds_alternative<Restore>(primitive) && !saved.empty()) {
+      origin = saved.back();
+      saved.pop_back();
+    }
+    if (const auto* by = std::get_if<Translate>(&primitive)) translate(by->dx, by->dy);
+    if (const auto* transform = std::get_if<Transform>(&primitive)) {
+      for (const TransformOp& op : transform->ops) {
+        if (const auto* by = std::get_if<Translate>(&op)) translate(by->dx, by->dy);
+        if (!std::holds_alternative<Translate>(op))
+          ADD_FAILURE() << "a page of plain text is neither turned nor scaled";
+      }
+    }
+    if (const auto* text = std::get_if<Text>(&primitive)) {
+      boxes.push_back({origin.x / list.scale + text->rect.x, origin.y / list.scale + text->rect.y, text->rect.width,
+                       text->rect.height});
+    }
+  }
+  return boxes;
+}
+
+// Cells side by side that no page can hold go on, each from where it stopped, and no line of them falls below a page.
+TEST(Paging, ARowOfCellsTallerThanManyPagesShowsAllOfThem) {
+  std::string first, second;
+  std::vector<std::string> first_words, second_words;
+  for (int line = 0; line < 400; ++line) {
+    first += "<p>" + first_words.emplace_back(fmt::format("a{}", line)) + "</p>";
+    if (line < 250) second += "<p>" + second_words.emplace_back(fmt::format("b{}", line)) + "</p>";
+  }
+  const testing::BookBuilder book = plain_book().chapter(
+      "row.xhtml", fmt::format("<table><tr><td>{}</td><td>{}</td></tr></table><p>after</p>", first, second));
+  const Layout layout{.viewport_width = 390,
+                      .viewport_height = 400,
+                      .margin_top = 0,
+                      .margin_right = 0,
+                      .margin_bottom = 0,
+                      .margin_left = 0};
+
+  BookReader reader = ok(BookReader::open(book.build(), serif_face(), layout));
+  const std::vector<Artifact> spreads = page_through(reader, Next);
+  EXPECT_GE(spreads.size(), 20U);
+  std::vector<std::string> shown_first, shown_second, shown_after;
+  for (const std::string& word : words_of(spreads)) {
+    if (word == "after") {
+      shown_after.push_back(word);
+    } else {
+      (word.starts_with('a') ? shown_first : shown_second).push_back(word);
+    }
+  }
+  EXPECT_EQ(shown_first, first_words);
+  EXPECT_EQ(shown_second, second_words);
+  EXPECT_THAT(shown_after, ElementsAre("after"));
+
+  for (std::size_t i = 0; i < spreads.size(); ++i) {
+    const std::vector<Rect> boxes = glyph_boxes(spreads[i]);
+    EXPECT_FALSE(boxes.empty()) << "page " << i;
+    const auto outside = std::ranges::count_if(boxes, [&](const Rect& box) {
+      return box.x < 0 || box.y < 0 || box.x + box.width > layout.viewport_width ||
+             box.y + box.height > layout.viewport_height;
+    });
+    EXPECT_EQ(outside, 0) << "glyphs outside page " << i;
   }
 }
 
@@ -304,7 +380,8 @@ std::vector<std::string> books_or_placeholder() {
 
 std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
   std::string name = book.param.substr(0, book.param.rfind('.'));
-  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::ranges::replace_if(
+      name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 
