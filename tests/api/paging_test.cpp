@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <fmt/core.h>
+#include <gtest/gtest-spi.h>
 
 #include "api/session.h"
 #include "host/client/display_list.h"
@@ -280,21 +281,76 @@ std::vector<ShownPage> pages_through(BookReader& reader, Direction direction) {
   return pages;
 }
 
+// Follows the text that the pages show through the words of the book.
+class ShownText {
+ public:
+  ShownText(const std::string& shown, const std::string& text) : shown_(shown), text_(text) {}
+
+  // Goes on through text[at, until) while the pages agree with it, and tells whether it got to the end. Where it does
+  // not, it goes back to the last break between words that the pages show, when asked to.
+  bool follow(std::size_t& at, std::size_t until, bool whole_words) {
+    std::size_t word_at = at, word_shown_at = shown_at_;
+    while (at < until && shown_at_ < shown_.size()) {
+      if (text_[at] == shown_[shown_at_]) {
+        ++at;
+        ++shown_at_;
+      } else if (shown_[shown_at_] == ' ') {
+        ++shown_at_;
+      } else {
+        break;
+      }
+      if (shown_at_ < shown_.size() && shown_[shown_at_] == ' ') std::tie(word_at, word_shown_at) = {at, shown_at_};
+    }
+    if (at == until) return true;
+    if (whole_words) std::tie(at, shown_at_) = {word_at, word_shown_at};
+    return false;
+  }
+
+  // The cells of a row go side by side, so the pages may show a piece of each in turn, each from where it stopped.
+  bool follow_row(const testing::RowText& row, std::size_t& at) {
+    std::vector<std::size_t> cursors;
+    for (const auto& cell : row.cells) cursors.push_back(cell.first);
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (std::size_t i = 0; i < cursors.size(); ++i) {
+        const std::size_t end = row.cells[i].second, from = cursors[i];
+        while (cursors[i] < end && text_[cursors[i]] == ' ') ++cursors[i];
+        follow(cursors[i], end, true);
+        moved = moved || cursors[i] != from;
+      }
+    }
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+      if (cursors[i] < row.cells[i].second) {
+        at = cursors[i];
+        return false;
+      }
+    }
+    at = row.cells.back().second;
+    return true;
+  }
+
+  bool at_end() const { return shown_.find_first_not_of(' ', shown_at_) == std::string::npos; }
+  std::size_t shown_at() const { return shown_at_; }
+
+ private:
+  const std::string& shown_;
+  const std::string& text_;
+  std::size_t shown_at_ = 0;
+};
+
 // The words of the text, in order. Pages may break them where the text does not, as between blocks, after a hyphen or
 // between ideographs, but must break them wherever it has white space.
-void expect_to_show(const std::string& shown, const std::string& text) {
-  std::size_t at = 0, shown_at = 0;
-  while (at < text.size() && shown_at < shown.size()) {
-    if (text[at] == shown[shown_at]) {
-      ++at;
-      ++shown_at;
-    } else if (shown[shown_at] == ' ') {
-      ++shown_at;
-    } else {
-      break;
-    }
+void expect_to_show(const std::string& shown, const testing::SpineText& item) {
+  const std::string& text = item.words;
+  ShownText reading(shown, text);
+  std::size_t at = 0;
+  bool agrees = true;
+  for (const testing::RowText& row : item.rows) {
+    agrees = reading.follow(at, row.cells.front().first, false) && reading.follow_row(row, at);
+    if (!agrees) break;
   }
-  if (at == text.size() && shown.find_first_not_of(' ', shown_at) == std::string::npos) return;
+  if (agrees && reading.follow(at, text.size(), false) && reading.at_end()) return;
+  const std::size_t shown_at = reading.shown_at();
 
   // Some of each, around where they part.
   const auto around = [](const std::string& words, std::size_t middle) {
@@ -309,6 +365,16 @@ void expect_to_show(const std::string& shown, const std::string& text) {
   ADD_FAILURE() << "the pages show\n  " << ::testing::PrintToString(around(shown, shown_at))
                 << "\nwhere the text has\n  " << ::testing::PrintToString(around(text, at)) << "\nat byte " << at
                 << " of " << text.size();
+}
+
+// The pages of a row may take its cells in turn, but must show each of them once, in order and in full.
+TEST(BookText, CellsOfARowMayGoSideBySide) {
+  const testing::SpineText row{.words = "x a1 a2 a3 b1 y", .rows = {{{{2, 10}, {11, 13}}}}};
+  expect_to_show("x a1 a2 b1 a3 y", row);
+  expect_to_show("x a1 a2 a3 b1 y", row);
+  EXPECT_NONFATAL_FAILURE(expect_to_show("x a1 b1 a2 y", row), "the pages show");
+  EXPECT_NONFATAL_FAILURE(expect_to_show("x a1 a2 b1 a2 a3 y", row), "the pages show");
+  EXPECT_NONFATAL_FAILURE(expect_to_show("x b1 a1 a2 a3 y", testing::SpineText{.words = row.words}), "the pages show");
 }
 
 class RealBook : public ::testing::TestWithParam<std::string> {};
@@ -364,7 +430,7 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
       const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
       std::string words;
       for (const ShownPage& shown : std::ranges::subrange(page, end)) testing::append_words(shown.text + ' ', words);
-      expect_to_show(words, item.words);
+      expect_to_show(words, item);
       if (item.linear) linear.insert(linear.end(), page, end);
       page = end;
     }

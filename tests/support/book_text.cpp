@@ -27,17 +27,35 @@ class WordReader {
  public:
   WordReader(const source::SourceArena& arena, const TextRules& rules) : arena_(arena), rules_(rules) {}
 
-  void read(source::NodeId id, std::string& words) const {
+  void read(source::NodeId id, SpineText& text, bool in_row = false) const {
     const source::SourceNode& node = arena_.node(id);
-    if (const source::SourceText* text = node.text()) append_words(text->text, words);
-    if (const source::SourceElement* element = node.element()) {
+    if (const source::SourceText* run = node.text()) append_words(run->text, text.words);
+    const source::SourceElement* element = node.element();
+    if (element) {
       if (is_left_out(*element)) return;
-      if (is_seen_as_text(*element)) append_words(element->attribute("alt").value_or(""), words);
+      if (is_seen_as_text(*element)) append_words(element->attribute("alt").value_or(""), text.words);
     }
-    for (auto child = node.first_child; child; child = arena_.node(*child).next_sibling) read(*child, words);
+    if (element && element->name.local == "tr" && !in_row) return read_row(id, text);
+    for (auto child = node.first_child; child; child = arena_.node(*child).next_sibling) read(*child, text, in_row);
   }
 
  private:
+  void read_row(source::NodeId id, SpineText& text) const {
+    RowText row;
+    for (auto child = arena_.node(id).first_child; child; child = arena_.node(*child).next_sibling) {
+      const source::SourceElement* element = arena_.node(*child).element();
+      const bool cell =
+          element && (element->name.local == "td" || element->name.local == "th") && !is_left_out(*element);
+      const std::size_t start = text.words.size();
+      read(*child, text, true);
+      if (cell) row.cells.emplace_back(start, text.words.size() - (text.words.ends_with(' ') ? 1 : 0));
+    }
+    for (auto& [start, end] : row.cells) {
+      if (start < end && text.words[start] == ' ') ++start;
+    }
+    if (row.cells.size() > 1) text.rows.push_back(std::move(row));
+  }
+
   bool is_left_out(const source::SourceElement& element) const {
     if (contains(rules_.elements, element.name.local)) return true;
     if (std::ranges::any_of(rules_.attributes,
@@ -71,7 +89,7 @@ std::vector<SpineText> spine_texts(Bytes epub, const TextRules& rules) {
     SpineText& text = texts.emplace_back((*chapter)->href, (*chapter)->linear);
     const auto& parse = *(*chapter)->parse;
     if (parse.source && parse.body_source_node) {
-      WordReader(*parse.source, rules).read(*parse.body_source_node, text.words);
+      WordReader(*parse.source, rules).read(*parse.body_source_node, text);
     }
     if (text.words.ends_with(' ')) text.words.pop_back();
   }

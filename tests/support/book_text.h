@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -22,11 +23,19 @@ struct TextRules {
   std::vector<std::string_view> images_seen_as_text;
 };
 
+// Where each cell of a table row lies in `SpineText::words`, as a byte range without the spaces around it. Pages may
+// show the cells of a row side by side across a break, each going on where it stopped.
+struct RowText {
+  std::vector<std::pair<std::size_t, std::size_t>> cells;
+};
+
 struct SpineText {
   std::string href;
   bool linear = true;
   // Its body's text in document order, with each run of white space as one space, and none at either end.
   std::string words;
+  // Its table rows of several cells that lie in no other row, in document order.
+  std::vector<RowText> rows;
 };
 
 // One for each spine item, in spine order. Throws when the book or one of its chapters cannot be read.
