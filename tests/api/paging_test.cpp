@@ -446,8 +446,7 @@ std::vector<std::string> books_or_placeholder() {
 
 std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
   std::string name = book.param.substr(0, book.param.rfind('.'));
-  std::ranges::replace_if(
-      name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 

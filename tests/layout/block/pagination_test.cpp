@@ -185,17 +185,9 @@ TEST(Pagination, DoesNotLayOutOrMeasureAgainForEachPage) {
       {"a row taller than many pages",
        {table("", {row("", {cell("", {lines("", 1000)}), cell("", {lines("", 500)})})})},
        8},
-      {"nested floats",
-       {nested(20,
-               [](Box inner) {
-                 return block("float:left", {inner, lines("", 1)});
-               })},
-       100},
+      {"nested floats", {nested(20, [](Box inner) { return block("float:left", {inner, lines("", 1)}); })}, 100},
       {"nested cells",
-       {nested(20,
-               [](Box inner) {
-                 return table("", {row("", {cell("", {inner, lines("", 1)})})});
-               })},
+       {nested(20, [](Box inner) { return table("", {row("", {cell("", {inner, lines("", 1)})})}); })},
        100},
   };
   for (const auto& [why, children, most_calls] : cases) {
