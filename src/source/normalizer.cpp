@@ -92,9 +92,8 @@ SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view
   while (const auto tag = scanner.next()) {
     if (tag->self_closing) continue;
     if (!tag->is_end_tag) {
-      // A void element that normalising left open has an end tag, and is the one leaf that may lie past the limit.
-      const std::size_t limit = kMaxElementDepth + (is_void_element(tag->name) ? 1 : 0);
-      if (open.size() >= limit) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+      // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
+      if (open.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
       open.push_back(tag->name);
     } else if (const auto match = std::find(open.rbegin(), open.rend(), tag->name); match != open.rend()) {
       close_down_to(static_cast<std::size_t>(open.rend() - match), tag->start);
@@ -105,21 +104,6 @@ SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view
   }
   close_down_to(0, normalized.size());
   return std::move(output).finish();
-}
-
-std::size_t max_element_depth(std::string_view text) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  TagScanner scanner(text);
-  while (const auto tag = scanner.next()) {
-    if (tag->self_closing || is_void_element(tag->name)) continue;
-    if (!tag->is_end_tag) {
-      deepest = std::max(deepest, ++depth);
-    } else if (depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 }  // namespace vesk::source

@@ -57,10 +57,6 @@ TEST(Normalizer, RepairsTags) {
   EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
 }
 
-TEST(Normalizer, MeasuresDepth) {
-  EXPECT_EQ(max_element_depth("</a><a><b/><br><!--<c>--><script><d><e></script><f></f></a><g>"), 2U);
-}
-
 // Each would take minutes if every "<" were scanned to the end of the text.
 TEST(Normalizer, GetsThroughTagsThatNeverEnd) {
   for (const std::string_view piece : {"<a ", "<", "<a '\"", "</script "}) {
