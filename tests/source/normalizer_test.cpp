@@ -19,6 +19,7 @@ TEST(Normalizer, Rewrites) {
       {"declaration quotes", "<?xml version='1.0'?><a b='c'/>", R"(<?xml version="1.0"?><a b='c'/>)"},
       {"a doctype with a subset", R"(<!DOCTYPE a [<!ENTITY b ">">]><a/>)", "<a/>"},
       {"an unterminated doctype", "<a/><!DOCTYPE a [ <b/>", "<a/>"},
+      {"a doctype in any case", "<!doctype html>\n<!Doctype a><a/><!DOCTYPEa>", "\n<a/><!DOCTYPEa>"},
       {"void elements", R"(<p>a<br>b<img alt=">" ></p>)", R"(<p>a<br/>b<img alt=">" /></p>)"},
       {"a tag after one that never ends", R"(<a "<br>)", R"(<a "<br/>)"},
       {"a stray ampersand", "Tom & Jerry &amp; &;", "Tom &amp; Jerry &amp; &amp;;"},
@@ -39,7 +40,7 @@ TEST(Normalizer, LeavesSoundTextAlone) {
            "<p><br/><br></br>&#65;&#x41;&lt;&apos;</p>",
            "<script>'<br>'</scripts></SCRIPT><br></script>",
            "<!-- <!DOCTYPE a> <br> & --><![CDATA[&nbsp; &#1; <br>]]><?pi & ?>",
-           "<!doctype html>",
+           "<!DOCTYPEhtml>",
        }) {
     EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << text;
   }
