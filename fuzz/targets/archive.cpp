@@ -5,6 +5,7 @@
 #include "fuzz/common/small_book.h"
 #include "fuzz/common/small_font.h"
 #include "fuzz/target.h"
+#include "publication/resources/image_dimensions.h"
 #include "reader/publication_record.h"
 #include "reader/wire/encode.h"
 
@@ -36,8 +37,11 @@ void run(ByteSpan input) {
     std::ignore = reader::wire::encode_reader_publication(*record);
   }
   for (std::size_t image = 0; image < book.images().size(); ++image) {
-    book.ensure_image_dimensions_loaded(image);
-    std::ignore = book.read_image_bytes(image);
+    const auto measured = book.ensure_image_dimensions_loaded(image);
+    // Measuring reads only the start of an image, and must find there what the whole image says.
+    if (const auto bytes = book.read_image_bytes(image)) {
+      require(measured == publication::detect_image_dimensions(**bytes), "an image measures as its bytes do");
+    }
   }
   check_book(*document);
 }

@@ -41,8 +41,12 @@ const std::string& EntryStore::content_hash(std::size_t entry) {
 std::optional<ImageDimensions> EntryStore::image_dimensions(std::size_t entry) {
   Products& products = products_[entry];
   if (!std::exchange(products.measured, true)) {
-    const EpubResult<SharedBytes> content = products.bytes ? *products.bytes : shared(archive_.read_bytes(entry));
-    if (content) products.dimensions = detect_image_dimensions(**content);
+    // Whether the image has been read or not, or could not be, its size is the same.
+    if (products.bytes && *products.bytes) {
+      products.dimensions = detect_image_dimensions(***products.bytes);
+    } else if (auto inspected = archive_.inspect_image(entry)) {
+      products.dimensions = *inspected;
+    }
   }
   return products.dimensions;
 }

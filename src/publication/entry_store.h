@@ -33,7 +33,8 @@ class EntryStore {
   [[nodiscard]] const EpubResult<SharedText>& text(std::size_t entry);
   // The entry must be readable.
   [[nodiscard]] const std::string& content_hash(std::size_t entry);
-  // Measuring does not keep the image's bytes.
+  // Measuring reads only the start of the image, and keeps none of it. A damaged image may have a size, though it
+  // cannot be read.
   [[nodiscard]] std::optional<ImageDimensions> image_dimensions(std::size_t entry);
 
   // A chapter's text is held from here until it is parsed.

@@ -15,7 +15,6 @@ namespace vesk::source {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr std::string_view kDoctype = "<!DOCTYPE";
 
 std::optional<std::string> requote_xml_declaration(std::string_view text) {
   const std::size_t end = text.starts_with("<?xml") ? text.find("?>") : npos;
@@ -27,23 +26,40 @@ std::optional<std::string> requote_xml_declaration(std::string_view text) {
   return std::move(output).finish();
 }
 
-bool starts_with_doctype(std::string_view text) {
-  return text.starts_with(kDoctype) && text.size() > kDoctype.size() && is_ascii_whitespace(text[kDoctype.size()]);
+bool starts_doctype(std::string_view text, std::size_t at) {
+  constexpr std::size_t kKeywordLength = std::string_view("<!DOCTYPE").size();
+  return starts_doctype_keyword(text, at) && at + kKeywordLength < text.size() &&
+         is_ascii_whitespace(text[at + kKeywordLength]);
+}
+
+// Calls `visit` with the start and end of each document type declaration outside comments, CDATA sections and
+// processing instructions, in order.
+template <typename Visit>
+void for_each_doctype(std::string_view text, Visit visit) {
+  const std::size_t last_candidate = rfind_doctype_keyword(text);
+  for (std::size_t at = text.find('<'); last_candidate != npos && at <= last_candidate;) {
+    const std::string_view rest = text.substr(at);
+    const bool is_doctype = starts_doctype(text, at);
+    const bool is_section =
+        is_doctype || rest.starts_with("<!--") || rest.starts_with("<![CDATA[") || rest.starts_with("<?");
+    const std::size_t end = is_section ? find_protected_section_end(text, at).value_or(at + 1) : at + 1;
+    if (is_doctype) visit(at, end);
+    at = text.find('<', end);
+  }
 }
 
 std::optional<std::string> remove_doctypes(std::string_view text) {
   Splicer output(text);
-  const std::size_t last_candidate = text.rfind(kDoctype);
-  for (std::size_t at = text.find('<'); last_candidate != npos && at <= last_candidate;) {
-    const std::string_view rest = text.substr(at);
-    const bool is_doctype = starts_with_doctype(rest);
-    const bool is_section =
-        is_doctype || rest.starts_with("<!--") || rest.starts_with("<![CDATA[") || rest.starts_with("<?");
-    const std::size_t end = is_section ? find_protected_section_end(text, at).value_or(at + 1) : at + 1;
-    if (is_doctype) output.remove(at, end);
-    at = text.find('<', end);
-  }
+  for_each_doctype(text, [&](std::size_t start, std::size_t end) { output.remove(start, end); });
   return std::move(output).finish();
+}
+
+// A declaration between the end of a tag (or the start of the text) and the start of another (or the end) joins
+// nothing but white space when it is cut out. One anywhere else may stand inside a tag.
+bool stands_between_tags(std::string_view text, std::size_t start, std::size_t end) {
+  const std::size_t before = text.find_last_not_of(" \t\n\r\f", start == 0 ? npos : start - 1);
+  const std::size_t after = text.find_first_not_of(" \t\n\r\f", end);
+  return (start == 0 || before == npos || text[before] == '>') && (after == npos || text[after] == '<');
 }
 
 std::optional<std::string> close_void_elements(std::string_view text) {
@@ -73,6 +89,13 @@ std::optional<std::string> close_void_elements(std::string_view text) {
 
 }  // namespace
 
+bool may_join_pieces(std::string_view text) {
+  if (may_lose_characters(text)) return true;
+  bool joins = false;
+  for_each_doctype(text, [&](std::size_t start, std::size_t end) { joins |= !stands_between_tags(text, start, end); });
+  return joins;
+}
+
 std::optional<std::string> normalize_xhtml_source(std::string_view text) {
   std::optional<std::string> normalized;
   for (const auto step : {requote_xml_declaration, remove_doctypes, close_void_elements, sanitize_character_data}) {
@@ -92,9 +115,8 @@ SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view
   while (const auto tag = scanner.next()) {
     if (tag->self_closing) continue;
     if (!tag->is_end_tag) {
-      // A void element that normalising left open has an end tag, and is the one leaf that may lie past the limit.
-      const std::size_t limit = kMaxElementDepth + (is_void_element(tag->name) ? 1 : 0);
-      if (open.size() >= limit) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+      // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
+      if (open.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
       open.push_back(tag->name);
     } else if (const auto match = std::find(open.rbegin(), open.rend(), tag->name); match != open.rend()) {
       close_down_to(static_cast<std::size_t>(open.rend() - match), tag->start);
@@ -105,21 +127,6 @@ SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view
   }
   close_down_to(0, normalized.size());
   return std::move(output).finish();
-}
-
-std::size_t max_element_depth(std::string_view text) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  TagScanner scanner(text);
-  while (const auto tag = scanner.next()) {
-    if (tag->self_closing || is_void_element(tag->name)) continue;
-    if (!tag->is_end_tag) {
-      deepest = std::max(deepest, ++depth);
-    } else if (depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 }  // namespace vesk::source

@@ -15,10 +15,11 @@ namespace vesk::source {
 [[nodiscard]] std::optional<std::string> normalize_xhtml_source(std::string_view text);
 
 // Closes the elements that an outer end tag, or the end of the text, leaves open, and removes end tags that close
-// nothing. Fails when that would nest elements too deeply.
+// nothing. Fails when the tree that it makes would be too deep for a chapter.
 [[nodiscard]] SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized);
 
-// How many elements are open at most, counting tags without matching their names.
-[[nodiscard]] std::size_t max_element_depth(std::string_view text);
+// Whether normalising may cut something out from between two pieces of the text, and so join them into one name or
+// value: a control character, a reference to no character, or a document type declaration that may stand in a tag.
+[[nodiscard]] bool may_join_pieces(std::string_view text);
 
 }  // namespace vesk::source

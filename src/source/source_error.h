@@ -7,8 +7,9 @@
 
 namespace vesk::source {
 
-// How many elements of a chapter may be open at once. One more level is allowed for a leaf that is never open (a void
-// or self-closing element), so whoever recurses over a chapter needs `kMaxElementDepth + 1` frames at most.
+// How deep the elements of a chapter that hold other elements may nest. One more level is allowed for an element that
+// holds none, such as a void element or a paragraph of text, so whoever recurses over a chapter's elements needs
+// `kMaxElementDepth + 1` frames at most.
 inline constexpr std::size_t kMaxElementDepth = 128;
 inline constexpr std::size_t kMaxNodeCount = 1'000'000;
 

@@ -41,10 +41,9 @@ std::optional<std::string_view> SourceElement::attribute_ns(std::string_view nam
 SourceResult<SourceArena> SourceArena::from_xhtml(std::string_view text) {
   const std::optional<std::string> normalized = normalize_xhtml_source(text);
   if (normalized) text = *normalized;
-  if (max_element_depth(text) > kMaxElementDepth) {
-    return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
-  }
 
+  // The depth is judged on the tree that is built, by the parser and by the repair, since tag soup that looks deep is
+  // often flat once repaired.
   auto as_written = parse_xml(text, kChapterLimits);
   if (!is_malformed(as_written)) return as_written;
   VESK_TRY(repaired_text, repair_mismatched_tags(text));

@@ -11,6 +11,7 @@ namespace vesk::source {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kDoctypeKeyword = "<!DOCTYPE";
 
 constexpr std::array<std::string_view, 14> kVoidElements = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
                                                             "input", "link", "meta", "param", "source", "track", "wbr"};
@@ -21,6 +22,22 @@ bool ends_name(char c) { return c == '>' || c == '/' || is_ascii_whitespace(c); 
 }  // namespace
 
 bool is_void_element(std::string_view name) { return std::ranges::find(kVoidElements, name) != kVoidElements.end(); }
+
+bool starts_doctype_keyword(std::string_view text, std::size_t at) {
+  return at < text.size() && starts_with_ignoring_ascii_case(text.substr(at), kDoctypeKeyword);
+}
+
+std::size_t find_doctype_keyword(std::string_view text, std::size_t from) {
+  std::size_t at = text.find("<!", from);
+  while (at != npos && !starts_doctype_keyword(text, at)) at = text.find("<!", at + 2);
+  return at;
+}
+
+std::size_t rfind_doctype_keyword(std::string_view text) {
+  std::size_t at = text.rfind("<!");
+  while (at != npos && !starts_doctype_keyword(text, at)) at = at == 0 ? npos : text.rfind("<!", at - 1);
+  return at;
+}
 
 std::optional<std::size_t> find_declaration_end(std::string_view text, std::size_t start) {
   std::size_t depth = 0;

@@ -18,6 +18,13 @@ struct ScannedTag {
 
 [[nodiscard]] bool is_void_element(std::string_view name);
 
+// Whether a "<!DOCTYPE" keyword starts at `at`. HTML reads the keyword in any case, and so do we.
+[[nodiscard]] bool starts_doctype_keyword(std::string_view text, std::size_t at);
+// Where the first such keyword at or after `from` starts; `npos` when there is none.
+[[nodiscard]] std::size_t find_doctype_keyword(std::string_view text, std::size_t from = 0);
+// Where the last one starts; `npos` when there is none.
+[[nodiscard]] std::size_t rfind_doctype_keyword(std::string_view text);
+
 // Just after the ">" that ends the declaration ("<!...") at `start`: the first one outside quotes and brackets.
 [[nodiscard]] std::optional<std::size_t> find_declaration_end(std::string_view text, std::size_t start);
 

@@ -205,6 +205,21 @@ TEST(Footnotes, AreReadThroughTheHitsThatReferToThem) {
   EXPECT_EQ(error_of(read_footnote(session.id(), 9, "notes.xhtml#n")), not_found("unknown or released artifact: 9"));
 }
 
+// Normalising cuts the declaration out of the tag, which joins the name that it split.
+TEST(Footnotes, AreFoundWhereADeclarationSplitsTheirType) {
+  const Session session(
+      plain_book()
+          .chapter("a.xhtml", R"(<p><a epub:type="noteref" href="notes.xhtml#n1">1</a></p>)")
+          .chapter("notes.xhtml",
+                   R"(<p>Text</p><aside id="n1" epub:ty<!DOCTYPE x>pe="footnote"><p>A note</p></aside>)"));
+  for (const Artifact& artifact : {session.first(), session.show_whole_book()}) {
+    const Hit& hit = artifact.pages.at(0).hits.at(0);
+    const Footnote note = ok(read_footnote(session.id(), artifact.id, hit.footnote_key.value()));
+    EXPECT_EQ(std::tuple(note.key, note.kind, note.text),
+              std::tuple("notes.xhtml#n1", FootnoteKind::Footnote, "A note"));
+  }
+}
+
 TEST(Resources, AreServedOnlyAsTheArtifactListsThem) {
   using enum ResourceKind;
   const Bytes& font = *testing::font_bytes(testing::TestFont::Arimo);

@@ -3,6 +3,7 @@
 
 #include "publication/archive/entry_name.h"
 #include "publication/archive/epub_archive.h"
+#include "support/book_builder.h"
 #include "support/zip_builder.h"
 
 namespace vesk::publication {
@@ -11,6 +12,7 @@ namespace {
 using testing::make_zip;
 using testing::ZipEntry;
 using Packing = ZipEntry::Packing;
+using namespace std::string_literals;
 
 // The entry's text, or the message of whatever failed first.
 std::string read(Bytes zip, std::string_view path = "a") {
@@ -131,6 +133,49 @@ TEST(Archive, ResolvesPaths) {
   EXPECT_EQ(read(zip, "a%20b"), "literal");
   EXPECT_EQ(read(zip, "café"), "old");
   EXPECT_EQ(read(zip, "a%2"), R"(Invalid percent escape in EPUB entry path: "a%2")");
+}
+
+// Bytes that do not compress, so that a large entry of them is no decompression bomb.
+std::string noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 1;
+  for (char& byte : bytes) byte = static_cast<char>((state = state * 1'103'515'245 + 12'345) >> 24);
+  return bytes;
+}
+
+TEST(Archive, MeasuresAnImageFromTheStartOfItsContent) {
+  constexpr std::size_t kEightMegabytes = 8 << 20;
+  const std::string png = testing::png_image(7, 5) + noise(kEightMegabytes);
+  const std::string jpeg =
+      "\xFF\xD8\xFF\xE0\xEA\x60" + noise(60'000 - 2) + "\xFF\xC0\0\x11\x08\0\x05\0\x07"s + noise(kEightMegabytes);
+  for (const auto& [why, content, inflated] : {std::tuple("a PNG, by its header", png, std::uint64_t{32}),
+                                               std::tuple("a JPEG, up to its frame", jpeg, std::uint64_t{60'011})}) {
+    for (const Packing packing : {Packing::Deflated, Packing::Stored}) {
+      const auto archive = EpubArchive::open(make_zip({{"a", content, packing}})).value();
+      EntryStream stream = archive.open_stream(0).value();
+      EXPECT_EQ(detect_image_dimensions(stream).value(), (ImageDimensions{7, 5})) << why;
+      EXPECT_GE(stream.position(), inflated) << why;
+      EXPECT_LT(stream.position(), inflated + 8192) << why << ", not the " << content.size() << " bytes of it";
+    }
+  }
+}
+
+TEST(Archive, MeasuresAnImageWhoseTailIsDamaged) {
+  const std::string image = testing::png_image(7, 5) + noise(100'000);
+  Bytes corrupt_tail = make_zip({{"a", image, Packing::Deflated}});
+  std::ranges::fill_n(&corrupt_tail.at(as_text(corrupt_tail).rfind("PK\1\2") - 40'000), 4, 0xFF);
+  for (const auto& [why, zip] : {
+           std::pair("a wrong checksum", make_zip({{.name = "a", .content = image, .stated_crc = 1}})),
+           std::pair("a longer stated size", make_zip({{"a", image, Packing::Deflated, 200'000}})),
+           std::pair("a shorter stated size", make_zip({{"a", image, Packing::Deflated, 1'000}})),
+           std::pair("damaged data", corrupt_tail),
+       }) {
+    const auto archive = EpubArchive::open(zip).value();
+    EXPECT_EQ(archive.inspect_image(0).value(), (ImageDimensions{7, 5})) << why;
+    EXPECT_FALSE(archive.read_bytes(0)) << why;
+  }
+  const auto empty = EpubArchive::open(make_zip({{"a", "", Packing::Deflated}})).value();
+  EXPECT_EQ(empty.inspect_image(0).value(), std::nullopt);
 }
 
 TEST(Archive, KnowsSafeFileNames) {

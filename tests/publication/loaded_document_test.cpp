@@ -88,7 +88,8 @@ TEST(Loading, ADamagedResourceFailsOnlyWhenItIsRead) {
   EXPECT_EQ(document.fonts()[0].bytes, nullptr);
   EXPECT_THAT(document.fonts()[1].bytes, Pointee(to_bytes("abc")));
   EXPECT_EQ(document.font_content_hash(1), "ba7816bf8f01cfea");
-  EXPECT_EQ(document.ensure_image_dimensions_loaded(0), std::nullopt);
+  EXPECT_EQ(document.ensure_image_dimensions_loaded(0), (ImageDimensions{1, 1}))
+      << "the damage is not where the size is";
   EXPECT_EQ(document.ensure_image_dimensions_loaded(1), (ImageDimensions{3, 2}));
 
   EXPECT_THAT(document.read_font_bytes(0).error().message, StartsWith("Failed to read EPUB entry"));

@@ -82,6 +82,8 @@ TEST(Toc, ComesFromTheNavigationDocument) {
       {nav(R"(<li><span>Part</span><ol><li><a href="c">C</a></li></ol></li>)"), "(C nav/c(C nav/c))"},
       {nav(R"(<li><a> </a><ol><li><a>Lost</a></li></ol></li><li><a href="c">C</a></li>)"), "(C nav/c)"},
       {"<!DOCTYPE html>" + nav(R"(<li><a href="c"><![CDATA[C]]></a></li>)"), "(C nav/c)"},
+      {"<!doctype html>\n" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
+      {"<!Doctype html>" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
       {R"(<!DOCTYPE html [<!ENTITY a "]>">]>)" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
   };
   for (const auto& [document, entries] : cases) EXPECT_EQ(dump(toc_of(document, kNcx)), entries) << document;

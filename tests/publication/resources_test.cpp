@@ -82,6 +82,27 @@ TEST(HrefOrder, DecidesAtTheFirstDifference) {
 
 TEST(ContentHash, IsTheStartOfTheDigest) { EXPECT_EQ(hash_bytes({}), "e3b0c44298fc1c14"); }
 
+// Gives at most `step` bytes at a time, and fails once it has given `failing_at` of them.
+class PiecewiseStream final : public ByteStream {
+ public:
+  PiecewiseStream(std::string_view content, std::size_t step, std::size_t failing_at)
+      : content_(content), step_(step), failing_at_(failing_at) {}
+
+  EpubResult<std::size_t> read(std::span<std::uint8_t> buffer) override {
+    if (given_ >= failing_at_) return epub_error("damaged");
+    const std::size_t count = std::min({buffer.size(), step_, content_.size() - given_, failing_at_ - given_});
+    std::ranges::copy(content_.substr(given_, count), buffer.begin());
+    given_ += count;
+    return count;
+  }
+
+ private:
+  std::string_view content_;
+  std::size_t step_;
+  std::size_t failing_at_;
+  std::size_t given_ = 0;
+};
+
 TEST(ImageDimensions, AreReadFromHeaders) {
   const std::string riff = "RIFF....WEBP";
   const std::string frame = "\xFF\xC2\0\x11\x08\x0B\xB8\x0F\xA0"s;  // 3000 rows of 4000
@@ -110,13 +131,27 @@ TEST(ImageDimensions, AreReadFromHeaders) {
       {"JPEG turned, said late", jpeg("\xFF\xE1\0\5xmp"s + exif(6)), {3000, 4000}},
       {"JPEG turned, little-endian", jpeg(little_endian_exif), {3000, 4000}},
   };
+  // A stream measures as the bytes do, however it comes in; one that fails before the size is read fails the measuring.
+  const auto from_stream = [](const std::string& file, std::size_t step, std::size_t failing_at = SIZE_MAX) {
+    PiecewiseStream stream(file, step, failing_at);
+    const auto measured = detect_image_dimensions(stream);
+    return measured ? *measured : std::optional(ImageDimensions{0, 0});
+  };
   for (const auto& [why, file, size] : cases) {
     EXPECT_EQ(detect_image_dimensions(as_bytes(file)), size) << why;
+    for (const std::size_t step : {1, 3, 4096}) {
+      EXPECT_EQ(from_stream(file, step), size) << why << " in steps of " << step;
+      EXPECT_EQ(from_stream(file + "tail", step, file.size()), size) << why << " with a damaged tail";
+    }
     for (std::size_t length = 0; length < file.size(); ++length) {
-      EXPECT_EQ(detect_image_dimensions(as_bytes(file).first(length)), std::nullopt) << why << " cut at " << length;
+      const std::string cut = file.substr(0, length);
+      EXPECT_EQ(detect_image_dimensions(as_bytes(cut)), std::nullopt) << why << " cut at " << length;
+      EXPECT_EQ(from_stream(cut, 1), std::nullopt) << why << " cut at " << length;
+      EXPECT_EQ(from_stream(file, 1, length), (ImageDimensions{0, 0})) << why << " failing at " << length;
     }
   }
   EXPECT_EQ(detect_image_dimensions(as_bytes(jpeg("\xFF\xDA\0\2"s))), std::nullopt);
+  EXPECT_EQ(from_stream(jpeg("\xFF\xDA\0\2"s), 1), std::nullopt);
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ TEST(DocumentModel, TakesTheRootWhenThereIsNoBody) {
   EXPECT_EQ(parse_xhtml_with_source("").error().message, "Invalid XHTML: invalid XHTML: no element found at 1:1");
 }
 
+TEST(DocumentModel, ReadsADoctypeInAnyCase) {
+  for (const std::string_view doctype : {"<!DOCTYPE html>", "<!doctype html>", "<!Doctype html PUBLIC 'a' 'b'>"}) {
+    const auto result = parse_xhtml_with_source(std::string(doctype) + "\n<html><body><p>a</p></body></html>");
+    ASSERT_TRUE(result) << doctype << ": " << result.error().message;
+    EXPECT_EQ(dump(result->nodes), "0p{0.0'a'}") << doctype;
+  }
+}
+
 TEST(DocumentModel, KeepsAttributes) {
   const auto attributes =
       parse_body("<p xmlns:o='O' xml:lang='fr' lang='de' id='i' o:id='other' href='h' epub:type='t' class=' c'/>")
@@ -195,13 +203,19 @@ TEST(ElementScan, FindsTypedElementsAsTheModelHasThem) {
 }
 
 TEST(ElementScan, RulesOutOnlyWhatCannotDeclareAType) {
-  // Repair removes control characters and references to them, and the text around them then joins.
+  // Normalising removes control characters, references to them and document type declarations, and the text around
+  // them then joins.
   for (const auto text : {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
-                          "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>"}) {
+                          "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
+                          "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>",
+                          "<a epub:type='no<!DOCTYPE x>te'>", "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>"}) {
     EXPECT_TRUE(may_declare_epub_type(text, "note")) << text;
   }
-  for (const auto text : {"<p epub:type='chapter' class='note'>a note</p>", "<a type='note'>", ":type",
-                          "<a epub:type='chapter'>&#160;\t&#x41;</a>"}) {
+  for (const auto text :
+       {"<p epub:type='chapter' class='note'>a note</p>", "<a type='note'>", ":type",
+        "<a epub:type='chapter'>&#160;\t&#x41;</a>",
+        "<?xml version='1.0'?>\n<!doctype html>\n<!-- --><a epub:type='chapter'/>",
+        "<!DOCTYPE html><a epub:type='x'><!DOCTYPE y></a>", "<!-- <a epub:ty<!DOCTYPE x>pe='note'> -->"}) {
     EXPECT_FALSE(may_declare_epub_type(text, "note")) << text;
   }
 }

@@ -19,6 +19,7 @@ TEST(Normalizer, Rewrites) {
       {"declaration quotes", "<?xml version='1.0'?><a b='c'/>", R"(<?xml version="1.0"?><a b='c'/>)"},
       {"a doctype with a subset", R"(<!DOCTYPE a [<!ENTITY b ">">]><a/>)", "<a/>"},
       {"an unterminated doctype", "<a/><!DOCTYPE a [ <b/>", "<a/>"},
+      {"a doctype in any case", "<!doctype html>\n<!Doctype a><a/><!DOCTYPEa>", "\n<a/><!DOCTYPEa>"},
       {"void elements", R"(<p>a<br>b<img alt=">" ></p>)", R"(<p>a<br/>b<img alt=">" /></p>)"},
       {"a tag after one that never ends", R"(<a "<br>)", R"(<a "<br/>)"},
       {"a stray ampersand", "Tom & Jerry &amp; &;", "Tom &amp; Jerry &amp; &amp;;"},
@@ -39,7 +40,7 @@ TEST(Normalizer, LeavesSoundTextAlone) {
            "<p><br/><br></br>&#65;&#x41;&lt;&apos;</p>",
            "<script>'<br>'</scripts></SCRIPT><br></script>",
            "<!-- <!DOCTYPE a> <br> & --><![CDATA[&nbsp; &#1; <br>]]><?pi & ?>",
-           "<!doctype html>",
+           "<!DOCTYPEhtml>",
        }) {
     EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << text;
   }
@@ -55,10 +56,6 @@ TEST(Normalizer, RepairsTags) {
   };
   for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from).value(), to) << why;
   EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
-}
-
-TEST(Normalizer, MeasuresDepth) {
-  EXPECT_EQ(max_element_depth("</a><a><b/><br><!--<c>--><script><d><e></script><f></f></a><g>"), 2U);
 }
 
 // Each would take minutes if every "<" were scanned to the end of the text.

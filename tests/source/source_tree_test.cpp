@@ -65,17 +65,44 @@ TEST(SourceTree, Parses) {
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
 }
 
+// An element that holds no other element may stand one level below the 128 that may hold them.
 TEST(SourceTree, LimitsDepthHoweverItIsReached) {
-  EXPECT_TRUE(SourceArena::from_xhtml(nest("<div>", "<br><i/>text", "</div>", 128)));
-  EXPECT_TRUE(SourceArena::from_xhtml(repeat("<div>", 128) + "<br></br>"));
   for (const std::string& text : {
-           nest("<div>", "", "</div>", 129),
+           nest("<div>", "<br><i/>text", "</div>", 128),
+           repeat("<div>", 128) + "<br></br>",
+           nest("<div>", "text", "</div>", 129),
+           "</x>" + repeat("<p>a", 129),
+       }) {
+    EXPECT_TRUE(SourceArena::from_xhtml(text)) << text.substr(0, 20);
+  }
+  for (const std::string& text : {
+           nest("<div>", "<br/>", "</div>", 129),
+           nest("<div>", "", "</div>", 130),
            repeat("<div></x>", 100'000),
+           "</x>" + repeat("<p>a", 130),
            nest("<br>", "", "</br>", 130),
            "<script>" + nest("<a>", "", "</a>", 129) + "</script>",
            "<p></x><script>" + nest("<a>", "", "</a>", 128) + "</script>",
        }) {
     EXPECT_EQ(parse(text), "XHTML nesting depth exceeds the 128-element safety limit") << text.substr(0, 20);
+  }
+}
+
+// Soup that only looks deep is judged on the tree that its repair makes, and keeps all of its text in order.
+TEST(SourceTree, RepairsSoupThatLooksDeep) {
+  const struct {
+    std::string_view piece;
+    std::size_t count;
+    std::string_view words;
+  } cases[] = {
+      {"<p><i>word </p>", 126, "word "},
+      {"<p>para ", 127, "para "},
+      {"<li>item ", 127, "item "},
+  };
+  for (const auto& [piece, count, words] : cases) {
+    const auto arena = SourceArena::from_xhtml("<html><body>" + repeat(piece, count) + "</body></html>");
+    ASSERT_TRUE(arena) << piece << ": " << arena.error().message();
+    EXPECT_EQ(arena->text_content(SourceArena::root_element()), repeat(words, count)) << piece;
   }
 }
 

@@ -127,6 +127,18 @@ EpubResult<Buffer> EpubArchive::read(std::size_t index) const {
 
 EpubResult<Bytes> EpubArchive::read_bytes(std::size_t index) const { return read<Bytes>(index); }
 
+EpubResult<EntryStream> EpubArchive::open_stream(std::size_t index) const {
+  VESK_TRY(data, compressed_data(index));
+  const preflight::DirectoryEntry& entry = entries_[index];
+  const auto method = entry.method == kStored ? EntryStream::Method::Stored : EntryStream::Method::Deflated;
+  return EntryStream(method, data, entry.size, names_[index]);
+}
+
+EpubResult<std::optional<ImageDimensions>> EpubArchive::inspect_image(std::size_t index) const {
+  VESK_TRY(stream, open_stream(index));
+  return detect_image_dimensions(stream);
+}
+
 EpubResult<std::string> EpubArchive::read_text(std::size_t index) const {
   VESK_TRY(text, read<std::string>(index));
   if (const auto valid = validate_utf8(text); !valid) {

@@ -1,5 +1,5 @@
-// The ZIP container of a publication. Entries are stored or deflated, and are read only whole, at exactly their
-// declared length and with the right checksum.
+// The ZIP container of a publication. Entries are stored or deflated, and are read whole only at exactly their declared
+// length and with the right checksum.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,10 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "base/bytes.h"
+#include "publication/archive/entry_stream.h"
 #include "publication/archive/preflight.h"
 #include "publication/epub_error.h"
+#include "publication/resources/image_dimensions.h"
 
 namespace vesk::publication {
 
@@ -35,6 +37,11 @@ class EpubArchive {
   [[nodiscard]] EpubResult<std::size_t> resolve_entry_index(std::string_view path) const;
 
   [[nodiscard]] EpubResult<Bytes> read_bytes(std::size_t index) const;
+  // The entry's content from its start, inflated only as far as it is read, and checked neither for its length nor for
+  // its checksum.
+  [[nodiscard]] EpubResult<EntryStream> open_stream(std::size_t index) const;
+  // The size of the image that the entry holds, from as much of its start as that needs.
+  [[nodiscard]] EpubResult<std::optional<ImageDimensions>> inspect_image(std::size_t index) const;
   // The entry must be UTF-8. A byte order mark stays.
   [[nodiscard]] EpubResult<std::string> read_text(std::size_t index) const;
   [[nodiscard]] EpubResult<std::string> read_text(std::string_view path) const;

@@ -20,7 +20,7 @@ using source::SourceElement;
 constexpr std::size_t kMaxLevel = 65;
 
 void strip_doctype(std::string& text) {
-  const std::size_t start = text.find("<!DOCTYPE");
+  const std::size_t start = source::find_doctype_keyword(text);
   if (start == std::string::npos) return;
   if (const auto end = source::find_declaration_end(text, start)) text.erase(start, *end - start);
 }

@@ -1,8 +1,12 @@
 #include "publication/resources/image_dimensions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
+#include "base/invariant.h"
 #include "publication/binary_view.h"
 
 namespace vesk::publication {
@@ -78,23 +82,121 @@ bool is_start_of_frame(std::uint8_t marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-Measured measure_jpeg(ByteSpan bytes) {
-  const BinaryView file(bytes, std::endian::big);
-  if (!file.has_at(0, "\xFF\xD8")) return std::nullopt;
+// The bytes of a whole file, as the JPEG walk reads them.
+class FileBytes {
+ public:
+  explicit FileBytes(ByteSpan bytes) : bytes_(bytes), view_(bytes, std::endian::big) {}
 
+  [[nodiscard]] bool holds(std::uint64_t offset, std::uint64_t length) const { return view_.holds(offset, length); }
+  [[nodiscard]] ByteSpan slice(std::uint64_t offset, std::uint64_t length) const { return view_.slice(offset, length); }
+  [[nodiscard]] std::optional<std::uint64_t> find_marker(std::uint64_t from) const {
+    const std::size_t at = as_text(bytes_).find_first_not_of('\xFF', as_text(bytes_).find('\xFF', from));
+    if (at == std::string_view::npos) return std::nullopt;
+    return at;
+  }
+  void pass(std::uint64_t /*offset*/) {}
+
+ private:
+  ByteSpan bytes_;
+  BinaryView view_;
+};
+
+// What a walk over a stream has read of it and not yet passed. Offsets count from the start of the stream.
+class StreamWindow {
+ public:
+  explicit StreamWindow(ByteStream& stream) : stream_(stream) {}
+
+  // Reads on, as far as that takes, and no further.
+  [[nodiscard]] bool holds(std::uint64_t offset, std::uint64_t length) {
+    if (!within(offset, length) && offset + length > end()) pull(offset + length - end());
+    return within(offset, length);
+  }
+  [[nodiscard]] ByteSpan slice(std::uint64_t offset, std::uint64_t length) const {
+    invariant(within(offset, length), "a stream is read only where it has been");
+    return ByteSpan(buffer_).subspan(offset - start_, length);
+  }
+  // The first byte other than 0xFF after the next 0xFF at or after `from`.
+  [[nodiscard]] std::optional<std::uint64_t> find_marker(std::uint64_t from) {
+    bool after_ff = false;
+    for (std::uint64_t at = from;; ++at) {
+      if (at == end()) {
+        pass(at);
+        pull(kScanLength);
+        if (at == end()) return std::nullopt;
+      }
+      const bool is_ff = buffer_[at - start_] == 0xFF;
+      if (after_ff && !is_ff) return at;
+      after_ff |= is_ff;
+    }
+  }
+  // Forgets what lies before `offset`, which the walk will not read again.
+  void pass(std::uint64_t offset) {
+    const std::uint64_t passed = std::min<std::uint64_t>(offset - start_, buffer_.size());
+    if (passed < kScanLength || passed < buffer_.size() / 2) return;
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(passed));
+    start_ += passed;
+  }
+
+  [[nodiscard]] std::uint64_t end() const { return start_ + buffer_.size(); }
+  [[nodiscard]] const std::optional<EpubError>& failure() const { return failure_; }
+
+ private:
+  // Bytes between markers are looked through in pieces of this size.
+  static constexpr std::uint64_t kScanLength = 4096;
+
+  [[nodiscard]] bool within(std::uint64_t offset, std::uint64_t length) const {
+    return offset >= start_ && offset <= end() && length <= end() - offset;
+  }
+
+  void pull(std::uint64_t length) {
+    if (ended_) return;
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + length);
+    std::size_t filled = 0;
+    while (filled < length) {
+      const auto read = stream_.read(std::span(buffer_).subspan(kept + filled));
+      if (!read || *read == 0) {
+        ended_ = true;
+        if (!read) failure_ = read.error();
+        break;
+      }
+      filled += *read;
+    }
+    buffer_.resize(kept + filled);
+  }
+
+  ByteStream& stream_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t start_ = 0;
+  bool ended_ = false;
+  std::optional<EpubError> failure_;
+};
+
+// ITU-T T.81, B.1.1.2 and table B.1: segments of a length that counts itself, some markers with none, and any number of
+// 0xFF bytes before a marker.
+template <typename File>
+Measured measure_jpeg(File& file) {
+  if (!file.holds(0, 2) || file.slice(0, 2)[0] != 0xFF || file.slice(0, 2)[1] != 0xD8) return std::nullopt;
+
+  const auto u16 = [&](std::uint64_t offset) {
+    const ByteSpan field = file.slice(offset, 2);
+    return static_cast<std::uint16_t>(field[0] << 8 | field[1]);
+  };
   bool turned = false;
-  for (std::size_t at = 2;;) {
-    at = as_text(bytes).find_first_not_of('\xFF', as_text(bytes).find('\xFF', at));
-    if (!file.holds(at, 3)) return std::nullopt;
-    const std::uint8_t marker = file.u8(at++);
+  for (std::uint64_t at = 2;;) {
+    file.pass(at);
+    const auto marker_at = file.find_marker(at);
+    if (!marker_at || !file.holds(*marker_at, 3)) return std::nullopt;
+    at = *marker_at;
+    const std::uint8_t marker = file.slice(at++, 1)[0];
     if (has_no_length(marker)) continue;
 
-    const std::uint16_t length = file.u16(at);
+    const std::uint16_t length = u16(at);
     if (marker == kEndOfImage || marker == kStartOfScan || length < 2) return std::nullopt;
     if (is_start_of_frame(marker)) {
       if (length < 7 || !file.holds(at, 7)) return std::nullopt;
-      const std::uint16_t rows = file.u16(at + 3);
-      const std::uint16_t columns = file.u16(at + 5);
+      const std::uint16_t rows = u16(at + 3);
+      const std::uint16_t columns = u16(at + 5);
       return turned ? ImageDimensions{rows, columns} : ImageDimensions{columns, rows};
     }
     if (!file.holds(at, length)) return std::nullopt;
@@ -103,13 +205,33 @@ Measured measure_jpeg(ByteSpan bytes) {
   }
 }
 
-}  // namespace
+// Enough for every header but a JPEG's.
+constexpr std::uint64_t kHeaderLength = 32;
 
-std::optional<ImageDimensions> detect_image_dimensions(std::span<const std::uint8_t> bytes) {
-  for (const auto measure : {measure_png, measure_gif, measure_webp, measure_bmp, measure_jpeg}) {
+Measured measure_header(ByteSpan bytes) {
+  for (const auto measure : {measure_png, measure_gif, measure_webp, measure_bmp}) {
     if (const Measured dimensions = measure(bytes)) return dimensions;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImageDimensions> detect_image_dimensions(std::span<const std::uint8_t> bytes) {
+  if (const Measured dimensions = measure_header(bytes.first(std::min<std::size_t>(bytes.size(), kHeaderLength)))) {
+    return dimensions;
+  }
+  FileBytes file(bytes);
+  return measure_jpeg(file);
+}
+
+EpubResult<std::optional<ImageDimensions>> detect_image_dimensions(ByteStream& stream) {
+  StreamWindow window(stream);
+  std::ignore = window.holds(0, kHeaderLength);
+  Measured dimensions = measure_header(window.slice(0, std::min(window.end(), kHeaderLength)));
+  if (!dimensions) dimensions = measure_jpeg(window);
+  if (!dimensions && window.failure()) return std::unexpected(*window.failure());
+  return dimensions;
 }
 
 }  // namespace vesk::publication

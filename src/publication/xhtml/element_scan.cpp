@@ -7,7 +7,7 @@
 #include "base/scanning.h"
 #include "publication/xhtml/attributes.h"
 #include "publication/xhtml/tag_class.h"
-#include "source/character_data.h"
+#include "source/normalizer.h"
 
 namespace vesk::publication {
 namespace {
@@ -74,8 +74,8 @@ std::vector<EpubTypeAttributeHint> scan_epub_type_attribute_hints(const source::
 }
 
 bool may_declare_epub_type(std::string_view text, std::string_view word) {
-  // What repair removes can stand inside a name, so such a text is read in full.
-  if (source::may_lose_characters(text)) return true;
+  // What normalising cuts out can stand inside a name or a value, so such a text is read in full.
+  if (source::may_join_pieces(text)) return true;
   // Any prefix may be bound to the namespace, and a reference or a control character may hide in the word.
   constexpr std::string_view kName = ":type";
   const auto may_hide_letters = [](char c) { return c == '&' || static_cast<unsigned char>(c) < ' '; };
