@@ -78,7 +78,9 @@ TEST(InlineProjection, CarriesEveryValue) {
          s.fragment.border.left.style = BorderStyle::Hidden;
        }},
       {"border-bottom-left-radius: 1px 50%",
-       [](auto& s) { s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)}; }},
+       [](auto& s) {
+         s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)};
+       }},
       {"vertical-align: super", [](auto& s) { s.fragment.baseline_shift.kind = BaselineShift::Kind::Super; }},
       {"vertical-align: -3px", [](auto& s) { s.fragment.baseline_shift.offset = px(-3); }},
       {"vertical-align: text-top", [](auto& s) { s.fragment.alignment_baseline = AlignmentBaseline::TextTop; }},
@@ -101,7 +103,9 @@ TEST(InlineProjection, CarriesEveryValue) {
                                      {px(1), fraction(1)}};
        }},
       {"transform: rotate(90deg) rotateZ(-0deg)",
-       [](auto& s) { s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}}); }},
+       [](auto& s) {
+         s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}});
+       }},
       {"text-decoration: underline overline wavy red",
        [](auto& s) {
          s.paint.text_decoration = {{.underline = true, .overline = true}, {kRed}, TextDecorationStyle::Wavy};
@@ -169,6 +173,19 @@ TEST(LayoutProjection, CarriesEveryValue) {
          s.justify_content = FlexAlignment::Center;
        }},
       {"flex-flow: column wrap; page-break-before: always; break-after: page", [](auto&) {}},
+      {"display: flex; flex-direction: column; margin: 1px",
+       [](auto& s) {
+         s.display.inside = LayoutDisplayInside::Flex;
+         s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}};
+       }},
+      {"display: flex; flex-wrap: wrap", [](auto& s) { s.display.inside = LayoutDisplayInside::Flex; }},
+      // Layout honours none of these hints, and a heading that says one keeps its margins.
+      {"break-before: avoid; break-after: avoid; margin: 1px",
+       [](auto& s) {
+         s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}};
+       }},
+      {"page-break-before: left; page-break-after: avoid; break-inside: avoid", [](auto&) {}},
+      {"break-before: right; break-after: left", [](auto&) {}},
       {"break-after: column", [](auto& s) { s.break_after = BreakBetween::Column; }},
       {"width: 50%; height: min-content; max-width: 2em",
        [](auto& s) {
@@ -197,8 +214,14 @@ TEST(LayoutProjection, CarriesEveryValue) {
       {"vertical-align: middle", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Middle; }},
       {"vertical-align: bottom", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Bottom; }},
       {"vertical-align: 3px", [](auto&) {}},
-      {"border-spacing: 2px 0.5em", [](auto& s) { s.border_spacing = {spacing(2), spacing(8)}; }},
-      {"border-spacing: 2px -1px", [](auto& s) { s.border_spacing = {spacing(2), spacing(2)}; }},
+      {"border-spacing: 2px 0.5em",
+       [](auto& s) {
+         s.border_spacing = {spacing(2), spacing(8)};
+       }},
+      {"border-spacing: 2px -1px",
+       [](auto& s) {
+         s.border_spacing = {spacing(2), spacing(2)};
+       }},
       {"border-spacing: 4px; border-collapse: collapse", [](auto& s) { s.border_collapse = true; }},
   };
   for (const auto& [declarations, apply] : cases) {
@@ -210,13 +233,11 @@ TEST(LayoutProjection, CarriesEveryValue) {
 
 TEST(LayoutProjection, KeepsOnlyTheDisplayOfWhatItCannotExpress) {
   for (const std::string refused :
-       {"break-before: avoid", "page-break-after: left", "width: calc(100% - 2em)", "max-width: max-content",
-        "min-height: fit-content", "overflow: auto", "overflow: hidden scroll", "position: fixed",
-        "float: inline-start", "list-style-type: lower-latin", "list-style-type: 'disc'", "align-items: safe center",
-        "top: calc(1px + 1%)"}) {
+       {"width: calc(100% - 2em)", "max-width: max-content", "min-height: fit-content", "overflow: auto",
+        "overflow: hidden scroll", "position: fixed", "float: inline-start", "list-style-type: lower-latin",
+        "list-style-type: 'disc'", "align-items: safe center", "top: calc(1px + 1%)"}) {
     EXPECT_TRUE(styled_div("margin: 1px;" + refused).layout_style() == anonymous_block_style()) << refused;
   }
-  EXPECT_EQ(styled_div("margin: 1px; display: flex; flex-wrap: wrap").layout_style().margin, kZeroMargins);
 
   const StyledChapter chapter({.head = "<style>h2 { page-break-after: avoid } tr { page-break-before: avoid }</style>",
                                .body = R"(<h2 id="h" hidden=""><i id="i"/></h2><table><tr id="tr"/></table>)"});

@@ -70,8 +70,6 @@ CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
 std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
   using break_properties::Edge;
   Checker check;
-  check.require(style.display.inside != css::DisplayInside::Flex ||
-                (style.flex_direction == css::FlexDirection::Row && style.flex_wrap == css::FlexWrap::Nowrap));
   check.require(style.overflow_x == style.overflow_y);
   return check.accept(LayoutStyle{
       .display = display(style.display),
