@@ -34,8 +34,7 @@ std::optional<std::string> collapse_white_space(std::string_view text) {
   if (!changes) return std::nullopt;
 
   std::string collapsed(text);
-  std::ranges::replace_if(
-      collapsed, [](char c) { return is_ascii_whitespace(c); }, ' ');
+  std::ranges::replace_if(collapsed, [](char c) { return is_ascii_whitespace(c); }, ' ');
   collapsed.erase(std::ranges::unique(collapsed, [](char a, char b) { return a == ' ' && b == ' '; }).begin(),
                   collapsed.end());
   return collapsed;
