@@ -269,5 +269,35 @@ TEST(LayoutProjection, TurnsTheSidesOfVerticalText) {
   EXPECT_EQ(fragment.border_radius.bottom_left, (CornerRadius{px(3), px(2)}));
 }
 
+// The page decides: a box is turned when the page it stands on lies on its side, whatever its own writing mode.
+TEST(LayoutProjection, TurnsEveryBoxWithItsPage) {
+  const std::string box = "width: 100px; height: 30px; margin: 1px 2px 3px 4px";
+  const PhysicalSides<LengthPercentageOrAuto> physical{{px(1)}, {px(2)}, {px(3)}, {px(4)}};
+  const PhysicalSides<LengthPercentageOrAuto> turned{{px(2)}, {px(3)}, {px(4)}, {px(1)}};
+  const struct {
+    std::string_view why;
+    std::string html_writing, own_writing;
+    std::optional<WritingMode> page;
+    bool is_turned;
+  } cases[] = {
+      {"vertical on a horizontal page", "horizontal-tb", "vertical-rl", std::nullopt, false},
+      {"horizontal on a vertical page", "vertical-rl", "horizontal-tb", std::nullopt, true},
+      {"vertical on a vertical page", "vertical-rl", "vertical-rl", std::nullopt, true},
+      {"on the page that layout found", "horizontal-tb", "horizontal-tb", WritingMode::VerticalRl, true},
+      {"which may be horizontal after all", "vertical-rl", "vertical-rl", WritingMode::HorizontalTb, false},
+  };
+  for (const auto& [why, html_writing, own_writing, page, is_turned] : cases) {
+    const StyledChapter chapter({
+        .head = "<style>html { writing-mode: " + html_writing + " }</style>",
+        .body = R"(<div id="x" style="writing-mode: )" + own_writing + "; " + box + R"("/>)",
+        .options = {.page_writing_mode = page},
+    });
+    const LayoutStyle& style = chapter.layout_style();
+    EXPECT_EQ(style.margin, is_turned ? turned : physical) << why;
+    EXPECT_TRUE(style.width == PreferredSize::of(px(is_turned ? 30 : 100))) << why;
+    EXPECT_EQ(chapter.inline_style().fragment.margin, style.margin) << why;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::style
