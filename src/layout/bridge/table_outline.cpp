@@ -13,6 +13,8 @@ using publication::DocumentNode;
 enum class TablePart : std::uint8_t { Loose, Ignored, Caption, RowGroup, Row };
 
 TablePart table_part(style::LayoutDisplay display) {
+  // Its children take its place, as those of a row group take theirs.
+  if (display.inside == style::LayoutDisplayInside::Contents) return TablePart::RowGroup;
   if (display.outside == style::LayoutDisplayOutside::None) return TablePart::Ignored;
   if (display.outside == style::LayoutDisplayOutside::TableCaption) return TablePart::Caption;
   switch (display.inside) {

@@ -43,6 +43,8 @@ TEST(Blocks, DisplayContentsLeavesTheChildrenToTheParent) {
           {"hidden inside", "<div class='c'><p hidden=''>a</p>b</div>", "['b']"},
           {"an image has no content to show", "<p>a<img class='c' src='pic.png'/></p>", "p['a']"},
           {"a wrapper that dissolved", "<b class='c'>a<p>b</p></b>", "['a'] p['b']"},
+          {"in a table", "<table><tbody class='c'><tr><td>a</td></tr></tbody><tr><td>b</td></tr></table>",
+           "table(tr(td(['a'])) tr(td(['b'])))"},
       });
 
   const auto chapter = build_chapter("<p id='x'>a<span class='c'>b</span></p>",
