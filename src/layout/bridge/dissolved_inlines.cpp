@@ -7,12 +7,14 @@ namespace vesk::layout {
 DissolvedIndex::DissolvedIndex(const BlockSource& parent) {
   const publication::DissolvedInline* last_chain = nullptr;
   for (const publication::DocumentNode& child : parent.children) {
-    const publication::InlineWrapperSource* wrapper = parent.wrapper_of(child);
+    const publication::ElementNode* block = child.block();
     // The blocks of one element share its list, and usually stand together.
-    if (!wrapper || wrapper->dissolved->data() == last_chain) continue;
-    last_chain = wrapper->dissolved->data();
-    for (std::size_t index = 0; index < wrapper->dissolved->size(); ++index) {
-      const DissolvedWrapper each{wrapper->dissolved, index};
+    if (!block || !block->inline_wrapper || block->inline_wrapper->dissolved->data() == last_chain) continue;
+    const publication::DissolvedInlines& chain = block->inline_wrapper->dissolved;
+    last_chain = chain->data();
+    for (std::size_t index = 0; index < chain->size(); ++index) {
+      const DissolvedWrapper each{chain, index};
+      if (each->source_node == parent.node) continue;
       shortest_ = std::min(shortest_, each->source_path.size());
       by_path_.try_emplace(each->source_path, each);
     }

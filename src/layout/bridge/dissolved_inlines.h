@@ -24,7 +24,7 @@ struct DissolvedWrapper {
 
 class DissolvedIndex {
  public:
-  // The parent is not among them when it is itself an element that took its blocks back.
+  // The parent is not among them when it is itself an element that took its blocks back, or a dissolved caption.
   explicit DissolvedIndex(const BlockSource& parent);
 
   bool empty() const { return by_path_.empty(); }

@@ -77,6 +77,8 @@ TEST(Blocks, TextBesideALiftedBlockStaysInItsElement) {
           {"an inner link", "<b><a href='u'>x<div>d</div></a><a href='v'>y<div>e</div></a></b>",
            "['x'->u] div->u['d'->u] ['y'->v] div->v['e'->v]"},
           {"a wrapper that takes its blocks back", "<b class='w'><p>a</p>c<p>d</p></b>", "a(p['a']) ['c'] a(p['d'])"},
+          {"inside a caption", "<table><caption><a href='u'>x<div>d</div></a></caption><tr><td>c</td></tr></table>",
+           "caption(['x'->u] div->u['d'->u]) table(tr(td(['c'])))"},
       });
 
   const auto chapter = build_chapter("<div id='x'><i id='i'>a<p>b</p></i></div>",
