@@ -111,19 +111,26 @@ RevisionResult<RuntimeSourceLocator> RuntimeDocument::validate_chapter_local_tar
 
 EpubResult<RuntimeDocument::ChapterStyleTables> RuntimeDocument::chapter_style_tables(
     const PreparedLoadedDocument& prepared, const LayoutConfig& layout) {
+  ChapterStyleTables tables;
+  for (const PreparedChapter& chapter : prepared.chapters) {
+    VESK_TRY(chapter_tables, chapter_styles(chapter, layout, std::nullopt));
+    tables.push_back(std::move(chapter_tables));
+  }
+  return tables;
+}
+
+EpubResult<style::StyleTables> RuntimeDocument::chapter_styles(const PreparedChapter& chapter,
+                                                               const LayoutConfig& layout,
+                                                               std::optional<style::WritingMode> page) {
   const Rect content = layout.content_box();
   const auto viewport = style::StyleViewport::of_content_box(content.width, content.height);
   const style::ChapterStyleOptions options{.root_font_size = layout.root_font_size,
                                            .line_height_override = layout.line_height_override,
                                            .force_line_height = layout.line_height_force.value_or(false),
                                            .font_family_override = layout.font_family_override,
-                                           .force_font_family = layout.font_family_force.value_or(false)};
-  ChapterStyleTables tables;
-  for (const PreparedChapter& chapter : prepared.chapters) {
-    VESK_TRY(chapter_tables, styler_.chapter_style_tables(*chapter.source, viewport, options));
-    tables.push_back(std::move(chapter_tables));
-  }
-  return tables;
+                                           .force_font_family = layout.font_family_force.value_or(false),
+                                           .page_writing_mode = page};
+  return styler_.chapter_style_tables(*chapter.source, viewport, options);
 }
 
 std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
@@ -135,12 +142,18 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   FragmentBuiltLayout built(*engine, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
-    VESK_CHECK(
-        built.add_chapter(chapter.position, {.id = chapter.source->idref,
-                                             .flow = chapter.flow(),
-                                             .body = chapter.source->parse->body_source_node,
-                                             .style_tables = std::move(tables[i]),
-                                             .image_sizes = collect_image_dimensions(chapter.flow(), publication_)}));
+    const auto restyle = [&](style::WritingMode page) -> std::expected<style::StyleTables, std::string> {
+      auto restyled = chapter_styles(chapter, layout, page);
+      if (!restyled) return std::unexpected(std::move(restyled.error().message));
+      return std::move(*restyled);
+    };
+    VESK_CHECK(built.add_chapter(chapter.position,
+                                 {.id = chapter.source->idref,
+                                  .flow = chapter.flow(),
+                                  .body = chapter.source->parse->body_source_node,
+                                  .style_tables = std::move(tables[i]),
+                                  .image_sizes = collect_image_dimensions(chapter.flow(), publication_)},
+                                 restyle));
   }
   return RuntimeRevision{.layout_key = layout_key(layout, pinned_font_policy_),
                          .required_font_faces = engine->required_faces(),

@@ -72,6 +72,8 @@ class RuntimeDocument {
   RevisionResult<RuntimeSourceLocator> validate_chapter_local_target(std::size_t target, RuntimeSourceLocator locator);
   publication::EpubResult<ChapterStyleTables> chapter_style_tables(const PreparedLoadedDocument& prepared,
                                                                    const LayoutConfig& layout);
+  publication::EpubResult<style::StyleTables> chapter_styles(const PreparedChapter& chapter, const LayoutConfig& layout,
+                                                             std::optional<style::WritingMode> page);
   std::expected<RuntimeRevision, std::string> lay_out(std::shared_ptr<const PreparedLoadedDocument> prepared,
                                                       ChapterStyleTables tables, const LayoutConfig& layout);
   RuntimeFragmentEngine* fragment_engine();

@@ -105,6 +105,15 @@ block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
 text "三" 63,4 20x20)");
 }
 
+// Whatever a box's own writing mode, its width is across the page and its height down it.
+TEST(PaintedChapter, ABoxIsTurnedWithItsPage) {
+  const std::string_view box = "width: 100px; height: 30px; background-color: #ff0";
+  EXPECT_EQ(first_page(fmt::format(R"(<div style="writing-mode: vertical-rl; {}"/>)", box)),
+            "\nblock 0,0 100x30 #ffff00");
+  EXPECT_EQ(first_page(fmt::format(R"(<div style="writing-mode: horizontal-tb; {}"/>)", box), Writing::Vertical),
+            "\nblock 20,0 100x30 #ffff00");
+}
+
 TEST(PaintedChapter, AnInlineBlockTakesItsTurnInTheColumn) {
   const auto page =
       paint_pages(R"(<p>一<span style="display: inline-block">二三</span>四</p>)", Writing::Vertical).front();

@@ -121,6 +121,15 @@ TEST(DocumentModel, LiftedBlocksTakeLinkAndStyle) {
   EXPECT_EQ(nodes[0].element()->attributes->class_name, std::nullopt);
   EXPECT_EQ(nodes[1].element()->attributes->href, "out");
   EXPECT_EQ(nodes[1].element()->attributes->style, "a");
+
+  // Both links stay known, for the text that the blocks leave beside them.
+  const auto& dissolved = *nodes[0].element()->inline_wrapper->dissolved;
+  ASSERT_EQ(dissolved.size(), 2U);
+  EXPECT_EQ(dissolved[0].source_path, publication::SourcePath{0});
+  EXPECT_EQ(*dissolved[0].href, "out");
+  EXPECT_EQ(dissolved[1].source_path, (publication::SourcePath{0, 0}));
+  EXPECT_EQ(*dissolved[1].href, "in");
+  EXPECT_EQ(nodes[1].element()->inline_wrapper->dissolved->size(), 1U);
 }
 
 TEST(DocumentModel, ALongLinkIsNotCopiedWithoutEnd) {

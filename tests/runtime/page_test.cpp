@@ -79,6 +79,22 @@ TEST(VerticalPage, RangesAndElementsLieInTheColumns) {
   EXPECT_EQ(page.targets().back().rect, (Rect{110, 0, 30, 120}));
 }
 
+// The page is written as the chapter's first paragraph is, which only its formatting tree shows. Every box on it is
+// turned with it, whatever the body's writing mode or the box's own.
+TEST(VerticalPage, TurnsEveryBoxOnItWhenOnlyTheFirstParagraphIsVertical) {
+  const Edition book = Edition::of_body(
+      R"(<div style="writing-mode: vertical-rl"><p>一二</p>)"
+      R"(<div style="writing-mode: horizontal-tb; width: 100px; height: 30px; background-color: #ff0"/></div>)");
+  std::vector<Rect> boxes;
+  for (const render::DisplayCommand& command : *must(must(book.layout().page(0)).commands_for(1))) {
+    if (const auto* block = std::get_if<render::command::Block>(&command)) boxes.push_back(block->rect);
+  }
+  ASSERT_EQ(boxes.size(), 1U);
+  EXPECT_EQ(boxes[0].width, 100);
+  EXPECT_EQ(boxes[0].height, 30);
+  EXPECT_EQ(book.artifact(0).targets().at(0).rect.width, 30) << "the column of the first paragraph";
+}
+
 TEST(VerticalPage, HitAreasLieWhereTextAndImagesArePainted) {
   const Edition book = Edition::of_body(
       R"(<p>一<i>二三</i>四</p><div>五<ruby>漢<rt>かん</rt></ruby></div><p>七<img src="pic.png"/>八</p>)",

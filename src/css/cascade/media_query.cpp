@@ -58,8 +58,9 @@ constexpr DiscreteFeature kDiscreteFeatures[] = {
     {"pointer any-pointer", "none coarse fine", [](const Device&) -> std::string_view { return "coarse"; }},
     {"hover any-hover", "none hover", [](const Device&) -> std::string_view { return "none"; }},
     {"update", "none slow fast", [](const Device&) -> std::string_view { return "fast"; }},
-    {"overflow-block", "none scroll paged", [](const Device&) -> std::string_view { return "scroll"; }},
-    {"overflow-inline", "none scroll", [](const Device&) -> std::string_view { return "scroll"; }},
+    // Content that overflows a page goes on to the next, and a line never scrolls (Media Queries 4, overflow-block).
+    {"overflow-block", "none scroll paged", [](const Device&) -> std::string_view { return "paged"; }},
+    {"overflow-inline", "none scroll", [](const Device&) -> std::string_view { return "none"; }},
     {"color-gamut", "srgb p3 rec2020", [](const Device&) -> std::string_view { return "srgb"; }},
     {"dynamic-range video-dynamic-range", "standard high",
      [](const Device&) -> std::string_view { return "standard"; }},

@@ -1,4 +1,4 @@
-// The surface that styles are computed for: a screen with a coarse pointer that cannot hover.
+// The surface that styles are computed for: a screen of pages, with a coarse pointer that cannot hover.
 #pragma once
 
 #include <cstdint>

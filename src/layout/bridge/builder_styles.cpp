@@ -93,9 +93,17 @@ std::optional<style::LayoutDisplay> BuilderStyles::display(source::NodeId node) 
 }
 
 bool BuilderStyles::is_hidden(source::NodeId node, std::string_view label) {
-  if (const auto shown_as = display(node)) return shown_as->outside == style::LayoutDisplayOutside::None;
+  if (const auto shown_as = display(node)) {
+    return shown_as->outside == style::LayoutDisplayOutside::None &&
+           shown_as->inside != style::LayoutDisplayInside::Contents;
+  }
   degradations_.add("<{}> layout style missing: treated as visible", label);
   return false;
+}
+
+bool BuilderStyles::is_contents(source::NodeId node) const {
+  const auto shown_as = display(node);
+  return shown_as && shown_as->inside == style::LayoutDisplayInside::Contents;
 }
 
 bool BuilderStyles::collapses_white_space(StyleId id) {
@@ -185,6 +193,19 @@ EpubResult<StyleId> BuilderStyles::with_propagated_decoration(StyleId enclosing,
   if (outer.lines == style::TextDecorationLines{}) return own;
   return derive(decorated_styles_, std::pair(enclosing, own), own, "propagated decoration",
                 [&](InlineFormattingStyle& record) { merge_decoration(outer, record.paint.text_decoration); });
+}
+
+EpubResult<StyleId> BuilderStyles::contents_text_style(StyleId enclosing, StyleId own) {
+  const style::InlinePaintStyle outer = (*this)[enclosing].paint;
+  return derive(contents_styles_, std::pair(enclosing, own), own, "contents text style",
+                [&](InlineFormattingStyle& record) {
+                  strip_box(record);
+                  record.fragment = {};
+                  record.paint.opacity = outer.opacity;
+                  record.paint.text_decoration = outer.text_decoration;
+                  record.paint.box_shadows = {};
+                  record.paint.transform = {};
+                });
 }
 
 }  // namespace vesk::layout

@@ -44,6 +44,8 @@ class BuilderStyles {
   // Nothing for a node without a layout style.
   std::optional<style::LayoutDisplay> display(source::NodeId node) const;
   bool is_hidden(source::NodeId node, std::string_view label);
+  // Whether the element makes no box of its own, and its content is laid out where it stands (CSS Display 3 §2.5).
+  bool is_contents(source::NodeId node) const;
 
   // Whether white space collapses in text of that style.
   bool collapses_white_space(style::StyleId id);
@@ -61,6 +63,9 @@ class BuilderStyles {
   Result<style::StyleId> unindented_style(style::StyleId id);
   // Decoration lines run on through an element's descendants (CSS Text Decoration 3 §2.1).
   Result<style::StyleId> with_propagated_decoration(style::StyleId enclosing, style::StyleId own);
+  // The style of text inside a `display: contents` element: what it inherits from that element, and from the box
+  // around it only the decoration lines, for the element has no box to give it a background, a border or a shift.
+  Result<style::StyleId> contents_text_style(style::StyleId enclosing, style::StyleId own);
 
  private:
   BuilderStyles(FormattingTreeStyles& tables, Degradations& degradations, style::LayoutStyleId anonymous_block_style,
@@ -86,6 +91,7 @@ class BuilderStyles {
   absl::flat_hash_map<style::StyleId, style::StyleId> centered_styles_;
   absl::flat_hash_map<style::StyleId, style::StyleId> unindented_styles_;
   absl::flat_hash_map<std::pair<style::StyleId, style::StyleId>, style::StyleId> decorated_styles_;
+  absl::flat_hash_map<std::pair<style::StyleId, style::StyleId>, style::StyleId> contents_styles_;
 };
 
 }  // namespace vesk::layout

@@ -24,6 +24,49 @@ EpubResult<InlineCollector> InlineWalker::collect(std::span<const DocumentNode> 
   return collector;
 }
 
+EpubResult<InlineCollector> InlineWalker::collect(std::span<const InlineSegment> segments, SharedLink link) {
+  InlineCollector collector(std::move(link));
+  for (const InlineSegment& segment : segments) VESK_CHECK(collect_segment(segment, {collector, segment.text_style}));
+  return collector;
+}
+
+// The wrappers are entered as their elements would have been, had they not dissolved.
+EpubResult<void> InlineWalker::collect_segment(const InlineSegment& segment, const Context& outer) {
+  SharedLink outer_link = outer.collector.link();
+  style::StyleId style = outer.style;
+  double shift = outer.baseline_shift;
+  for (const DissolvedWrapper& wrapper : segment.wrappers) {
+    VESK_TRY(entered, enter_dissolved(wrapper, {outer.collector, style, shift}, shift));
+    if (!entered) {
+      outer.collector.set_link(std::move(outer_link));
+      return {};
+    }
+    style = *entered;
+    if (wrapper->href) outer.collector.set_link(wrapper->href);
+  }
+  VESK_CHECK(collect_nodes(segment.nodes, {outer.collector, style, shift}));
+  outer.collector.set_link(std::move(outer_link));
+  return {};
+}
+
+EpubResult<std::optional<style::StyleId>> InlineWalker::enter_dissolved(const DissolvedWrapper& wrapper,
+                                                                        const Context& outer, double& shift) {
+  const source::NodeId node = wrapper->source_node;
+  const std::string_view tag = wrapper->tag;
+  if (styles_.is_hidden(node, tag)) return std::nullopt;
+  const style::StyleId own = styles_.inline_style_id(node, tag);
+  if (styles_.is_contents(node)) return styles_.contents_text_style(outer.style, own);
+  if (const auto display = styles_.display(node); display && display->outside == style::LayoutDisplayOutside::Block) {
+    // Its blocks were given back to its box, which the text beside them is not in.
+    VESK_TRY(text_style, styles_.container_text_style(own));
+    return styles_.with_propagated_decoration(outer.style, text_style);
+  }
+  styles_.check_inline_capabilities(own, InlineRole::Box, tag);
+  VESK_TRY(decorated, styles_.with_propagated_decoration(outer.style, own));
+  shift += resolved_baseline_shift(styles_[decorated], styles_[outer.style]);
+  return decorated;
+}
+
 EpubResult<void> InlineWalker::collect_nodes(std::span<const DocumentNode> nodes, const Context& context) {
   for (const DocumentNode& node : nodes) {
     if (const auto* text = node.text()) {
@@ -35,7 +78,11 @@ EpubResult<void> InlineWalker::collect_nodes(std::span<const DocumentNode> nodes
           fmt::format("block-level <{}> inside an inline run; anonymous box grouping missed it", block->tag));
     } else {
       const ElementNode& element = *node.element();
-      VESK_CHECK(element.tag == "ruby" ? collect_ruby(element, context) : collect_element(element, context));
+      if (styles_.is_contents(element.source_node)) {
+        VESK_CHECK(collect_contents(element, context));
+      } else {
+        VESK_CHECK(element.tag == "ruby" ? collect_ruby(element, context) : collect_element(element, context));
+      }
     }
   }
   return {};
@@ -76,6 +123,17 @@ EpubResult<void> InlineWalker::collect_element(const ElementNode& element, const
   SharedLink outer_link = outer.collector.link();
   if (SharedLink link = link_of(element.attributes)) outer.collector.set_link(std::move(link));
   VESK_CHECK(collect_element_content(element, {outer.collector, decorated, shift}));
+  outer.collector.set_link(std::move(outer_link));
+  return {};
+}
+
+// The element makes no box: its content stands in the line as its parent's would (CSS Display 3 §2.5).
+EpubResult<void> InlineWalker::collect_contents(const ElementNode& element, const Context& outer) {
+  const style::StyleId own = styles_.inline_style_id(element.source_node, element.tag);
+  VESK_TRY(style, styles_.contents_text_style(outer.style, own));
+  SharedLink outer_link = outer.collector.link();
+  if (SharedLink link = link_of(element.attributes)) outer.collector.set_link(std::move(link));
+  VESK_CHECK(collect_nodes(element.children, {outer.collector, style, outer.baseline_shift}));
   outer.collector.set_link(std::move(outer_link));
   return {};
 }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <absl/container/flat_hash_set.h>
 
 #include "layout/bridge/build_tree.h"
 #include "layout/bridge/builder_styles.h"
+#include "layout/bridge/dissolved_inlines.h"
 #include "layout/bridge/inline_collector.h"
 #include "layout/bridge/ruby_base.h"
 #include "layout/bridge/tree_draft.h"
@@ -19,6 +21,14 @@ namespace vesk::layout {
 // The href among these attributes, sharing their storage.
 SharedLink link_of(const publication::SharedAttributes& attributes);
 
+// Inline nodes of one list, with the style of the text that stands directly among them. When they were left behind by
+// inline elements that held blocks, those elements still wrap them, the outermost first.
+struct InlineSegment {
+  std::span<const publication::DocumentNode> nodes;
+  style::StyleId text_style;
+  std::vector<DissolvedWrapper> wrappers{};
+};
+
 class InlineWalker {
  public:
   InlineWalker(TreeDraft& draft, BuilderStyles& styles, const ImageDimensionMap& image_dimensions)
@@ -27,6 +37,7 @@ class InlineWalker {
   // The content of a flow whose text has that style and lies inside that link.
   publication::EpubResult<InlineCollector> collect(std::span<const publication::DocumentNode> nodes,
                                                    style::StyleId text_style, SharedLink link);
+  publication::EpubResult<InlineCollector> collect(std::span<const InlineSegment> segments, SharedLink link);
 
  private:
   using Status = publication::EpubResult<void>;
@@ -40,7 +51,12 @@ class InlineWalker {
 
   Status collect_nodes(std::span<const publication::DocumentNode> nodes, const Context& context);
   void collect_text(const publication::TextNode& node, const Context& context);
+  Status collect_segment(const InlineSegment& segment, const Context& outer);
   Status collect_element(const publication::ElementNode& element, const Context& outer);
+  Status collect_contents(const publication::ElementNode& element, const Context& outer);
+  // The context of content inside the element, whose own content this is not. Nothing when it is hidden.
+  publication::EpubResult<std::optional<style::StyleId>> enter_dissolved(const DissolvedWrapper& wrapper,
+                                                                         const Context& outer, double& shift);
   Status collect_element_content(const publication::ElementNode& element, const Context& context);
   // False when the element has no content to make a box of.
   publication::EpubResult<bool> collect_inline_block(const publication::ElementNode& element,

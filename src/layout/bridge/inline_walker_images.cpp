@@ -27,7 +27,8 @@ std::optional<Size> viewport(const ImageNode& image) {
 }  // namespace
 
 EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Context& context) {
-  if (styles_.is_hidden(image.source_node, kLabel)) return {};
+  // A replaced element has no content to lay out in its place (CSS Display 3 §2.7).
+  if (styles_.is_hidden(image.source_node, kLabel) || styles_.is_contents(image.source_node)) return {};
   const std::optional<Size> known_size = intrinsic_size(image);
   const Size size = known_size.value_or(placeholder_size(image));
   const style::StyleId own = styles_.inline_style_id(image.source_node, kLabel);

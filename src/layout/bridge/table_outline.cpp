@@ -13,6 +13,8 @@ using publication::DocumentNode;
 enum class TablePart : std::uint8_t { Loose, Ignored, Caption, RowGroup, Row };
 
 TablePart table_part(style::LayoutDisplay display) {
+  // Its children take its place, as those of a row group take theirs.
+  if (display.inside == style::LayoutDisplayInside::Contents) return TablePart::RowGroup;
   if (display.outside == style::LayoutDisplayOutside::None) return TablePart::Ignored;
   if (display.outside == style::LayoutDisplayOutside::TableCaption) return TablePart::Caption;
   switch (display.inside) {
@@ -29,8 +31,7 @@ TablePart table_part(style::LayoutDisplay display) {
 
 // A lifted node keeps the path it had inside its element, which is the only trace that lifted text bears.
 bool was_inside(const DocumentNode& node, const publication::InlineWrapperSource& wrapper) {
-  const publication::SourcePath& path =
-      std::visit([](const auto& kind) -> const auto& { return kind.source_path; }, node.value);
+  const publication::SourcePath& path = node.source_path();
   return path.size() > wrapper.source_path.size() &&
          std::equal(wrapper.source_path.begin(), wrapper.source_path.end(), path.begin());
 }

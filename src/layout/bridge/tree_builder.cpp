@@ -1,5 +1,6 @@
 #include "layout/bridge/tree_builder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -31,7 +32,8 @@ DocumentNodes lifted_blocks(DocumentNodes nodes, const publication::InlineWrappe
 // An inline element that held blocks gets them back when its style makes it a block, or hides it and so them.
 bool takes_back_its_blocks(std::optional<style::LayoutDisplay> display) {
   return display && (display->outside == style::LayoutDisplayOutside::Block ||
-                     display->outside == style::LayoutDisplayOutside::None);
+                     (display->outside == style::LayoutDisplayOutside::None &&
+                      display->inside != style::LayoutDisplayInside::Contents));
 }
 
 double rule_height(const style::LayoutStyle& box, const style::PhysicalSides<style::BorderEdge>& border) {
@@ -42,36 +44,93 @@ double rule_height(const style::LayoutStyle& box, const style::PhysicalSides<sty
 }  // namespace
 
 EpubResult<TreeBuilder::Siblings> TreeBuilder::build_children(const BlockSource& parent) {
-  const style::StyleId parent_style = styles_.inline_style_id(parent.node, parent.tag);
+  VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(parent.node, parent.tag)));
   Siblings children;
-  for (DocumentNodes rest = parent.children; !rest.empty();) {
-    DocumentNodes taken = leading_inline_run(rest);
-    if (!taken.empty()) {
-      VESK_CHECK(build_inline_run(taken, parent_style, children));
-    } else if (const auto* wrapper = parent.wrapper_of(rest.front());
-               wrapper && takes_back_its_blocks(styles_.display(wrapper->source_node))) {
-      taken = lifted_blocks(rest, *wrapper);
-      VESK_CHECK(build_block({"a", wrapper->source_node, taken}, children));
-    } else {
-      taken = rest.first(1);
-      VESK_CHECK(build_block(BlockSource::of(*rest.front().block()), children));
-    }
-    rest = rest.subspan(taken.size());
-  }
+  PendingRun run{text_style};
+  VESK_CHECK(add_children(parent, text_style, run, children));
+  VESK_CHECK(build_inline_run(run, children));
   return children;
 }
 
-EpubResult<void> TreeBuilder::build_inline_run(DocumentNodes run, style::StyleId parent_style, Siblings& siblings) {
-  VESK_TRY(text_style, styles_.container_text_style(parent_style));
-  VESK_TRY(content, inline_walker_.collect(run, text_style, current_link_));
-  if (!content.has_content()) return {};
-  VESK_TRY(strut, styles_.unindented_style(text_style));
-  siblings.push_back(draft_.push_flow(std::move(content), styles_.anonymous_block_style(), strut, std::nullopt));
+// The children of a `display: contents` element stand among those of its parent (CSS Display 3 §2.5).
+EpubResult<void> TreeBuilder::add_children(const BlockSource& parent, style::StyleId text_style, PendingRun& run,
+                                           Siblings& siblings) {
+  const DissolvedIndex dissolved(parent);
+  for (DocumentNodes rest = parent.children; !rest.empty();) {
+    DocumentNodes taken = leading_inline_run(rest);
+    if (!taken.empty()) {
+      add_inline_nodes(taken, text_style, dissolved, run);
+    } else if (const auto* wrapper = parent.wrapper_of(rest.front());
+               wrapper && takes_back_its_blocks(styles_.display(wrapper->source_node))) {
+      taken = lifted_blocks(rest, *wrapper);
+      VESK_CHECK(build_inline_run(run, siblings));
+      VESK_CHECK(build_block({"a", wrapper->source_node, taken}, siblings));
+    } else {
+      taken = rest.first(1);
+      VESK_CHECK(add_block(*rest.front().block(), text_style, run, siblings));
+    }
+    rest = rest.subspan(taken.size());
+  }
+  return {};
+}
+
+EpubResult<void> TreeBuilder::add_block(const publication::ElementNode& block, style::StyleId text_style,
+                                        PendingRun& run, Siblings& siblings) {
+  if (is_hidden_by_wrapper(block)) return {};
+  if (styles_.is_contents(block.source_node)) {
+    const style::StyleId own = styles_.inline_style_id(block.source_node, block.tag);
+    VESK_TRY(contents_style, styles_.contents_text_style(text_style, own));
+    return add_children(BlockSource::of(block), contents_style, run, siblings);
+  }
+  VESK_CHECK(build_inline_run(run, siblings));
+  return build_block(BlockSource::of(block), siblings);
+}
+
+// Consecutive nodes inside the same dissolved elements share a segment.
+void TreeBuilder::add_inline_nodes(DocumentNodes nodes, style::StyleId text_style, const DissolvedIndex& dissolved,
+                                   PendingRun& run) const {
+  if (dissolved.empty()) {
+    run.segments.push_back({nodes, text_style});
+    return;
+  }
+  std::size_t start = 0;
+  std::vector<DissolvedWrapper> wrappers = dissolved.around(nodes.front().source_path());
+  for (std::size_t at = 1; at <= nodes.size(); ++at) {
+    std::vector<DissolvedWrapper> next =
+        at < nodes.size() ? dissolved.around(nodes[at].source_path()) : std::vector<DissolvedWrapper>{};
+    if (at < nodes.size() && same_wrappers(next, wrappers)) continue;
+    run.segments.push_back({nodes.subspan(start, at - start), text_style, std::move(wrappers)});
+    wrappers = std::move(next);
+    start = at;
+  }
+}
+
+// A block that was lifted out of a hidden element is hidden with it.
+bool TreeBuilder::is_hidden_by_wrapper(const publication::ElementNode& block) {
+  if (!block.inline_wrapper) return false;
+  return std::ranges::any_of(*block.inline_wrapper->dissolved, [&](const publication::DissolvedInline& wrapper) {
+    return styles_.is_hidden(wrapper.source_node, wrapper.tag);
+  });
+}
+
+EpubResult<void> TreeBuilder::build_inline_run(PendingRun& run, Siblings& siblings) {
+  if (run.segments.empty()) return {};
+  auto content = inline_walker_.collect(run.segments, current_link_);
+  run.segments.clear();
+  if (!content) return std::unexpected(std::move(content.error()));
+  if (!content->has_content()) return {};
+  VESK_TRY(strut, styles_.unindented_style(run.strut_style));
+  siblings.push_back(draft_.push_flow(std::move(*content), styles_.anonymous_block_style(), strut, std::nullopt));
   return {};
 }
 
 EpubResult<void> TreeBuilder::build_block(const BlockSource& block, Siblings& siblings) {
   if (styles_.is_hidden(block.node, block.tag)) return {};
+  if (styles_.is_contents(block.node)) {
+    VESK_TRY(children, build_children(block));
+    siblings.insert(siblings.end(), children.begin(), children.end());
+    return {};
+  }
   const bool is_rule = block.tag == "hr";
   if (const auto display = styles_.display(block.node);
       !is_rule && display && display->inside == style::LayoutDisplayInside::Table) {

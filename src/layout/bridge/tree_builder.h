@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,21 @@ class TreeBuilder {
   using Status = publication::EpubResult<void>;
   using Built = publication::EpubResult<FormattingNodeId>;
 
+  // Inline content that waits for the next block, from the parent and from the `display: contents` elements in it.
+  struct PendingRun {
+    style::StyleId strut_style;
+    std::vector<InlineSegment> segments{};
+  };
+
+  Status add_children(const BlockSource& parent, style::StyleId text_style, PendingRun& run, Siblings& siblings);
+  Status add_block(const publication::ElementNode& block, style::StyleId text_style, PendingRun& run,
+                   Siblings& siblings);
+  void add_inline_nodes(DocumentNodes nodes, style::StyleId text_style, const DissolvedIndex& dissolved,
+                        PendingRun& run) const;
+  bool is_hidden_by_wrapper(const publication::ElementNode& block);
+
   // These append what they make, which may be nothing, to `siblings`.
-  Status build_inline_run(DocumentNodes run, style::StyleId parent_style, Siblings& siblings);
+  Status build_inline_run(PendingRun& run, Siblings& siblings);
   Status build_block(const BlockSource& block, Siblings& siblings);
   Status build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings);
   Status build_row(const BlockSource& row, Siblings& rows);

@@ -40,12 +40,27 @@ struct ElementAttributes {
 // Null for an element without attributes.
 using SharedAttributes = std::shared_ptr<const ElementAttributes>;
 
-// The outermost inline element that a block was lifted out of.
+// An inline element that held a block, and so left its content to its parent's list.
+struct DissolvedInline {
+  std::string tag;
+  SourcePath source_path;
+  source::NodeId source_node;
+  std::shared_ptr<const std::string> href;  // of an `a` element; null for none
+};
+
+// Shared by every block lifted out of the same innermost element.
+using DissolvedInlines = std::shared_ptr<const std::vector<DissolvedInline>>;
+
+// The outermost inline element that a block was lifted out of. The text that the block leaves beside it lies inside
+// these elements too, which its path shows.
 struct InlineWrapperSource {
   SourcePath source_path;
   source::NodeId source_node;
+  DissolvedInlines dissolved;  // every element that the block was lifted out of, the outermost first; never null
 
-  bool operator==(const InlineWrapperSource&) const = default;
+  bool operator==(const InlineWrapperSource& other) const {
+    return source_path == other.source_path && source_node == other.source_node;
+  }
 };
 
 struct DocumentNode;
@@ -96,6 +111,9 @@ struct DocumentNode {
   [[nodiscard]] const ElementNode* block() const {
     const ElementNode* node = element();
     return node != nullptr && node->is_block ? node : nullptr;
+  }
+  [[nodiscard]] const SourcePath& source_path() const {
+    return std::visit([](const auto& kind) -> const SourcePath& { return kind.source_path; }, value);
   }
 };
 

@@ -47,6 +47,15 @@ struct OpenInline {
   std::size_t path_length = 0;
   std::optional<std::string_view> href;
   std::optional<std::string_view> style;
+  // Made for the first block lifted out of this element, and shared by the others.
+  mutable DissolvedInlines dissolved;
+  mutable std::shared_ptr<const std::string> href_copy;
+
+  // Copied once, however many elements inside it dissolve.
+  const std::shared_ptr<const std::string>& shared_href() const {
+    if (href && !href_copy) href_copy = std::make_shared<const std::string>(*href);
+    return href_copy;
+  }
 };
 
 struct Context {
@@ -148,9 +157,21 @@ class Converter {
   }
 
   InlineWrapperSource outermost_wrapper(const OpenInline& innermost) const {
-    const OpenInline* open = &innermost;
-    while (open->outer != nullptr) open = open->outer;
-    return {SourcePath(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(open->path_length)), open->id};
+    if (!innermost.dissolved) {
+      std::vector<DissolvedInline> chain;
+      for (const OpenInline* open = &innermost; open != nullptr; open = open->outer) {
+        chain.push_back(
+            {std::string(arena_.element(open->id).name.local), path_of(*open), open->id, open->shared_href()});
+      }
+      std::ranges::reverse(chain);
+      innermost.dissolved = std::make_shared<const std::vector<DissolvedInline>>(std::move(chain));
+    }
+    const DissolvedInline& outermost = innermost.dissolved->front();
+    return {outermost.source_path, outermost.source_node, innermost.dissolved};
+  }
+
+  SourcePath path_of(const OpenInline& open) const {
+    return {path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(open.path_length)};
   }
 
   // The nodes from `first_child` on become its children.

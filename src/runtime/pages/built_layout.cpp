@@ -23,14 +23,16 @@ static_assert(std::is_nothrow_move_constructible_v<FragmentBackendChapter>,
 FragmentBuiltLayout::FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutConfig config)
     : engine_(&engine), config_(std::move(config)) {}
 
-std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t chapter_index, ChapterInputs inputs) {
+std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t chapter_index, ChapterInputs inputs,
+                                                                  Restyle restyle) {
+  VESK_TRY(source, build_settled_chapter_source(*engine_, inputs, restyle));
   // Further fragments would only push the earlier ones out, and are no likelier to be looked at.
   if (page_count() >= kMaterializedPageBudget) {
-    VESK_TRY(digest, digest_chapter(*engine_, inputs, config_));
+    VESK_TRY(digest, digest_chapter(*engine_, source, inputs, config_));
     append(chapter_index, std::move(inputs), std::move(digest));
     return {};
   }
-  VESK_TRY(paginated, paginate_chapter(*engine_, inputs, config_));
+  VESK_TRY(paginated, paginate_chapter(*engine_, std::move(source), inputs, config_));
   append(chapter_index, std::move(inputs), digest_chapter(paginated));
   make_room_for(paginated.pages.size());
   keep(chapters_.back(), std::move(paginated));

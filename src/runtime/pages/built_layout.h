@@ -30,7 +30,7 @@ class FragmentBuiltLayout {
   FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutConfig config);
 
   // Paginates a chapter and appends its pages. Chapters come in spine order.
-  std::expected<void, std::string> add_chapter(std::size_t chapter_index, ChapterInputs inputs);
+  std::expected<void, std::string> add_chapter(std::size_t chapter_index, ChapterInputs inputs, Restyle restyle);
 
   const LayoutConfig& config() const { return config_; }
   const SpreadSlots& spreads() const { return spreads_; }

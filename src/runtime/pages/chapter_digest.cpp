@@ -168,6 +168,12 @@ ChapterDigest digest_chapter(const PaginatedChapter& chapter) {
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
                                                          const LayoutConfig& config) {
   VESK_TRY(source, build_chapter_source(engine, chapter));
+  return digest_chapter(engine, source, chapter, config);
+}
+
+std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
+                                                         const layout::ChapterFormattingTree& source,
+                                                         const ChapterInputs& chapter, const LayoutConfig& config) {
   DigestBuilder builder(source);
   VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
                            [&](const layout::BoxFragment& page) { builder.add_page(page); }));

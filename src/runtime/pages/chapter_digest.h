@@ -23,6 +23,9 @@ struct ChapterDigest {
 ChapterDigest digest_chapter(const PaginatedChapter& chapter);
 
 // The same for a chapter whose fragments are not wanted. It never holds more than one page of them.
+std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
+                                                         const layout::ChapterFormattingTree& source,
+                                                         const ChapterInputs& chapter, const LayoutConfig& config);
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
                                                          const LayoutConfig& config);
 

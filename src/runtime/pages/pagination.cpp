@@ -72,6 +72,17 @@ std::expected<layout::ChapterFormattingTree, std::string> build_chapter_source(R
   return std::move(*source);
 }
 
+std::expected<layout::ChapterFormattingTree, std::string> build_settled_chapter_source(RuntimeFragmentEngine& engine,
+                                                                                       ChapterInputs& chapter,
+                                                                                       Restyle restyle) {
+  VESK_TRY(source, build_chapter_source(engine, chapter));
+  const style::WritingMode page =
+      is_vertical(source.tree) ? style::WritingMode::VerticalRl : style::WritingMode::HorizontalTb;
+  if (page == chapter.style_tables.page_writing_mode) return std::move(source);
+  VESK_ASSIGN(chapter.style_tables, restyle(page));
+  return build_chapter_source(engine, chapter);
+}
+
 std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
                                                const layout::FormattingTree& tree, const LayoutConfig& config,
                                                absl::FunctionRef<void(layout::BoxFragment)> take) {
@@ -87,6 +98,13 @@ std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEng
                                                               const ChapterInputs& chapter,
                                                               const LayoutConfig& config) {
   VESK_TRY(source, build_chapter_source(engine, chapter));
+  return paginate_chapter(engine, std::move(source), chapter, config);
+}
+
+std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              layout::ChapterFormattingTree source,
+                                                              const ChapterInputs& chapter,
+                                                              const LayoutConfig& config) {
   std::vector<layout::BoxFragment> pages;
   VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
                            [&](layout::BoxFragment page) { pages.push_back(std::move(page)); }));

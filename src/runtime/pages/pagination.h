@@ -36,6 +36,15 @@ layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::
 std::expected<layout::ChapterFormattingTree, std::string> build_chapter_source(RuntimeFragmentEngine& engine,
                                                                                const ChapterInputs& chapter);
 
+// The chapter's styles, with its boxes turned for a page of that writing mode.
+using Restyle = absl::FunctionRef<std::expected<style::StyleTables, std::string>(style::WritingMode page)>;
+
+// The same tree, on a page written the way its first paragraph is. When styling turned the boxes for another page,
+// which only the tree shows, the chapter is styled again for that one and its inputs keep the new styles.
+std::expected<layout::ChapterFormattingTree, std::string> build_settled_chapter_source(RuntimeFragmentEngine& engine,
+                                                                                       ChapterInputs& chapter,
+                                                                                       Restyle restyle);
+
 // Hands each page of the chapter with that id to `take` as soon as it is full.
 std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
                                                const layout::FormattingTree& tree, const LayoutConfig& config,
@@ -49,6 +58,9 @@ struct PaginatedChapter {
 };
 
 std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              const ChapterInputs& chapter, const LayoutConfig& config);
+std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                              layout::ChapterFormattingTree source,
                                                               const ChapterInputs& chapter, const LayoutConfig& config);
 
 }  // namespace vesk::runtime

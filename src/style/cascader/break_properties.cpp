@@ -182,7 +182,11 @@ std::optional<std::string> rewrite(std::string_view text, TextKind kind) { retur
 
 std::optional<BreakBetween> project(const css::ComputedStyle& style, Edge edge) {
   const std::string value = to_ascii_lower(value_of(style, edge == Edge::Before ? kBreakBefore : kBreakAfter));
-  if (value == "auto" || value == "always" || value == "page") return BreakBetween::Auto;
+  // Layout honours no hint that keeps boxes together or picks a side, so those are read as `auto`.
+  if (value == "auto" || value == "always" || value == "page" || value == "avoid" || value == "left" ||
+      value == "right") {
+    return BreakBetween::Auto;
+  }
   if (value == "column") return BreakBetween::Column;
   return std::nullopt;
 }

@@ -26,7 +26,7 @@ std::optional<std::string> rewrite(std::string_view text, TextKind kind);
 
 enum class Edge : std::uint8_t { Before, After };
 
-// Nothing for `avoid`, `left` and `right`, which layout cannot honour.
+// Every hint but `column` is `Auto`. Nothing when the property is missing.
 std::optional<BreakBetween> project(const css::ComputedStyle& style, Edge edge);
 bool project_border_collapse(const css::ComputedStyle& style);
 BorderSpacing project_border_spacing(const css::ComputedStyle& style);

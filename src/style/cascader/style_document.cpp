@@ -1,5 +1,7 @@
 #include "style/cascader/style_document.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/debug_form.h"
@@ -31,13 +33,26 @@ StyleResult<StyleDocument> StyleDocument::from_source(const source::SourceArena&
   return StyleDocument(std::move(storage));
 }
 
-StyleResult<StyleTables> StyleDocument::resolve_production_slice(const css::Cascade& cascade) const {
+StyleResult<StyleTables> StyleDocument::resolve_production_slice(const css::Cascade& cascade,
+                                                                 std::optional<WritingMode> page_writing_mode,
+                                                                 source::NodeId body) const {
   const css::DocumentStyles styles = cascade.compute(storage_.document());
-  auto inline_styles = projection::project_inline(storage_, styles);
+  const WritingMode page = page_writing_mode.value_or(writing_mode_of(body, styles));
+  const auto frame = page == WritingMode::VerticalRl ? projection::PageFrame::Turned : projection::PageFrame::Upright;
+  auto inline_styles = projection::project_inline(storage_, styles, frame);
   if (!inline_styles) return std::unexpected(StyleError{inline_styles.error().message});
-  auto layout = projection::project_layout(storage_, styles);
+  auto layout = projection::project_layout(storage_, styles, frame);
   if (!layout) return std::unexpected(StyleError{layout.error().message});
-  return StyleTables{*std::move(layout), *std::move(inline_styles)};
+  return StyleTables{*std::move(layout), *std::move(inline_styles), page};
+}
+
+WritingMode StyleDocument::writing_mode_of(source::NodeId node, const css::DocumentStyles& styles) const {
+  const auto elements = storage_.elements();
+  const auto found = std::ranges::find(elements, node, &DomStorage::ElementMetadata::node);
+  const css::ComputedStyle* style =
+      found == elements.end() ? nullptr : styles.style(static_cast<css::ElementIndex>(found - elements.begin()));
+  return style && style->writing_mode == css::WritingMode::VerticalRl ? WritingMode::VerticalRl
+                                                                      : WritingMode::HorizontalTb;
 }
 
 }  // namespace vesk::style

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "css/cascade/cascade.h"
@@ -20,11 +21,16 @@ class StyleDocument {
   // The arena must outlive the document. `url` must be absolute.
   static StyleResult<StyleDocument> from_source(const source::SourceArena& arena, std::string_view url);
 
-  // The cascade must hold `break_properties::registration_sheet`.
-  StyleResult<StyleTables> resolve_production_slice(const css::Cascade& cascade) const;
+  // The cascade must hold `break_properties::registration_sheet`. The boxes are turned for a page of that writing
+  // mode, or when it is not known, for a page written as the element `body` is.
+  StyleResult<StyleTables> resolve_production_slice(const css::Cascade& cascade,
+                                                    std::optional<WritingMode> page_writing_mode,
+                                                    source::NodeId body) const;
 
  private:
   explicit StyleDocument(DomStorage storage) : storage_(std::move(storage)) {}
+
+  WritingMode writing_mode_of(source::NodeId node, const css::DocumentStyles& styles) const;
 
   DomStorage storage_;
 };

@@ -1,6 +1,7 @@
 // What styling makes of a chapter.
 #pragma once
 
+#include "style/contract/inline_style.h"
 #include "style/contract/style_table.h"
 
 namespace vesk::style {
@@ -10,6 +11,9 @@ namespace vesk::style {
 struct StyleTables {
   LayoutStyleTable layout;
   InlineStyleTable inline_styles;
+  // The writing mode of the page that the boxes' sides were turned for. A vertical-rl page is laid out lying on its
+  // side, and every box on it, whatever its own writing mode, is turned with it.
+  WritingMode page_writing_mode = WritingMode::HorizontalTb;
 };
 
 }  // namespace vesk::style

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "css/values/device.h"
+#include "style/contract/inline_style.h"
 
 namespace vesk::style {
 
@@ -26,6 +27,8 @@ struct ChapterStyleOptions {
   bool force_line_height = false;
   std::optional<std::string> font_family_override{};
   bool force_font_family = false;
+  // The writing mode of the page that the chapter is laid out on; when absent, that of its body.
+  std::optional<WritingMode> page_writing_mode{};
 };
 
 }  // namespace vesk::style

@@ -131,7 +131,7 @@ BackendResult<StyleTables> PublicationStyler::resolve_prepared_chapter_style(
   const auto cascade = caches_->cascades.get(device, overrides, *author_sheets);
   if (!cascade) return failure(Kind::DocumentConstruction, cascade.error().message);
 
-  auto tables = document->resolve_production_slice(*cascade);
+  auto tables = document->resolve_production_slice(*cascade, options.page_writing_mode, *chapter.body_source_node);
   if (!tables) return failure(Kind::CascadeOrProjection, tables.error().message);
   return *std::move(tables);
 }

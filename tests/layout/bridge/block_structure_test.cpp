@@ -29,6 +29,70 @@ TEST(Blocks, InlineRunsBetweenThemBecomeAnonymousFlows) {
       });
 }
 
+TEST(Blocks, DisplayContentsLeavesTheChildrenToTheParent) {
+  expect_trees(
+      ".c { display: contents; margin: 9px; border: 1px solid }",
+      {
+          {"blocks join the parent's flow", "<section class='c'><h2>Chapter</h2><p>text</p></section>",
+           "h2['Chapter'] p['text']"},
+          {"text joins the parent's line", "<p>a <span class='c'>middle</span> b</p>", "p['a ' 'middle' ' b']"},
+          {"on either side of a block", "<div>x <section class='c'>y<p>z</p>w</section> v</div>",
+           "div(['x ' 'y'] p['z'] ['w' ' v'])"},
+          {"nested", "<div class='c'><ul class='c'><li>a</li></ul></div>", "li<•>['a']"},
+          {"a link still links", "<p><a class='c' href='u'>a</a></p>", "p['a'->u]"},
+          {"hidden inside", "<div class='c'><p hidden=''>a</p>b</div>", "['b']"},
+          {"an image has no content to show", "<p>a<img class='c' src='pic.png'/></p>", "p['a']"},
+          {"a wrapper that dissolved", "<b class='c'>a<p>b</p></b>", "['a'] p['b']"},
+          {"in a table", "<table><tbody class='c'><tr><td>a</td></tr></tbody><tr><td>b</td></tr></table>",
+           "table(tr(td(['a'])) tr(td(['b'])))"},
+      });
+
+  const auto chapter = build_chapter("<p id='x'>a<span class='c'>b</span></p>",
+                                     "p { color: red; text-decoration: underline } "
+                                     ".c { display: contents; color: blue; text-decoration: overline;"
+                                     " background: green; padding: 3px; vertical-align: super }");
+  const auto& styles = chapter.tree.styles().inline_styles;
+  const style::InlineFormattingStyle& inside = styles[item_of_x<TextItem>(chapter, 1).style];
+  EXPECT_EQ(inside.paint.color, style::AbsoluteColor::srgb(0, 0, 1)) << "inherited from the element";
+  EXPECT_EQ(inside.paint.text_decoration, styles[item_of_x<TextItem>(chapter, 0).style].paint.text_decoration)
+      << "the element has no box to decorate";
+  EXPECT_EQ(inside.fragment, style::InlineFragmentStyle{});
+  EXPECT_EQ(inside.paint.background_color.absolute->alpha(), 0);
+  EXPECT_EQ(item_baseline_shift(std::get<InlineFlow>(chapter.tree.node(node_with_id(chapter, "x")).content).items[1]),
+            0);
+}
+
+// An inline element that holds a block dissolves around it, but the text beside the block is still inside the element.
+TEST(Blocks, TextBesideALiftedBlockStaysInItsElement) {
+  expect_trees(
+      ".w { display: block }",
+      {
+          {"hidden", "<span style='display:none'>Answer: 42<div>detail</div>more</span><p>shown</p>", "p['shown']"},
+          {"hidden by the attribute", "<a hidden=''>secret<p>para</p>too</a>", ""},
+          {"a link", "<p><a href='c2.xhtml'>before<div>block</div>after</a></p>",
+           "p(['before'->c2.xhtml] div->c2.xhtml['block'->c2.xhtml] ['after'->c2.xhtml])"},
+          {"an outer element", "<p>a<i><a href='u'>x<div>d</div></a>y</i>z</p>",
+           "p(['a' 'x'->u] div->u['d'->u] ['y' 'z'])"},
+          {"an inner element that is hidden", "<a href='u'><span hidden=''>x<div>d</div></span>y</a>", "['y'->u]"},
+          {"an inner link", "<b><a href='u'>x<div>d</div></a><a href='v'>y<div>e</div></a></b>",
+           "['x'->u] div->u['d'->u] ['y'->v] div->v['e'->v]"},
+          {"a wrapper that takes its blocks back", "<b class='w'><p>a</p>c<p>d</p></b>", "a(p['a']) ['c'] a(p['d'])"},
+          {"inside a caption", "<table><caption><a href='u'>x<div>d</div></a></caption><tr><td>c</td></tr></table>",
+           "caption(['x'->u] div->u['d'->u]) table(tr(td(['c'])))"},
+      });
+
+  const auto chapter = build_chapter("<div id='x'><i id='i'>a<p>b</p></i></div>",
+                                     "i { font-style: italic; background: yellow; vertical-align: super }");
+  const FormattingNodeId div = node_with_id(chapter, "x");
+  const FormattingNodeId before = chapter.tree.node(div).children.at(0);
+  const auto& flow = std::get<InlineFlow>(chapter.tree.node(before).content);
+  const style::InlineFormattingStyle& text =
+      chapter.tree.styles().inline_styles[std::get<TextItem>(flow.items.at(0)).style];
+  EXPECT_EQ(text.font.slant, style::FontSlant::italic());
+  EXPECT_NE(text.paint.background_color.absolute->alpha(), 0) << "its inline box";
+  EXPECT_GT(item_baseline_shift(flow.items.at(0)), 0);
+}
+
 TEST(Blocks, TextStylesLeaveTheBoxBehind) {
   const auto chapter = build_chapter("<p id='x'>a</p><div id='d'><hr/>b</div>",
                                      "p, div { text-indent: 2em; background: red; border: 1px solid; padding: 2px }"

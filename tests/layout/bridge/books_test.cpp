@@ -25,14 +25,19 @@ struct VisibleText {
   std::string ink{};
   std::map<publication::SourcePath, std::string_view> by_path{};
 
+  bool is_hidden(source::NodeId node) const {
+    const auto id = styles.node_style(node.index);
+    return id && styles[*id].display.outside == style::LayoutDisplayOutside::None &&
+           styles[*id].display.inside != style::LayoutDisplayInside::Contents;
+  }
+
   void read(std::span<const publication::DocumentNode> nodes) {
     for (const publication::DocumentNode& node : nodes) {
       if (const auto* text = node.text()) {
         append_ink(text->text, ink);
         by_path[text->source_path] = text->text;
-      } else if (const auto* element = node.element()) {
-        const auto id = styles.node_style(element->source_node.index);
-        if (!id || styles[*id].display.outside != style::LayoutDisplayOutside::None) read(element->children);
+      } else if (const auto* element = node.element(); element && !is_hidden(element->source_node)) {
+        read(element->children);
       }
     }
   }
@@ -84,6 +89,29 @@ TEST(Books, EveryChapterHoldsAllItsVisibleTextInOrder) {
     }
   }
   EXPECT_GT(total_ink, 0U);
+}
+
+// Books put `break-after: avoid` on their headings, which layout does not honour, and which costs them nothing else.
+TEST(Books, HeadingsKeepTheirLayoutStyles) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  constexpr std::string_view kHeadings[] = {"h1", "h2", "h3", "h4", "h5", "h6", "hgroup", "header"};
+  for (const std::string& name : book_names()) {
+    auto book = publication::open_document_with_chapter_loading_owned(read_book(name)).value();
+    style::PublicationStyler styler(book.stylesheets());
+    std::size_t headings = 0;
+    for (std::size_t position = 0; position < book.chapters().size(); ++position) {
+      const ChapterFormattingTree chapter = build_chapter(book, styler, position);
+      for (const auto& [node, tag] : chapter.node_tags) {
+        if (std::ranges::find(kHeadings, tag) == std::end(kHeadings)) continue;
+        ++headings;
+        EXPECT_FALSE(box_style(chapter, node) == style::anonymous_block_style())
+            << name << ": " << book.chapters()[position].href << " <" << tag << ">";
+      }
+    }
+    if (name == "novel-moby-dick.epub" || name == "drama-hamlet.epub") {
+      EXPECT_GT(headings, 10U) << name;
+    }
+  }
 }
 
 // What a layout shows of each flow: its lines, which must come in order, and the bytes of text and the images on them.

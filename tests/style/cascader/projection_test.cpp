@@ -169,6 +169,17 @@ TEST(LayoutProjection, CarriesEveryValue) {
          s.justify_content = FlexAlignment::Center;
        }},
       {"flex-flow: column wrap; page-break-before: always; break-after: page", [](auto&) {}},
+      {"display: flex; flex-direction: column; margin: 1px",
+       [](auto& s) {
+         s.display.inside = LayoutDisplayInside::Flex;
+         s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}};
+       }},
+      {"display: flex; flex-wrap: wrap", [](auto& s) { s.display.inside = LayoutDisplayInside::Flex; }},
+      // Layout honours none of these hints, and a heading that says one keeps its margins.
+      {"break-before: avoid; break-after: avoid; margin: 1px",
+       [](auto& s) { s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}}; }},
+      {"page-break-before: left; page-break-after: avoid; break-inside: avoid", [](auto&) {}},
+      {"break-before: right; break-after: left", [](auto&) {}},
       {"break-after: column", [](auto& s) { s.break_after = BreakBetween::Column; }},
       {"width: 50%; height: min-content; max-width: 2em",
        [](auto& s) {
@@ -210,13 +221,11 @@ TEST(LayoutProjection, CarriesEveryValue) {
 
 TEST(LayoutProjection, KeepsOnlyTheDisplayOfWhatItCannotExpress) {
   for (const std::string refused :
-       {"break-before: avoid", "page-break-after: left", "width: calc(100% - 2em)", "max-width: max-content",
-        "min-height: fit-content", "overflow: auto", "overflow: hidden scroll", "position: fixed",
-        "float: inline-start", "list-style-type: lower-latin", "list-style-type: 'disc'", "align-items: safe center",
-        "top: calc(1px + 1%)"}) {
+       {"width: calc(100% - 2em)", "max-width: max-content", "min-height: fit-content", "overflow: auto",
+        "overflow: hidden scroll", "position: fixed", "float: inline-start", "list-style-type: lower-latin",
+        "list-style-type: 'disc'", "align-items: safe center", "top: calc(1px + 1%)"}) {
     EXPECT_TRUE(styled_div("margin: 1px;" + refused).layout_style() == anonymous_block_style()) << refused;
   }
-  EXPECT_EQ(styled_div("margin: 1px; display: flex; flex-wrap: wrap").layout_style().margin, kZeroMargins);
 
   const StyledChapter chapter({.head = "<style>h2 { page-break-after: avoid } tr { page-break-before: avoid }</style>",
                                .body = R"(<h2 id="h" hidden=""><i id="i"/></h2><table><tr id="tr"/></table>)"});
@@ -258,6 +267,36 @@ TEST(LayoutProjection, TurnsTheSidesOfVerticalText) {
   EXPECT_EQ(fragment.border.left.width.value(), 1);
   EXPECT_EQ(fragment.border.top.width.value(), 0);
   EXPECT_EQ(fragment.border_radius.bottom_left, (CornerRadius{px(3), px(2)}));
+}
+
+// The page decides: a box is turned when the page it stands on lies on its side, whatever its own writing mode.
+TEST(LayoutProjection, TurnsEveryBoxWithItsPage) {
+  const std::string box = "width: 100px; height: 30px; margin: 1px 2px 3px 4px";
+  const PhysicalSides<LengthPercentageOrAuto> physical{{px(1)}, {px(2)}, {px(3)}, {px(4)}};
+  const PhysicalSides<LengthPercentageOrAuto> turned{{px(2)}, {px(3)}, {px(4)}, {px(1)}};
+  const struct {
+    std::string_view why;
+    std::string html_writing, own_writing;
+    std::optional<WritingMode> page;
+    bool is_turned;
+  } cases[] = {
+      {"vertical on a horizontal page", "horizontal-tb", "vertical-rl", std::nullopt, false},
+      {"horizontal on a vertical page", "vertical-rl", "horizontal-tb", std::nullopt, true},
+      {"vertical on a vertical page", "vertical-rl", "vertical-rl", std::nullopt, true},
+      {"on the page that layout found", "horizontal-tb", "horizontal-tb", WritingMode::VerticalRl, true},
+      {"which may be horizontal after all", "vertical-rl", "vertical-rl", WritingMode::HorizontalTb, false},
+  };
+  for (const auto& [why, html_writing, own_writing, page, is_turned] : cases) {
+    const StyledChapter chapter({
+        .head = "<style>html { writing-mode: " + html_writing + " }</style>",
+        .body = R"(<div id="x" style="writing-mode: )" + own_writing + "; " + box + R"("/>)",
+        .options = {.page_writing_mode = page},
+    });
+    const LayoutStyle& style = chapter.layout_style();
+    EXPECT_EQ(style.margin, is_turned ? turned : physical) << why;
+    EXPECT_TRUE(style.width == PreferredSize::of(px(is_turned ? 30 : 100))) << why;
+    EXPECT_EQ(chapter.inline_style().fragment.margin, style.margin) << why;
+  }
 }
 
 }  // namespace

@@ -128,8 +128,9 @@ TEST(Styler, AppliesTheBuiltInSheetToXhtmlAlone) {
   EXPECT_EQ(chapter.layout_style("nested").margin, kZeroMargins);
   EXPECT_EQ(chapter.layout_style("td").cell_vertical_align, CellVerticalAlign::Middle);
   EXPECT_EQ(chapter.layout_style("td").border_spacing.horizontal.value(), 2);
-  // The block axis of vertical text starts at the right, which layout, turned a quarter, sees as the top.
-  EXPECT_EQ(chapter.layout_style("vertical").margin.top.as_length(), 16);
+  // Vertical text on a horizontal page: its block margins stand on the right and the left, where layout sees them.
+  EXPECT_EQ(chapter.layout_style("vertical").margin.right.as_length(), 16);
+  EXPECT_EQ(chapter.layout_style("vertical").margin.top.as_length(), 0);
   EXPECT_EQ(chapter.layout_style("foreign").display.outside, LayoutDisplayOutside::Inline);
 }
 

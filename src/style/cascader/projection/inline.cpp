@@ -130,7 +130,8 @@ class InlineProjector {
 
 }  // namespace
 
-StyleTableResult<InlineStyleTable> project_inline(const DomStorage& dom, const css::DocumentStyles& styles) {
+StyleTableResult<InlineStyleTable> project_inline(const DomStorage& dom, const css::DocumentStyles& styles,
+                                                  PageFrame page) {
   constexpr auto kNoLanguage = std::numeric_limits<std::uint32_t>::max();
   InlineStyleTable table(dom.node_count());
   InlineProjector projector;
@@ -143,8 +144,8 @@ StyleTableResult<InlineStyleTable> project_inline(const DomStorage& dom, const c
     if (entry->second) {
       VESK_CHECK(table.assign(node.index, *entry->second));
     } else if (is_new) {
-      auto record = is_turned(*style) ? projector.project(in_line_frame(*style, ReplacedSize::Turned))
-                                      : projector.project(*style);
+      auto record = page == PageFrame::Turned ? projector.project(in_line_frame(*style, ReplacedSize::Turned))
+                                              : projector.project(*style);
       if (!record) continue;
       if (language) record->text.language = dom.language(*language);
       VESK_ASSIGN(entry->second, table.intern_for_node(node.index, *std::move(record)));

@@ -70,8 +70,6 @@ CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
 std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
   using break_properties::Edge;
   Checker check;
-  check.require(style.display.inside != css::DisplayInside::Flex ||
-                (style.flex_direction == css::FlexDirection::Row && style.flex_wrap == css::FlexWrap::Nowrap));
   check.require(style.overflow_x == style.overflow_y);
   return check.accept(LayoutStyle{
       .display = display(style.display),
@@ -113,14 +111,15 @@ bool is_replaced(const css::Element& element) {
   return element.local_name == "img" || element.local_name == "svg" || element.local_name == "image";
 }
 
-LayoutStyle project(const css::ComputedStyle& style, const css::Element& element) {
-  if (!is_turned(style)) return project_in_frame(style);
+LayoutStyle project(const css::ComputedStyle& style, const css::Element& element, PageFrame page) {
+  if (page == PageFrame::Upright) return project_in_frame(style);
   return project_in_frame(in_line_frame(style, is_replaced(element) ? ReplacedSize::Physical : ReplacedSize::Turned));
 }
 
 }  // namespace
 
-StyleTableResult<LayoutStyleTable> project_layout(const DomStorage& dom, const css::DocumentStyles& styles) {
+StyleTableResult<LayoutStyleTable> project_layout(const DomStorage& dom, const css::DocumentStyles& styles,
+                                                  PageFrame page) {
   LayoutStyleTable table(dom.node_count());
   absl::flat_hash_map<std::pair<const css::ComputedStyle*, bool>, LayoutStyleId> ids;
   for (css::ElementIndex element = 0; element < dom.elements().size(); ++element) {
@@ -128,7 +127,7 @@ StyleTableResult<LayoutStyleTable> project_layout(const DomStorage& dom, const c
     if (!style) continue;
     const css::Element& source = dom.document().element(element);
     const auto [entry, is_new] = ids.try_emplace({style, is_replaced(source)});
-    if (is_new) VESK_ASSIGN(entry->second, table.intern(project(*style, source)));
+    if (is_new) VESK_ASSIGN(entry->second, table.intern(project(*style, source, page)));
     VESK_CHECK(table.assign(dom.elements()[element].node.index, entry->second));
   }
   return table;

@@ -10,8 +10,8 @@ namespace vesk::style::projection {
 
 enum class ReplacedSize : bool { Physical, Turned };
 
-// Whether the element's sides reach layout turned.
-constexpr bool is_turned(const css::ComputedStyle& style) { return style.writing_mode == css::WritingMode::VerticalRl; }
+// Whether the page lies on its side for layout, and with it the sides of every box on it.
+enum class PageFrame : bool { Upright, Turned };
 
 // The computed values as the horizontal frame of layout sees them: margins, paddings, borders, corners and insets
 // turned, and widths and heights exchanged. An image keeps its physical width and height when `sizes` says so, for it
