@@ -135,6 +135,8 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   FragmentBuiltLayout built(*engine, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
+    // A file that the spine names again is read once, where it first comes.
+    if (publication_.chapter_of_file(chapter.position) != chapter.position) continue;
     VESK_CHECK(
         built.add_chapter(chapter.position, {.id = chapter.source->idref,
                                              .flow = chapter.flow(),

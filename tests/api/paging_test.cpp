@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -280,10 +281,12 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     ok(reader.go_to({.href = by_chapters.back().href, .progression = 1}));
     EXPECT_EQ(pages_through(reader, Previous), by_chapters);
 
-    // Each spine item has its run of pages, even one that names a file that an earlier one named.
+    // Each spine item has its run of pages, but for one that names a file again, with or without a fragment.
     std::vector<ShownPage> linear;
+    std::set<std::string> files;
     auto page = whole.begin();
     for (const testing::SpineText& item : spine) {
+      if (!files.insert(item.href.substr(0, item.href.find('#'))).second) continue;
       SCOPED_TRACE(item.href);
       const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
       std::string words;
