@@ -328,6 +328,8 @@ TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
       {{"b.xhtml", "x", in_b2}, "b2", Selector::SourcePoint, {"b.xhtml", "x", in_b2}},
       {{"b.xhtml", {}, {}, {{in_b2, in_b2}}}, "b2", Selector::SourceRange, {"b.xhtml", {}, {}, {{in_b2, in_b2}}}},
       {{"b.xhtml", "gone", {}, {}, 0.5}, "b1", Selector::Progression, {"b.xhtml", {}, {}, {}, 0.5}},
+      {{"b.xhtml#gone"}, "b0", Selector::Href, {"b.xhtml"}},
+      {{"b.xhtml#gone", {}, {}, {}, 0.5}, "b1", Selector::Progression, {"b.xhtml", {}, {}, {}, 0.5}},
       {{"b.xhtml", "x", nowhere, {}, 1}, "b2", Selector::Progression, {"b.xhtml", {}, {}, {}, 1}},
       {{"b.xhtml", {}, in_b2, {{in_b2, in_b2}}}, "b0", Selector::Href, {"b.xhtml"}},
       {{"b.xhtml", "x", {}, {}, 1.5}, "b0", Selector::Href, {"b.xhtml"}},
