@@ -94,8 +94,8 @@ std::expected<std::vector<RuntimePageTarget>, std::string> RuntimeDocument::page
                                                                                          std::size_t page) {
   VESK_TRY(page_ref, revision.built_layout.page(page));
   if (!toc_labels_) toc_labels_.emplace(publication_);
-  const std::string& href = sources_.href_of(revision.built_layout.chapter_of_page(page)->chapter_index);
-  return runtime_page_targets(publication_, *toc_labels_, revision.footnotes(), href, page_ref.artifact());
+  const std::size_t chapter = revision.built_layout.chapter_of_page(page)->chapter_index;
+  return runtime_page_targets(publication_, *toc_labels_, revision.footnotes(), chapter, page_ref.artifact());
 }
 
 RevisionResult<RuntimeSourceLocator> RuntimeDocument::validate_chapter_local_target(std::size_t target,
