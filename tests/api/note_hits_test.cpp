@@ -1,7 +1,6 @@
 // What a page's hit areas say of the notes they lead to does not depend on whether the page comes from the layout of
 // its chapter or of the whole book.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <tuple>
 
@@ -86,18 +85,8 @@ TEST_P(RealBookNotes, AreAlikeInTheLayoutOfAChapterAndOfTheBook) {
   EXPECT_EQ(differing, 0U) << "of " << compared << ", first " << ::testing::PrintToString(first_difference);
 }
 
-std::vector<std::string> books_or_placeholder() {
-  const std::vector<std::string> names = testing::book_names();
-  return names.empty() ? std::vector<std::string>{"none"} : names;
-}
-
-std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
-  std::string name = book.param.substr(0, book.param.rfind('.'));
-  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RealBookNotes, ::testing::ValuesIn(books_or_placeholder()), name_of);
+INSTANTIATE_TEST_SUITE_P(Corpus, RealBookNotes, ::testing::ValuesIn(testing::book_names_or_placeholder()),
+                         testing::book_test_name);
 
 }  // namespace
 }  // namespace vesk::host

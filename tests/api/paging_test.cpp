@@ -1,6 +1,5 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -300,18 +299,8 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
   }
 }
 
-std::vector<std::string> books_or_placeholder() {
-  const std::vector<std::string> names = testing::book_names();
-  return names.empty() ? std::vector<std::string>{"none"} : names;
-}
-
-std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
-  std::string name = book.param.substr(0, book.param.rfind('.'));
-  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(books_or_placeholder()), name_of);
+INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(testing::book_names_or_placeholder()),
+                         testing::book_test_name);
 
 TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
   const SourcePoint in_b2{{2, 0}, 1};
