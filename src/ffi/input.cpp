@@ -74,9 +74,10 @@ std::unexpected<FfiError> invalid_face(std::uint32_t index, std::string_view fau
 FfiResult<std::optional<runtime::RuntimePinnedFontLanguageTag>> face_language(const VeskPinnedFontFace& face,
                                                                               std::uint32_t index) {
   if (face.language == nullptr && face.language_len == 0) return std::nullopt;
-  VESK_TRY(language, borrow({face.language, face.language_len}, kMaxLanguageBytes, "pinned font face language"));
-  if (!is_valid_utf8(as_text(language))) return invalid_face(index, "language must be UTF-8");
-  auto tag = runtime::RuntimePinnedFontLanguageTag::parse(as_text(language));
+  VESK_TRY(borrowed, borrow({face.language, face.language_len}, kMaxLanguageBytes, "pinned font face language"));
+  const std::string language(as_text(borrowed));
+  if (!is_valid_utf8(language)) return invalid_face(index, "language must be UTF-8");
+  auto tag = runtime::RuntimePinnedFontLanguageTag::parse(language);
   if (!tag) return invalid_argument(std::move(tag.error().message));
   return std::move(*tag);
 }

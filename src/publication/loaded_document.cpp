@@ -18,6 +18,10 @@ std::optional<std::size_t> LoadedEpubDocument::find_chapter(std::string_view hre
   return chapter_index_.resolve(href);
 }
 
+std::size_t LoadedEpubDocument::chapter_of_file(std::size_t position) const {
+  return find_chapter(checked_at(chapters_, position).href).value_or(position);
+}
+
 std::optional<std::size_t> LoadedEpubDocument::find_stylesheet(std::string_view href) const {
   return stylesheet_index_.resolve(href);
 }

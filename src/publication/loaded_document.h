@@ -46,6 +46,9 @@ class LoadedEpubDocument {
 
   // Tolerant look-ups (see `ResourceHrefIndex`); each gives a position in its list.
   [[nodiscard]] std::optional<std::size_t> find_chapter(std::string_view href) const;
+  // The chapter that a locator into the file of this spine item leads to: the first item that names that file, whatever
+  // the fragments of their hrefs. Books repeat a file in the spine to list its sections as items of their own.
+  [[nodiscard]] std::size_t chapter_of_file(std::size_t position) const;
   [[nodiscard]] std::optional<std::size_t> find_stylesheet(std::string_view href) const;
   [[nodiscard]] std::optional<std::size_t> find_font(std::string_view href) const;
   [[nodiscard]] std::optional<std::size_t> find_image(std::string_view href) const;

@@ -39,6 +39,17 @@ ResourceHrefIndex index_by_href(const std::vector<Resource>& resources) {
   return index;
 }
 
+// A spine may name one file more than once, with fragments or without. Every item that does so is found by the file's
+// path as the first of them, so that the others are not taken for files of their own, nor make the path ambiguous.
+ResourceHrefIndex index_chapters_by_file(const std::vector<LoadedChapter>& chapters) {
+  ResourceHrefIndex index;
+  for (std::size_t position = 0; position < chapters.size(); ++position) {
+    const std::string_view href = chapters[position].href;
+    index.insert(href.substr(0, href.find('#')), position);
+  }
+  return index;
+}
+
 }  // namespace
 
 class DocumentOpener {
@@ -54,7 +65,7 @@ class DocumentOpener {
     append_archive_image_resources();
     VESK_CHECK(list_chapters());
 
-    document_.chapter_index_ = index_by_href(document_.chapters_);
+    document_.chapter_index_ = index_chapters_by_file(document_.chapters_);
     document_.stylesheet_index_ = index_by_href(document_.stylesheets_);
     document_.font_index_ = index_by_href(document_.fonts_);
     document_.image_index_ = index_by_href(document_.images_);

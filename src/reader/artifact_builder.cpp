@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/ascii.h"
+#include "base/invariant.h"
 #include "base/result.h"
 #include "base/white_space.h"
 #include "render/lower/lower.h"
@@ -51,8 +52,9 @@ std::vector<ReaderResourceRef> resources_of(const ReaderArtifact& artifact) {
 ReaderPage reader_page(const publication::LoadedEpubDocument& document, const runtime::RuntimeRevision& revision,
                        std::size_t page_index, const runtime::PageArtifact& artifact, Point origin) {
   const runtime::LayoutConfig& config = revision.built_layout.config();
-  const std::string& chapter_href =
-      document.chapters()[revision.built_layout.chapter_of_page(page_index)->chapter_index].href;
+  const runtime::FragmentBackendChapter* chapter = revision.built_layout.chapter_of_page(page_index);
+  invariant(chapter != nullptr, "a published page lies in a chapter of its revision");
+  const std::string& chapter_href = checked_at(document.chapters(), chapter->chapter_index).href;
   const runtime::SearchPageText& text = artifact.text_positions();
   ReaderPage page{.page_index = static_cast<std::uint32_t>(page_index),
                   .size = {config.page_width, config.page_height},
@@ -66,7 +68,7 @@ ReaderPage reader_page(const publication::LoadedEpubDocument& document, const ru
     ReaderHitEntry& hit = page.hits.emplace_back(ReaderHitEntry{std::move(target)});
     if (!hit.target.href) continue;
     const auto destination = runtime::canonical_destination(document, chapter_href, *hit.target.href);
-    hit.footnote = runtime::resolve_footnote_hit(revision.footnotes(), destination);
+    hit.footnote = runtime::resolve_footnote_hit(revision.footnotes(), destination, chapter->chapter_index);
   }
   for (const ReaderSemanticNode& node : artifact.semantic_nodes()) {
     page.semantic_nodes.emplace_back(node).rect = node.rect.translated(origin);

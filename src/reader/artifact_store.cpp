@@ -120,7 +120,7 @@ std::optional<std::size_t> adjacent_chapter(const publication::LoadedEpubDocumen
                                             ReaderAdjacentDirection direction) {
   const auto chapters = document.chapters();
   while (direction == Previous ? chapter-- > 0 : ++chapter < chapters.size()) {
-    if (chapters[chapter].linear && document.find_chapter(chapters[chapter].href) == chapter) return chapter;
+    if (chapters[chapter].linear && document.chapter_of_file(chapter) == chapter) return chapter;
   }
   return std::nullopt;
 }

@@ -80,8 +80,8 @@ class ArtifactStore {
 std::optional<std::size_t> adjacent_spread(const ReaderRevisionOwner& owner, std::size_t spread,
                                            ReaderAdjacentDirection direction);
 
-// The nearest linear chapter on that side. It passes over an item that the spine has named before, since a position in
-// it would lead back to the first.
+// The nearest linear chapter on that side. It passes over an item whose file the spine has named before, with or
+// without a fragment, since a position in it would lead back to the first.
 std::optional<std::size_t> adjacent_chapter(const publication::LoadedEpubDocument& document, std::size_t chapter,
                                             ReaderAdjacentDirection direction);
 

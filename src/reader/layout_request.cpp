@@ -52,7 +52,7 @@ ReaderResult<runtime::LayoutConfig> layout_config(const ReaderLayout& layout) {
   VESK_CHECK(validate(layout));
   const bool two_pages =
       layout.spread_mode == ReaderSpreadMode::Double && layout.viewport_width >= layout.viewport_height;
-  return runtime::LayoutConfig{
+  runtime::LayoutConfig config{
       .viewport_width = layout.viewport_width,
       .viewport_height = layout.viewport_height,
       .page_width = two_pages ? (layout.viewport_width - layout.spread_gap) * 0.5 : layout.viewport_width,
@@ -70,6 +70,11 @@ ReaderResult<runtime::LayoutConfig> layout_config(const ReaderLayout& layout) {
       .font_family_override = layout.font_family_override,
       .font_family_force = forced_if(layout.font_family_override.has_value()),
   };
+  // The margins are weighed against the viewport above, but a page of a spread is narrower than that.
+  if (!config.content_box().has_area()) {
+    return invalid_layout("margins and spreadGap must leave a positive content box on each page");
+  }
+  return config;
 }
 
 }  // namespace vesk::reader

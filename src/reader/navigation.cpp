@@ -8,9 +8,18 @@
 namespace vesk::reader {
 namespace {
 
+// The href's fragment names an anchor as `anchor_id` does, and gives way with it. An href that is nothing but a
+// fragment names no chapter at all, so cutting it would not lead into one.
+std::optional<std::size_t> fragment_start(const ReaderLocator& locator) {
+  const std::size_t hash = locator.href.find('#');
+  return hash != std::string::npos && hash > 0 ? std::optional(hash) : std::nullopt;
+}
+
 // False when the locator is down to its href.
 bool weaken(ReaderLocator& locator) {
-  if (!locator.is_exact()) return std::exchange(locator.progression, std::nullopt).has_value();
+  const std::optional<std::size_t> fragment = fragment_start(locator);
+  if (!locator.is_exact() && !fragment) return std::exchange(locator.progression, std::nullopt).has_value();
+  if (fragment) locator.href.resize(*fragment);
   locator = {.href = std::move(locator.href), .progression = locator.progression};
   return true;
 }

@@ -94,8 +94,8 @@ std::expected<std::vector<RuntimePageTarget>, std::string> RuntimeDocument::page
                                                                                          std::size_t page) {
   VESK_TRY(page_ref, revision.built_layout.page(page));
   if (!toc_labels_) toc_labels_.emplace(publication_);
-  const std::string& href = sources_.href_of(revision.built_layout.chapter_of_page(page)->chapter_index);
-  return runtime_page_targets(publication_, *toc_labels_, revision.footnotes(), href, page_ref.artifact());
+  const std::size_t chapter = revision.built_layout.chapter_of_page(page)->chapter_index;
+  return runtime_page_targets(publication_, *toc_labels_, revision.footnotes(), chapter, page_ref.artifact());
 }
 
 RevisionResult<RuntimeSourceLocator> RuntimeDocument::validate_chapter_local_target(std::size_t target,
@@ -142,6 +142,8 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   FragmentBuiltLayout built(*engine, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
+    // A file that the spine names again is read once, where it first comes.
+    if (publication_.chapter_of_file(chapter.position) != chapter.position) continue;
     const auto restyle = [&](style::WritingMode page) -> std::expected<style::StyleTables, std::string> {
       auto restyled = chapter_styles(chapter, layout, page);
       if (!restyled) return std::unexpected(std::move(restyled.error().message));

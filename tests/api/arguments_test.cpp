@@ -315,6 +315,13 @@ TEST(Arguments, AnIdInUseIsReportedAfterTheFacesAndBeforeTheBook) {
   EXPECT_EQ(open_null(512 * kMiB), invalid("EPUB input pointer is null"));
 }
 
+// The margins fit the viewport, but not a page of the spread, which is 490 wide.
+const Layout kNoRoomOnAPage{.viewport_width = 1000,
+                            .margin_right = 300,
+                            .margin_left = 300,
+                            .spread_mode = SpreadMode::Double,
+                            .spread_gap = 20};
+
 TEST(Arguments, Layouts) {
   const std::pair<Layout, std::string> cases[] = {
       {{.viewport_width = 0, .render_ratio = -0.5}, "render ratio must be finite and positive, got -0.5"},
@@ -326,6 +333,13 @@ TEST(Arguments, Layouts) {
       {{.margin_top = 400, .margin_bottom = 400, .line_height = -1}, "margins must leave a positive content box"},
       {{.margin_right = 300, .margin_left = 300}, "margins must leave a positive content box"},
       {{.line_height = -1}, "lineHeightOverride must be finite and non-negative"},
+      {kNoRoomOnAPage, "margins and spreadGap must leave a positive content box on each page"},
+      {{.viewport_width = 1000,
+        .margin_right = 0,
+        .margin_left = 0,
+        .spread_mode = SpreadMode::Double,
+        .spread_gap = 1000},
+       "margins and spreadGap must leave a positive content box on each page"},
   };
   const Session session(two_chapters());
   for (const auto& [layout, message] : cases) {
@@ -334,6 +348,16 @@ TEST(Arguments, Layouts) {
   // None of them has used the request id up, or dropped the candidate.
   EXPECT_TRUE(session.adopt({}, session.first()));
   EXPECT_TRUE(request_artifact({session.id(), 2, {.margin_left = -0.0, .line_height = 0}}));
+  // A page of the spread is narrower than the viewport, and that is what the margins have to fit.
+  EXPECT_TRUE(request_artifact({session.id(),
+                                3,
+                                {.viewport_width = 1000,
+                                 .margin_right = 240,
+                                 .margin_left = 240,
+                                 .spread_mode = SpreadMode::Double,
+                                 .spread_gap = 20}}));
+  EXPECT_EQ(error_of(BookReader::open(two_chapters().build(), serif_face(), kNoRoomOnAPage)),
+            invalid("margins and spreadGap must leave a positive content box on each page"));
 }
 
 TEST(Buffers, OutliveTheirSessionAndAreFreedOnce) {

@@ -197,11 +197,13 @@ TEST(Footnotes, AreReadThroughTheHitsThatReferToThem) {
     const Footnote note = ok(read_footnote(session.id(), artifact.id, known.footnote_key.value()));
     EXPECT_EQ(std::tuple(note.artifact_id, note.key, note.kind, note.text, note.html),
               std::tuple(artifact.id, "notes.xhtml#n", FootnoteKind::Endnote, "A note", "<p>A <em>note</em></p>"));
+    // A reference whose note is missing is one in the layout of its chapter and of the whole book alike.
+    const Hit& lost = artifact.pages.at(0).hits.at(1);
+    EXPECT_EQ(std::tuple(lost.footnote_key, lost.footnote_source),
+              std::tuple("notes.xhtml#lost", FootnoteSource::EntryTable));
+    EXPECT_EQ(error_of(read_footnote(session.id(), artifact.id, lost.footnote_key.value())),
+              Error(VESK_NOT_PUBLISHED, "footnote definition is not indexed yet"));
   }
-  const Hit& lost = session.first().pages.at(0).hits.at(1);
-  EXPECT_EQ(lost.footnote_source, FootnoteSource::EntryTable);
-  EXPECT_EQ(error_of(read_footnote(session.id(), 1, lost.footnote_key.value())),
-            Error(VESK_NOT_PUBLISHED, "footnote definition is not indexed yet"));
   EXPECT_EQ(error_of(read_footnote(session.id(), 9, "notes.xhtml#n")), not_found("unknown or released artifact: 9"));
 }
 

@@ -1,7 +1,7 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
-#include <cctype>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -422,10 +422,12 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     ok(reader.go_to({.href = by_chapters.back().href, .progression = 1}));
     EXPECT_EQ(pages_through(reader, Previous), by_chapters);
 
-    // Each spine item has its run of pages, even one that names a file that an earlier one named.
+    // Each spine item has its run of pages, but for one that names a file again, with or without a fragment.
     std::vector<ShownPage> linear;
+    std::set<std::string> files;
     auto page = whole.begin();
     for (const testing::SpineText& item : spine) {
+      if (!files.insert(item.href.substr(0, item.href.find('#'))).second) continue;
       SCOPED_TRACE(item.href);
       const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
       std::string words;
@@ -439,18 +441,8 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
   }
 }
 
-std::vector<std::string> books_or_placeholder() {
-  const std::vector<std::string> names = testing::book_names();
-  return names.empty() ? std::vector<std::string>{"none"} : names;
-}
-
-std::string name_of(const ::testing::TestParamInfo<std::string>& book) {
-  std::string name = book.param.substr(0, book.param.rfind('.'));
-  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(books_or_placeholder()), name_of);
+INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(testing::book_names_or_placeholder()),
+                         testing::book_test_name);
 
 TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
   const SourcePoint in_b2{{2, 0}, 1};
@@ -467,6 +459,8 @@ TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
       {{"b.xhtml", "x", in_b2}, "b2", Selector::SourcePoint, {"b.xhtml", "x", in_b2}},
       {{"b.xhtml", {}, {}, {{in_b2, in_b2}}}, "b2", Selector::SourceRange, {"b.xhtml", {}, {}, {{in_b2, in_b2}}}},
       {{"b.xhtml", "gone", {}, {}, 0.5}, "b1", Selector::Progression, {"b.xhtml", {}, {}, {}, 0.5}},
+      {{"b.xhtml#gone"}, "b0", Selector::Href, {"b.xhtml"}},
+      {{"b.xhtml#gone", {}, {}, {}, 0.5}, "b1", Selector::Progression, {"b.xhtml", {}, {}, {}, 0.5}},
       {{"b.xhtml", "x", nowhere, {}, 1}, "b2", Selector::Progression, {"b.xhtml", {}, {}, {}, 1}},
       {{"b.xhtml", {}, in_b2, {{in_b2, in_b2}}}, "b0", Selector::Href, {"b.xhtml"}},
       {{"b.xhtml", "x", {}, {}, 1.5}, "b0", Selector::Href, {"b.xhtml"}},

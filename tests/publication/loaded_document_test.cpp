@@ -127,6 +127,38 @@ TEST(Loading, ItemsThatNameOneFileShareIt) {
   EXPECT_EQ(document.parsed_chapter(0).value()->parse, document.parsed_chapter(1).value()->parse);
 }
 
+TEST(Loading, ItemsThatNameOneFileLeadToTheFirstOfThem) {
+  // The ids of chapter() are c0, c1 ...; those of manifest_item() r0, r1 ...
+  const struct {
+    std::string_view why;
+    BookBuilder book;
+    std::vector<std::size_t> chapters;
+  } cases[] = {
+      {"each file once", BookBuilder().chapter("a", "<p/>").chapter("b", "<p/>"), {0, 1}},
+      {"a file again", BookBuilder().chapter("a", "<p/>").chapter("b", "<p/>").itemref("c0"), {0, 1, 0}},
+      {"sections as items",
+       BookBuilder().chapter("a", "<p/>").manifest_item("a#x", "application/xhtml+xml").itemref("r0").chapter("b", ""),
+       {0, 0, 2}},
+      {"only sections",
+       BookBuilder()
+           .chapter("b", "<p/>")
+           .manifest_item("a#x", "application/xhtml+xml")
+           .manifest_item("a#y", "application/xhtml+xml")
+           .file("OEBPS/a", testing::xhtml_document("<p/>"))
+           .itemref("r0")
+           .itemref("r1"),
+       {0, 1, 1}},
+  };
+  for (const auto& [why, book, chapters] : cases) {
+    const LoadedEpubDocument document = open(book);
+    std::vector<std::size_t> found;
+    for (std::size_t position = 0; position < document.chapters().size(); ++position) {
+      found.push_back(document.chapter_of_file(position));
+    }
+    EXPECT_EQ(found, chapters) << why;
+  }
+}
+
 TEST(Loading, AScanParsesOnlyWhatItMustAndOnlyOnce) {
   auto document =
       open(BookBuilder().chapter("a", "<p epub:type='title'>note</p>").chapter("b", "<p epub:type='note'/>"));

@@ -128,9 +128,12 @@ TEST(PreparedDocument, LiftsOnlyReferencedBlocks) {
 
   EXPECT_THAT(prepared.footnotes.footnote("c#a"), Pointee(FieldsAre(FootnoteKind::Rearnote, "A B", "<p>A</p>B")));
   EXPECT_THAT(prepared.footnotes.footnote("c#twice"), Pointee(FieldsAre(FootnoteKind::Footnote, "second", "second")));
-  for (const auto key : {"c#inner", "c#lone", "c#span", "c#plain"}) {
+  // "NOTEREF" makes no reference; the other keys are references of the first chapter that lead to no lifted note.
+  for (const auto& [key, referred_to] :
+       {std::pair{"c#inner", true}, {"c#lone", false}, {"c#span", true}, {"c#plain", true}}) {
     EXPECT_FALSE(prepared.footnotes.contains_footnote(key)) << key;
-    EXPECT_FALSE(prepared.footnotes.is_unresolved_target(key)) << key;
+    EXPECT_EQ(prepared.footnotes.is_unresolved_target(key, 0), referred_to) << key;
+    EXPECT_FALSE(prepared.footnotes.is_unresolved_target(key, 1)) << key;
   }
 }
 
@@ -145,10 +148,10 @@ TEST(PreparedDocument, AChapterKnowsTheNotesThatItRefersTo) {
   PublicationFootnoteIndex index;
   const FootnoteView seen = prepare_loaded_chapter(document, index, 1).value().footnotes;
   EXPECT_THAT(seen.footnote("notes#1"), Pointee(FieldsAre(FootnoteKind::Endnote, "one", "one")));
-  EXPECT_FALSE(seen.is_unresolved_target("notes#1"));
-  EXPECT_TRUE(seen.is_unresolved_target("notes#lost"));
+  EXPECT_FALSE(seen.is_unresolved_target("notes#1", 1));
+  EXPECT_TRUE(seen.is_unresolved_target("notes#lost", 1));
   EXPECT_FALSE(seen.contains_footnote("notes#2"));
-  EXPECT_FALSE(seen.is_unresolved_target("notes#2"));
+  EXPECT_FALSE(seen.is_unresolved_target("notes#2", 1));
 
   const auto notes = prepare_loaded_chapter(document, index, 0).value();
   EXPECT_EQ(collect_text(notes.chapters.at(0).flow()), "in need of repair");

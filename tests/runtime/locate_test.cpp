@@ -125,15 +125,14 @@ TEST(ReadingAnchor, IsTheFirstTextOfThePageOrElseItsPlaceInTheChapter) {
   const std::string plate = R"(<p><img src="pic.png" style="height: 110px; width: 20px"/></p>)";
   const Edition book = Edition::of_book(
       plain_book().chapter("a.xhtml", numbered_lines(5) + plate + plate).image("pic.png", 40, 20).itemref("c0"));
-  ASSERT_EQ(book.layout().page_count(), 8u);
-  // The spine names the chapter twice.
-  for (const std::size_t first : {0, 4}) {
-    EXPECT_EQ(book.reading_anchor(first + 1),
-              (RuntimeSourceLocator{.href = "a.xhtml", .source_point = {{{4, 0}, 0}}, .progression = 0.8}));
-    EXPECT_EQ(book.reading_anchor(first + 2), (RuntimeSourceLocator{.href = "a.xhtml", .progression = 2.0 / 3}));
-  }
-  EXPECT_EQ(book.source_text(book.search({"5"}).at(1).locator.value()), "5");
-  EXPECT_EQ(error_of(get_page_reading_anchor(book.document().sources(), book.layout(), 8)), "unknown page index: 8");
+  // The spine names the chapter twice, and the book has its pages once.
+  ASSERT_EQ(book.layout().page_count(), 4u);
+  EXPECT_EQ(book.reading_anchor(1),
+            (RuntimeSourceLocator{.href = "a.xhtml", .source_point = {{{4, 0}, 0}}, .progression = 0.8}));
+  EXPECT_EQ(book.reading_anchor(2), (RuntimeSourceLocator{.href = "a.xhtml", .progression = 2.0 / 3}));
+  EXPECT_EQ(book.search({"5"}).size(), 1u);
+  EXPECT_EQ(book.source_text(book.search({"5"}).at(0).locator.value()), "5");
+  EXPECT_EQ(error_of(get_page_reading_anchor(book.document().sources(), book.layout(), 4)), "unknown page index: 4");
 }
 
 TEST(ExactRange, ReadsAsThePagesDo) {

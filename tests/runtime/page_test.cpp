@@ -163,9 +163,8 @@ TEST(PageTargets, ANoteInAnotherChapterLeavesTheFlowAndIsServed) {
   const Edition chapter = Edition::of_chapter(document, 0);
   const Edition book = Edition::of_book(document);
   const std::string note = "note 1 to n.xhtml#n1 keyed n.xhtml#n1";
-  EXPECT_THAT(described_targets(chapter), ElementsAre(note, "missing note 2 to n.xhtml#gone keyed n.xhtml#gone"));
-  EXPECT_THAT(described_targets(book), ElementsAre(note, "link 2 to n.xhtml#gone"));
   for (const Edition& edition : {chapter, book}) {
+    EXPECT_THAT(described_targets(edition), ElementsAre(note, "missing note 2 to n.xhtml#gone keyed n.xhtml#gone"));
     EXPECT_THAT(edition.revision().footnotes().footnote("n.xhtml#n1"),
                 ::testing::Pointee(FootnoteEntry{FootnoteKind::Footnote, "See this", "<p>See <a>this</a></p>"}));
     EXPECT_EQ(edition.revision().footnotes().footnote("n.xhtml#gone"), nullptr);

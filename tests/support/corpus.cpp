@@ -1,6 +1,7 @@
 #include "support/corpus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,17 @@ std::vector<std::string> book_names() {
   }
   std::ranges::sort(names);
   return names;
+}
+
+std::vector<std::string> book_names_or_placeholder() {
+  const std::vector<std::string> names = book_names();
+  return names.empty() ? std::vector<std::string>{"none"} : names;
+}
+
+std::string book_test_name(const ::testing::TestParamInfo<std::string>& book) {
+  std::string name = book.param.substr(0, book.param.rfind('.'));
+  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
 }
 
 Bytes read_book(std::string_view name) { return read_file((books_folder() / name).string()); }

@@ -26,6 +26,12 @@ inline constexpr bool kSanitized = false;
 // The file names of the books, sorted; none when the variable is not set.
 std::vector<std::string> book_names();
 
+// Those, or one placeholder when there are none, so that a test over the books is skipped rather than missing.
+std::vector<std::string> book_names_or_placeholder();
+
+// A test's name for a book: its file name without the extension, with "_" for what a name cannot hold.
+std::string book_test_name(const ::testing::TestParamInfo<std::string>& book);
+
 // `name` is relative to the folder, as "novel-moby-dick.epub" or "refused/ja-vertical-kusamakura.epub".
 Bytes read_book(std::string_view name);
 

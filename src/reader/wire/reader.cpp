@@ -26,9 +26,10 @@ double Reader::f64(std::string_view subject) {
 std::string Reader::string(std::string_view subject) {
   const std::size_t length = u32();
   if (length > kMaxStringBytes) fail(fmt::format("{} exceeds the string byte limit", subject));
-  const std::string_view text = as_text(take(length));
+  // The message may still be the host's, which could change under a check made there.
+  std::string text(as_text(take(length)));
   if (!is_valid_utf8(text)) fail(fmt::format("{} is not valid UTF-8", subject));
-  return std::string(text);
+  return text;
 }
 
 std::vector<std::uint32_t> Reader::collection(std::string_view subject) {

@@ -8,8 +8,10 @@ const FootnoteEntry* FootnoteView::footnote(std::string_view key) const {
   return found == notes_->end() ? nullptr : &found->second;
 }
 
-bool FootnoteView::is_unresolved_target(std::string_view key) const {
-  return references_ && references_->contains(key) && !contains_footnote(key);
+bool FootnoteView::is_unresolved_target(std::string_view key, std::size_t chapter) const {
+  const FootnoteTargetSet* references = references_.get();
+  if (!references && chapters_ && chapter < chapters_->size()) references = (*chapters_)[chapter].get();
+  return references != nullptr && references->contains(key) && !contains_footnote(key);
 }
 
 }  // namespace vesk::runtime

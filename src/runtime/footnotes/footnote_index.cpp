@@ -24,7 +24,12 @@ bool PublicationFootnoteIndex::advance_once(LoadedEpubDocument& document) {
 
   skip_chapters_without_work();
   complete_ = next_to_define_ == chapter_count;
-  if (complete_) completed_keys_.clear();
+  if (complete_) {
+    completed_keys_.clear();
+    auto references = std::make_shared<FootnoteView::ChapterReferences>();
+    for (const ScannedChapter& chapter : scanned_) references->push_back(chapter.references);
+    chapter_references_ = std::move(references);
+  }
   return complete_;
 }
 
@@ -79,7 +84,7 @@ const FootnoteTargetSet& PublicationFootnoteIndex::targets() const {
 
 FootnoteView PublicationFootnoteIndex::publication_footnotes() const {
   require_complete();
-  return {footnotes_, nullptr};
+  return {footnotes_, chapter_references_};
 }
 
 FootnoteView PublicationFootnoteIndex::chapter_footnotes(std::size_t position) const {

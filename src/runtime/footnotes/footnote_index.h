@@ -45,6 +45,7 @@ class PublicationFootnoteIndex {
   FootnoteTargetSet targets_;
   FootnoteTargetSet completed_keys_;  // the spine may name a chapter twice
   std::shared_ptr<FootnoteMap> footnotes_ = std::make_shared<FootnoteMap>();
+  std::shared_ptr<const FootnoteView::ChapterReferences> chapter_references_;  // once complete
   bool complete_ = false;
 };
 

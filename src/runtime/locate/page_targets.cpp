@@ -21,10 +21,10 @@ CanonicalDestination canonical_destination(const publication::LoadedEpubDocument
   return {std::move(locator), std::move(key)};
 }
 
-std::optional<FootnoteHit> resolve_footnote_hit(const FootnoteView& footnotes,
-                                                const CanonicalDestination& destination) {
+std::optional<FootnoteHit> resolve_footnote_hit(const FootnoteView& footnotes, const CanonicalDestination& destination,
+                                                std::size_t chapter) {
   const bool has_entry = footnotes.contains_footnote(destination.key);
-  if (!has_entry && !footnotes.is_unresolved_target(destination.key)) return std::nullopt;
+  if (!has_entry && !footnotes.is_unresolved_target(destination.key, chapter)) return std::nullopt;
   return FootnoteHit{destination.key, has_entry};
 }
 
@@ -50,7 +50,8 @@ std::optional<std::string> TocDestinationLabels::label_of(const RuntimeSourceLoc
 
 std::vector<RuntimePageTarget> runtime_page_targets(const publication::LoadedEpubDocument& document,
                                                     const TocDestinationLabels& labels, const FootnoteView& footnotes,
-                                                    std::string_view chapter_href, const PageArtifact& page) {
+                                                    std::size_t chapter, const PageArtifact& page) {
+  const std::string_view chapter_href = document.chapters()[chapter].href;
   std::vector<RuntimePageTarget> targets;
   for (PageArtifactTarget& raw : page.targets()) {
     if (raw.text.empty()) raw.text = raw.image_alt.value_or("");
@@ -59,7 +60,7 @@ std::vector<RuntimePageTarget> runtime_page_targets(const publication::LoadedEpu
     if (!described.target.href) continue;
 
     CanonicalDestination destination = canonical_destination(document, chapter_href, *described.target.href);
-    if (std::optional<FootnoteHit> note = resolve_footnote_hit(footnotes, destination)) {
+    if (std::optional<FootnoteHit> note = resolve_footnote_hit(footnotes, destination, chapter)) {
       described.kind = note->has_entry ? PageTargetKind::Footnote : PageTargetKind::UnresolvedFootnote;
       described.footnote_key = std::move(note->key);
     } else {

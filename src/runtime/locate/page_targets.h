@@ -33,7 +33,9 @@ struct FootnoteHit {
   bool has_entry = false;  // Otherwise the link is marked as a note reference, but leads to no note.
 };
 
-std::optional<FootnoteHit> resolve_footnote_hit(const FootnoteView& footnotes, const CanonicalDestination& destination);
+// For a link on a page of the chapter at that spine position.
+std::optional<FootnoteHit> resolve_footnote_hit(const FootnoteView& footnotes, const CanonicalDestination& destination,
+                                                std::size_t chapter);
 
 // The titles that the table of contents gives to places in the book.
 class TocDestinationLabels {
@@ -59,9 +61,9 @@ struct RuntimePageTarget {
   std::optional<std::string> footnote_key;
 };
 
-// One for each target of a page of the chapter `chapter_href`.
+// One for each target of a page of the chapter at that spine position.
 std::vector<RuntimePageTarget> runtime_page_targets(const publication::LoadedEpubDocument& document,
                                                     const TocDestinationLabels& labels, const FootnoteView& footnotes,
-                                                    std::string_view chapter_href, const PageArtifact& page);
+                                                    std::size_t chapter, const PageArtifact& page);
 
 }  // namespace vesk::runtime

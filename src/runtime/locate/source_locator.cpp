@@ -16,7 +16,7 @@ std::optional<std::size_t> first_linear_chapter(const publication::LoadedEpubDoc
   if (chapters.empty()) return std::nullopt;
   const auto linear = std::ranges::find_if(chapters, &publication::LoadedChapter::linear);
   // A spine may have named that file before, and the canonical locator's href will lead to the earlier item.
-  return linear == chapters.end() ? 0 : document.find_chapter(linear->href);
+  return linear == chapters.end() ? 0 : document.chapter_of_file(static_cast<std::size_t>(linear - chapters.begin()));
 }
 
 std::optional<std::size_t> chapter_named_by(const publication::LoadedEpubDocument& document, std::string_view href) {
