@@ -39,6 +39,7 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
         leading_room = start;
       } else if (flow.text[item.range.start - 1] == '\n') {
         item.line_start_edge = start;
+        flow.has_line_start_edges = true;
       } else {
         add_after(*previous, start);
       }

@@ -59,6 +59,12 @@ std::uint32_t FlowItems::index_at(std::uint32_t byte) const {
   return static_cast<std::uint32_t>(found - items.begin());
 }
 
+double FlowItems::line_start_edge_at(std::uint32_t byte) const {
+  if (!has_line_start_edges || byte >= text.size()) return 0;
+  const FlowItem& item = item_at(byte);
+  return item.range.start == byte ? item.line_start_edge : 0;
+}
+
 float FlowItems::text_indent() const {
   if (!strut_style) return 0;
   return static_cast<float>(trunc_to_grid<double>((*strut_style)->text.text_indent.as_length().value_or(0)));

@@ -65,6 +65,7 @@ struct FlowItems {
   // The style of the block itself, or failing that of the first item.
   std::optional<TextStyle> strut_style;
   bool is_vertical = false;
+  bool has_line_start_edges = false;
 
   std::string_view text_of(tessel::TextRange range) const { return range.of(text); }
   // The bytes of the character that starts at this one.
@@ -75,6 +76,8 @@ struct FlowItems {
   // The item that holds a byte of the text.
   std::uint32_t index_at(std::uint32_t byte) const;
   const FlowItem& item_at(std::uint32_t byte) const { return items[index_at(byte)]; }
+  // The room that the elements beginning a line after a forced break take before its first character.
+  double line_start_edge_at(std::uint32_t byte) const;
 
   // A percentage counts as 0.
   float text_indent() const;

@@ -210,7 +210,9 @@ class LineSettler {
   std::size_t wrapped_end() const { return std::min(end_, lines_.size() - 1); }
 
   float room_on(std::size_t line) const {
-    return static_cast<float>(widths_.width(lines_[line].top)) - paragraph_.indent_of_line(line);
+    return static_cast<float>(widths_.width(lines_[line].top) -
+                              paragraph_.flow.line_start_edge_at(lines_[line].text_range.start)) -
+           paragraph_.indent_of_line(line);
   }
 
   // The last line that starts at or before a byte.
@@ -274,8 +276,11 @@ class LineSettler {
   void break_up_to(std::size_t line_count) {
     while (lines_.size() < line_count && !breaker_.done()) {
       const double top = breaker_.line_y();
+      // A line after a forced break is narrower by the room of the elements that begin it, as the first line is
+      // by its indent.
+      const double edge = lines_.empty() ? 0 : paragraph_.flow.line_start_edge_at(lines_.back().text_range.end);
       breaker_.set_line_extent(static_cast<float>(widths_.left(top)),
-                               static_cast<float>(widths_.width(top) + kFitAllowance));
+                               static_cast<float>(widths_.width(top) + kFitAllowance - edge));
       const auto forced = forced_lengths_.find(lines_.empty() ? 0 : end_of(lines_.back()));
       if (forced == forced_lengths_.end()) {
         breaker_.break_next_line_or_box();
