@@ -75,11 +75,21 @@ class LineSettler {
       for (first_ = 0, end_ = step; first_ < lines_.size(); first_ = end_, end_ += step) VESK_CHECK(settle(cancel));
     }
     break_up_to(kAllLines);
+    drop_line_after_last_break();
     breaker_.finish();
     return {};
   }
 
  private:
+  // A forced break ends its line, and starts another only when something follows it (CSS 2.1 §9.4.2: a line box with
+  // nothing in it is as if it were not there).
+  void drop_line_after_last_break() {
+    const std::size_t count = lines_.size();
+    if (count < 2 || lines_[count - 2].break_reason != tessel::BreakReason::Explicit) return;
+    const tessel::LineData& last = lines_.back();
+    if (last.cluster_range.empty() && last.box_range.empty()) breaker_.revert_to(count - 1);
+  }
+
   bool may_need_corrections() const {
     return has_ruby_ || !paragraph_.punctuation_pairs.empty() ||
            std::any_of(layout_.runs.begin(), layout_.runs.end(), [](const auto& run) { return run.face->has_halt(); });

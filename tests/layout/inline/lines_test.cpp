@@ -75,7 +75,9 @@ TEST(Breaking, FillsLinesAndKeepsForcedBreaks) {
       {"xx xx xx", 35, "xx |xx |xx"},
       {"xx xx\u00A0xx", 48, "xx |xx\u00A0xx"},
       {"xx  \n  xx\n\nxx", 100, "xx  |  xx||xx"},
-      {"xx\n", 100, "xx|"},
+      {"xx\n", 100, "xx"},
+      {"xx\n\n", 100, "xx|"},
+      {"\n", 100, ""},
       {"", 100, ""},
   };
   for (const auto& [text, width, lines] : cases) EXPECT_EQ(lay_out({{text}}, width).text(), lines) << text;
@@ -100,6 +102,14 @@ TEST(Breaking, BreaksALineAfterAForcedBreakWithTheRoomThatItStartsWith) {
     }
     EXPECT_EQ(lay_out({{"xx\n", {"xx xx xx", room}}}, 40)[1].x, 10) << why;
   }
+}
+
+TEST(Breaking, StartsNoLineAfterTheLastForcedBreak) {
+  EXPECT_EQ(lay_out({{"xx\n", image(10, 10)}}, 100).text(), "xx|\uFFFC");
+  EXPECT_EQ(lay_out({{"xx\n", "xx"}}, 100).text(), "xx|xx");
+  const Lines ended = lay_out({{"xx", "\n"}}, 100);
+  EXPECT_EQ(ended.text(), "xx");
+  EXPECT_EQ(ended.box.height, lay_out({{"xx"}}, 100).box.height);
 }
 
 TEST(Alignment, PlacesTheLineWithoutItsTrailingSpace) {
