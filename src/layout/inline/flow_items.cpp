@@ -30,6 +30,12 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
                           .style = TextStyle(styles.inline_styles[item_style(item)], fonts),
                           .range = {joined.item_start(index), joined.item_end(index)},
                           .baseline_shift = item_baseline_shift(item)});
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+      for (const style::StyleId opened : text->opened_boxes)
+        flow.items.back().opened_boxes.push_back(&styles.inline_styles[opened].fragment);
+      for (const style::StyleId closed : text->closed_boxes)
+        flow.items.back().closed_boxes.push_back(&styles.inline_styles[closed].fragment);
+    }
   }
 
   if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
