@@ -299,6 +299,14 @@ const struct {
   Layout layout;
 } kDevices[] = {
     {"phone", {.viewport_width = 390, .viewport_height = 844, .margin_right = 24, .margin_left = 24}},
+    // What runs past a line's end shows in the side margins, and here only there is none.
+    {"phone without margins",
+     {.viewport_width = 390,
+      .viewport_height = 844,
+      .margin_top = 0,
+      .margin_right = 0,
+      .margin_bottom = 0,
+      .margin_left = 0}},
     {"phone turned",
      {.viewport_width = 844,
       .viewport_height = 390,
