@@ -10,6 +10,7 @@
 
 #include "api/session.h"
 #include "host/client/display_list.h"
+#include "api/stray_glyphs.h"
 #include "support/book_text.h"
 #include "support/corpus.h"
 #include "support/repeat.h"
@@ -263,11 +264,14 @@ void PrintTo(const ShownPage& page, std::ostream* out) {
   *out << page.href << ": " << ::testing::PrintToString(page.text);
 }
 
-// From the visible spread to that end of the book, page by page in reading order.
-std::vector<ShownPage> pages_through(BookReader& reader, Direction direction) {
+// From the visible spread to that end of the book, page by page in reading order. The glyphs that its spreads do not
+// show are added to `strays`.
+std::vector<ShownPage> pages_through(BookReader& reader, Direction direction,
+                                     std::vector<StrayGlyph>* strays = nullptr) {
   std::vector<std::vector<ShownPage>> spreads;
   do {
     const Artifact& spread = reader.visible();
+    if (strays != nullptr) std::ranges::move(stray_glyphs(spread), std::back_inserter(*strays));
     std::vector<ShownPage>& pages = spreads.emplace_back();
     for (std::size_t i = 0; i < spread.pages.size(); ++i) {
       pages.push_back({spread.locator.href, spread.pages[i].text,
@@ -377,6 +381,58 @@ TEST(BookText, CellsOfARowMayGoSideBySide) {
   EXPECT_NONFATAL_FAILURE(expect_to_show("x b1 a1 a2 a3 y", testing::SpineText{.words = row.words}), "the pages show");
 }
 
+// Where a book's own style asks for a box wider than the page, what passes the page's side is not shown: the chapters
+// that hold such boxes, and what the boxes are. Nothing is ever drawn below a page's foot.
+const struct {
+  std::string_view book, chapter, cause;
+} kWiderThanThePage[] = {
+    {"technical-debian-policy.epub", "ap-pkg-binarypkg.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ap-pkg-diversions.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-controlfields.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-customized-programs.xhtml", "nowrap literals"},
+    {"technical-debian-policy.epub", "ch-docs.xhtml", "nowrap literals"},
+    {"technical-debian-policy.epub", "ch-files.xhtml", "lines of pre code, nowrap literals and a long URL"},
+    {"technical-debian-policy.epub", "ch-maintainerscripts.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-opersys.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-relationships.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-sharedlibs.xhtml", "lines of pre code, and nowrap literals"},
+    {"technical-debian-policy.epub", "ch-source.xhtml", "lines of pre code, and nowrap literals"},
+    {"zh-epub2-debmake.epub", "ch05.html", "a table of paths whose columns' minimum widths pass the page"},
+    {"zh-epub2-debmake.epub", "apa.html", "a URL longer than a line, with no break opportunity"},
+    {"zh-epub2-debmake.epub", "ch02.html", "a URL longer than a line, with no break opportunity"},
+    {"zh-epub2-debmake.epub", "ch06.html", "a URL longer than a line, with no break opportunity"},
+    {"zh-epub2-debmake.epub", "ch07.html", "a URL longer than a line, with no break opportunity"},
+    {"ja-figures-jlreq.epub", "cl-08.xhtml", "a table of characters whose columns' minimum widths pass the page"},
+    {"ja-figures-jlreq.epub", "cl-19.xhtml", "a table of characters whose columns' minimum widths pass the page"},
+    {"ja-figures-jlreq.epub", "cl-25.xhtml", "a table of characters whose columns' minimum widths pass the page"},
+    {"ja-figures-jlreq.epub", "cl-27.xhtml", "a table of characters whose columns' minimum widths pass the page"},
+    {"ja-figures-jlreq.epub", "d4e19.xhtml", "a URL longer than a line, with no break opportunity"},
+    {"ja-figures-jlreq.epub", "notes_a2.xhtml", "tables of notes whose nowrap labels widen their columns"},
+    {"ja-figures-jlreq.epub", "processing_of_endnotes_in_vertical_writing_mode_or_horizontal_writing_mode.xhtml",
+     "tables of samples whose nowrap labels widen their columns"},
+    {"ja-figures-jlreq.epub", "processing_of_footnotes_in_horizontal_writing_mode.xhtml",
+     "tables of samples whose nowrap labels widen their columns"},
+    {"ja-figures-jlreq.epub", "requirements_for_illustration_positioning_in_vertical_mayout.xhtml",
+     "tables of samples whose nowrap labels widen their columns"},
+    {"ja-figures-jlreq.epub", "ruby_and_emphasis_dots.xhtml",
+     "tables of samples whose nowrap labels widen their columns"},
+};
+
+// Every glyph of page text is drawn inside its page, but for what a box wider than the page holds.
+void expect_every_glyph_shown(std::string_view book, const std::vector<ShownPage>& pages,
+                              const std::vector<StrayGlyph>& strays) {
+  constexpr std::size_t kMostReported = 20;
+  std::size_t reported = 0;
+  for (const StrayGlyph& glyph : strays) {
+    const std::string_view href = glyph.page_index < pages.size() ? std::string_view(pages[glyph.page_index].href) : "";
+    const bool wide = glyph.where == Stray::PastTheSide && std::ranges::any_of(kWiderThanThePage, [&](const auto& box) {
+                        return box.book == book && href.ends_with(box.chapter);
+                      });
+    if (!wide && ++reported <= kMostReported) ADD_FAILURE() << href << ", " << ::testing::PrintToString(glyph);
+  }
+  if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more glyphs not shown";
+}
+
 class RealBook : public ::testing::TestWithParam<std::string> {};
 
 // Each is a phone's or a tablet's, upright with one page or turned with two.
@@ -385,6 +441,14 @@ const struct {
   Layout layout;
 } kDevices[] = {
     {"phone", {.viewport_width = 390, .viewport_height = 844, .margin_right = 24, .margin_left = 24}},
+    // What runs past a line's end shows in the side margins, and here only there is none.
+    {"phone without margins",
+     {.viewport_width = 390,
+      .viewport_height = 844,
+      .margin_top = 0,
+      .margin_right = 0,
+      .margin_bottom = 0,
+      .margin_left = 0}},
     {"phone turned",
      {.viewport_width = 844,
       .viewport_height = 390,
@@ -414,7 +478,9 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     BookReader reader = ok(BookReader::open(epub, book_faces(), layout));
     const std::vector<ShownPage> by_chapters = pages_through(reader, Next);
     ASSERT_TRUE(ok(reader.lay_out_whole_book()));
-    const std::vector<ShownPage> whole = pages_through(reader, Previous);
+    std::vector<StrayGlyph> strays;
+    const std::vector<ShownPage> whole = pages_through(reader, Previous, &strays);
+    expect_every_glyph_shown(GetParam(), whole, strays);
     const std::uint32_t page_count = reader.visible().book_page_count.value();
     ASSERT_EQ(whole.size(), page_count);
     for (std::uint32_t page = 0; page < page_count; ++page) ASSERT_EQ(whole[page].book_page_index, page);

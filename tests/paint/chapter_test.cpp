@@ -51,6 +51,19 @@ std::string first_page(std::string_view body, Writing writing = Writing::Horizon
   return '\n' + testing::dump(paint_pages(body, writing).front());
 }
 
+TEST(PaintedChapter, AnInlineElementTakesItsRoomBeforeItsFirstTextAndAfterItsLast) {
+  // 20 px of room at either end of the span, and none between its texts. Its borders make the line's box taller.
+  EXPECT_EQ(first_page(
+                R"(<p>0<span style="padding: 0 10px; border: 0 solid; border-width: 0 10px">1 <b>2</b> 3</span>4</p>)"),
+            R"(
+text "0" 0,2 10x20
+text "1 " 30,2 15x20
+text "2" 45,2 10x20 weight=700
+text " " 55,2 5x20
+text "3" 60,2 10x20
+text "4" 90,2 10x20)");
+}
+
 TEST(PaintedChapter, HorizontalPage) {
   EXPECT_EQ(first_page(R"(<div style="border: 2px solid red; padding: 3px; background-color: #ff0">12 <b>3</b></div>)"
                        R"(<p style="text-align: right"><a href="b.xhtml">45</a></p>)"),

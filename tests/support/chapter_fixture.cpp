@@ -84,8 +84,9 @@ class TreeDumper {
   std::string item(const layout::InlineItem& content) const {
     return std::visit(Overloaded{
                           [](const layout::TextItem& text) {
-                            return single_quoted(text.text) +
-                                   (text.ruby_annotation ? "^" + single_quoted(text.ruby_annotation->text) : "");
+                            return std::string(text.opened_boxes.size(), '(') + single_quoted(text.text) +
+                                   (text.ruby_annotation ? "^" + single_quoted(text.ruby_annotation->text) : "") +
+                                   std::string(text.closed_boxes.size(), ')');
                           },
                           [](const layout::ImageItem& image) {
                             return fmt::format("<{} {}x{}>", image.src, image.intrinsic_width, image.intrinsic_height);

@@ -32,6 +32,7 @@ layout::FormattingNodeId node_with_id(const layout::ChapterFormattingTree& chapt
 //   li<1.>    a list marker   hr      a rule           'a'         text                'a'^'b'  ruby
 //   {[a]}     inline-block    _       an empty box     <a.png 40x20>  an image
 //   'a'@-4    lowered 4 px    'a'->x  a link to x      p->x[a]     a block that is a link
+//   ('a' 'b')  an element whose padding, borders or margins take room before 'a' and after 'b'
 std::string dump_tree(const layout::ChapterFormattingTree& chapter);
 
 }  // namespace vesk::testing

@@ -65,7 +65,28 @@ void InlineCollector::push_line_break(style::StyleId style, double baseline_shif
   if (TextItem* last = last_text(); last && !last->ruby_annotation && last->style == style) {
     last->text += '\n';
   } else {
-    append(TextItem{"\n", style, baseline_shift, std::nullopt});
+    append(TextItem{"\n", style, baseline_shift, std::nullopt, std::exchange(pending_boxes_, {})});
+  }
+}
+
+void InlineCollector::open_box(style::StyleId style) {
+  open_boxes_.push_back({style, content_.items.size(), pending_boxes_.size()});
+  pending_boxes_.push_back(style);
+}
+
+// An element without text takes no room.
+void InlineCollector::close_box() {
+  const OpenBox box = open_boxes_.back();
+  open_boxes_.pop_back();
+  if (box.pending < pending_boxes_.size()) {
+    pending_boxes_.resize(box.pending);
+    return;
+  }
+  for (std::size_t i = content_.items.size(); i > box.first_item; --i) {
+    if (auto* text = std::get_if<TextItem>(&content_.items[i - 1])) {
+      text->closed_boxes.push_back(box.style);
+      return;
+    }
   }
 }
 
@@ -127,7 +148,8 @@ void InlineCollector::settle_owed_space() {
 
 void InlineCollector::append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges) {
   has_content_ = true;
-  append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation)},
+  append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation),
+                  std::exchange(pending_boxes_, {})},
          {.source_node = piece.source_node,
           .source_path = std::make_shared<const publication::SourcePath>(*piece.source_path),
           .text_ranges = piece.ranges_in_node ? compose_ranges(ranges, *piece.ranges_in_node) : std::move(ranges)});

@@ -55,6 +55,11 @@ class InlineCollector {
                    std::string_view alt = {});
   void push_empty_box(EmptyBoxItem item, source::NodeId source_node);
 
+  // Around the content of an inline element whose padding, borders or margins take room on the line, so that the room
+  // goes before its first text and after its last, and not around each of its texts.
+  void open_box(style::StyleId style);
+  void close_box();
+
   Content finish() && { return std::move(content_); }
 
  private:
@@ -69,8 +74,16 @@ class InlineCollector {
   void append(InlineItem item, FlowItemSource source = {});
   TextItem* last_text();
 
+  struct OpenBox {
+    style::StyleId style;
+    std::size_t first_item = 0;  // The first that the element may hold.
+    std::size_t pending = 0;     // Its place among `pending_boxes_` while it has no text yet.
+  };
+
   Content content_;
   SharedLink link_;
+  std::vector<OpenBox> open_boxes_;
+  std::vector<style::StyleId> pending_boxes_;  // Opened, and waiting for their first text.
   std::optional<OwedSpace> owed_space_;
   bool has_content_ = false;
 };

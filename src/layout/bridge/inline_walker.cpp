@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "layout/bridge/baseline_shift.h"
 #include "layout/bridge/source_ranges.h"
+#include "layout/inline/box_edges.h"
 
 namespace vesk::layout {
 
@@ -148,8 +149,13 @@ EpubResult<void> InlineWalker::collect_element_content(const ElementNode& elemen
   }
   if (element.children.empty()) {
     context.collector.push_empty_box({context.style, context.baseline_shift}, element.source_node);
+    return {};
   }
-  return collect_nodes(element.children, context);
+  const bool takes_room = takes_inline_room(styles_[context.style].fragment);
+  if (takes_room) context.collector.open_box(context.style);
+  VESK_CHECK(collect_nodes(element.children, context));
+  if (takes_room) context.collector.close_box();
+  return {};
 }
 
 EpubResult<bool> InlineWalker::collect_inline_block(const ElementNode& element, style::LayoutStyleId layout_style,

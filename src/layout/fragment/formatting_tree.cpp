@@ -98,7 +98,9 @@ class Fingerprint {
   void add(style::LayoutStyleId id) { add(id.index); }
   void add(Size size) { feed(size.width, size.height); }
   void add(const RubyAnnotation& ruby) { feed(ruby.text, ruby.size_ratio, ruby.align); }
-  void add(const TextItem& text) { feed(text.text, text.style, text.baseline_shift_px, text.ruby_annotation); }
+  void add(const TextItem& text) {
+    feed(text.text, text.style, text.baseline_shift_px, text.ruby_annotation, text.opened_boxes, text.closed_boxes);
+  }
   void add(const ImageItem& image) {
     feed(image.src, image.source, image.intrinsic_width, image.intrinsic_height, image.viewport, image.style,
          image.layout_style, image.baseline_shift_px, image.fit_contain, image.align_top, image.object_fit);

@@ -1,5 +1,7 @@
 #include "layout/inline/box_edges.h"
 
+#include <span>
+
 #include "base/arithmetic.h"
 
 namespace vesk::layout {
@@ -14,7 +16,30 @@ float margin_width(const style::LengthPercentageOrAuto& margin, std::optional<do
   return margin.as_length().value_or(0);
 }
 
+float start_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
+  return padding_width(box.padding.left) + border_width(box.border.left) + margin_width(box.margin.left, inline_size);
+}
+
+float end_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
+  return padding_width(box.padding.right) + border_width(box.border.right) +
+         margin_width(box.margin.right, inline_size);
+}
+
+float room_of(std::span<const style::InlineFragmentStyle* const> boxes,
+              float (*side)(const style::InlineFragmentStyle&, std::optional<double>),
+              std::optional<double> inline_size) {
+  float room = 0;
+  for (const style::InlineFragmentStyle* box : boxes) room += side(*box, inline_size);
+  return room;
+}
+
 }  // namespace
+
+bool takes_inline_room(const style::InlineFragmentStyle& box) {
+  // A percentage of any width counts as room.
+  constexpr std::optional<double> kSomeWidth = 1.0;
+  return start_room(box, kSomeWidth) != 0 || end_room(box, kSomeWidth) != 0;
+}
 
 float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<double> inline_size) {
   const auto add_after = [&](FlowItem& item, float room) {
@@ -27,11 +52,8 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
   FlowItem* previous = nullptr;
   for (FlowItem& item : flow.items) {
     if (item.range.empty()) continue;
-    const style::InlineFragmentStyle& box = item.style->fragment;
-    const float end =
-        padding_width(box.padding.right) + border_width(box.border.right) + margin_width(box.margin.right, inline_size);
-    const float start =
-        padding_width(box.padding.left) + border_width(box.border.left) + margin_width(box.margin.left, inline_size);
+    const float end = room_of(item.closed_boxes, end_room, inline_size);
+    const float start = room_of(item.opened_boxes, start_room, inline_size);
 
     if (end > 0) add_after(item, end);
     if (start > 0) {
@@ -39,6 +61,7 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
         leading_room = start;
       } else if (flow.text[item.range.start - 1] == '\n') {
         item.line_start_edge = start;
+        flow.has_line_start_edges = true;
       } else {
         add_after(*previous, start);
       }

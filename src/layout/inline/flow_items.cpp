@@ -30,6 +30,12 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
                           .style = TextStyle(styles.inline_styles[item_style(item)], fonts),
                           .range = {joined.item_start(index), joined.item_end(index)},
                           .baseline_shift = item_baseline_shift(item)});
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+      for (const style::StyleId opened : text->opened_boxes)
+        flow.items.back().opened_boxes.push_back(&styles.inline_styles[opened].fragment);
+      for (const style::StyleId closed : text->closed_boxes)
+        flow.items.back().closed_boxes.push_back(&styles.inline_styles[closed].fragment);
+    }
   }
 
   if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
@@ -57,6 +63,12 @@ std::uint32_t FlowItems::index_at(std::uint32_t byte) const {
       std::partition_point(items.begin(), items.end(), [&](const FlowItem& item) { return item.range.end <= byte; });
   invariant(found != items.end(), "a byte is inside the text of its flow");
   return static_cast<std::uint32_t>(found - items.begin());
+}
+
+double FlowItems::line_start_edge_at(std::uint32_t byte) const {
+  if (!has_line_start_edges || byte >= text.size()) return 0;
+  const FlowItem& item = item_at(byte);
+  return item.range.start == byte ? item.line_start_edge : 0;
 }
 
 float FlowItems::text_indent() const {

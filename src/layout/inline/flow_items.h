@@ -40,6 +40,10 @@ struct FlowItem {
   tessel::TextRange range;  // Empty unless the item is text.
   double baseline_shift = 0;
 
+  // The boxes of the elements that begin right before the text and of those that end right after it.
+  std::vector<const style::InlineFragmentStyle*> opened_boxes{};
+  std::vector<const style::InlineFragmentStyle*> closed_boxes{};
+
   // What building the paragraph finds out about text.
   double edge_extent = 0;      // The padding, borders and margins that follow its last character.
   double line_start_edge = 0;  // Those before its first character, when a line feed precedes it.
@@ -65,6 +69,7 @@ struct FlowItems {
   // The style of the block itself, or failing that of the first item.
   std::optional<TextStyle> strut_style;
   bool is_vertical = false;
+  bool has_line_start_edges = false;
 
   std::string_view text_of(tessel::TextRange range) const { return range.of(text); }
   // The bytes of the character that starts at this one.
@@ -75,6 +80,8 @@ struct FlowItems {
   // The item that holds a byte of the text.
   std::uint32_t index_at(std::uint32_t byte) const;
   const FlowItem& item_at(std::uint32_t byte) const { return items[index_at(byte)]; }
+  // The room that the elements beginning a line after a forced break take before its first character.
+  double line_start_edge_at(std::uint32_t byte) const;
 
   // A percentage counts as 0.
   float text_indent() const;

@@ -88,11 +88,7 @@ std::optional<JustifyPlan> plan_line(const LineView& line, double slack) {
   return line_justify_plan({line.flow().text, line.data.text_range, spread_bases, boundaries}, slack);
 }
 
-double start_edge(const LineView& line) {
-  if (line.data.text_range.empty()) return 0;
-  const FlowItem& first = line.flow().item_at(line.data.text_range.start);
-  return first.range.start == line.data.text_range.start ? first.line_start_edge : 0;
-}
+double start_edge(const LineView& line) { return line.flow().line_start_edge_at(line.data.text_range.start); }
 
 LineAlignment justify(const LineView& line, float width, const InlineTraces& traces) {
   const tessel::LineData& data = line.data;
@@ -113,10 +109,11 @@ LineAlignment justify(const LineView& line, float width, const InlineTraces& tra
 // free space that lies to the left of the line.
 LineAlignment align_off_start(const LineView& line, float width, double weight) {
   const tessel::LineData& data = line.data;
-  const double free = width + kFitAllowance + (data.trailing_whitespace - data.advance);
+  const double edge = start_edge(line);
+  const double free = width - edge + kFitAllowance + (data.trailing_whitespace - data.advance);
   const TrailingSpace trailing = line.layout().is_rtl ? TrailingSpace() : measure_trailing_space(line);
   const double correction = trailing.excess - trailing.no_break - (free > 0 ? kFitAllowance : 0);
-  return {.x = floor_to_grid(data.offset + start_edge(line) + correction * weight)};
+  return {.x = floor_to_grid(data.offset + edge + correction * weight)};
 }
 
 }  // namespace

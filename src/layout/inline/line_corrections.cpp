@@ -75,11 +75,21 @@ class LineSettler {
       for (first_ = 0, end_ = step; first_ < lines_.size(); first_ = end_, end_ += step) VESK_CHECK(settle(cancel));
     }
     break_up_to(kAllLines);
+    drop_line_after_last_break();
     breaker_.finish();
     return {};
   }
 
  private:
+  // A forced break ends its line, and starts another only when something follows it (CSS 2.1 §9.4.2: a line box with
+  // nothing in it is as if it were not there).
+  void drop_line_after_last_break() {
+    const std::size_t count = lines_.size();
+    if (count < 2 || lines_[count - 2].break_reason != tessel::BreakReason::Explicit) return;
+    const tessel::LineData& last = lines_.back();
+    if (last.cluster_range.empty() && last.box_range.empty()) breaker_.revert_to(count - 1);
+  }
+
   bool may_need_corrections() const {
     return has_ruby_ || !paragraph_.punctuation_pairs.empty() ||
            std::any_of(layout_.runs.begin(), layout_.runs.end(), [](const auto& run) { return run.face->has_halt(); });
@@ -210,7 +220,9 @@ class LineSettler {
   std::size_t wrapped_end() const { return std::min(end_, lines_.size() - 1); }
 
   float room_on(std::size_t line) const {
-    return static_cast<float>(widths_.width(lines_[line].top)) - paragraph_.indent_of_line(line);
+    return static_cast<float>(widths_.width(lines_[line].top) -
+                              paragraph_.flow.line_start_edge_at(lines_[line].text_range.start)) -
+           paragraph_.indent_of_line(line);
   }
 
   // The last line that starts at or before a byte.
@@ -274,8 +286,11 @@ class LineSettler {
   void break_up_to(std::size_t line_count) {
     while (lines_.size() < line_count && !breaker_.done()) {
       const double top = breaker_.line_y();
+      // A line after a forced break is narrower by the room of the elements that begin it, as the first line is
+      // by its indent.
+      const double edge = lines_.empty() ? 0 : paragraph_.flow.line_start_edge_at(lines_.back().text_range.end);
       breaker_.set_line_extent(static_cast<float>(widths_.left(top)),
-                               static_cast<float>(widths_.width(top) + kFitAllowance));
+                               static_cast<float>(widths_.width(top) + kFitAllowance - edge));
       const auto forced = forced_lengths_.find(lines_.empty() ? 0 : end_of(lines_.back()));
       if (forced == forced_lengths_.end()) {
         breaker_.break_next_line_or_box();

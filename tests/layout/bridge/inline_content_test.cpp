@@ -58,6 +58,26 @@ TEST(InlineContent, ElementsLiveOnInTheirItems) {
                });
 }
 
+TEST(InlineContent, AnElementTakesItsRoomOnceAtEachEnd) {
+  expect_trees(
+      ".pad { padding: 0 2em } .ib { display: inline-block; padding: 0 2em }",
+      {
+          {"around all that it holds", "<p><span class='pad'>Abc <em>Def</em> Ghi</span></p>",
+           "p[('Abc ' 'Def' ' Ghi')]"},
+          {"from its child's first text to its child's last",
+           "<p>a<span class='pad'><em>b</em> c <em>d</em></span></p>", "p['a' ('b' ' c ' 'd')]"},
+          {"nested, each its own", "<p><span class='pad'>a<span class='pad'>b</span></span></p>", "p[('a' ('b'))]"},
+          {"two of one style, each its own", "<p><span class='pad'>a</span><span class='pad'>b</span></p>",
+           "p[('a') ('b')]"},
+          {"the space after it lies outside", "<p><span class='pad'>a</span> b</p>", "p[('a') ' b']"},
+          {"a line break before its text", "<p>a<br/><span class='pad'>b</span></p>", R"(p['a\n' ('b')])"},
+          {"without text, none", "<p>a<span class='pad'><img src='pic.png'/></span>b</p>",
+           "p['a' <pic.png 40x20> 'b']"},
+          {"an inline-block's room is its box's", "<p>a<span class='ib'>b</span></p>", "p['a' {['b']}]"},
+          {"no room, no marks", "<p><b>a</b></p>", "p['a']"},
+      });
+}
+
 TEST(InlineContent, NestedEmptyInlineBlocksDoNotDoubleTheWalk) {
   std::string nest;
   for (int depth = 0; depth < 100; ++depth) nest = "<b class='ib'>" + nest + "</b>";

@@ -86,9 +86,9 @@ TEST(LongFlows, AreCorrectedLikeTheirParagraphs) {
 
   const Lines one = lay_out({paragraph}, 57.6, cjk_font());
   const Lines all = lay_out({items}, 57.6, cjk_font());
-  const std::size_t period = one.size() - 1;
-  ASSERT_EQ(all.size(), period * kCopies + 1);
-  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+  const std::size_t period = one.size();
+  ASSERT_EQ(all.size(), period * kCopies);
+  for (std::size_t i = 0; i < all.size(); ++i) {
     ASSERT_EQ(all[i].text(), one[i % period].text()) << i;
     ASSERT_EQ(all[i].positions(), one[i % period].positions()) << i;
   }

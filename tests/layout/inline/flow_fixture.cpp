@@ -38,6 +38,8 @@ class TreeMaker {
     if (item.restyle) item.restyle(own);
     InlineItem converted = item.item;
     std::visit([&](auto& any) { any.style = styles_.inline_styles.intern(own).value(); }, converted);
+    // Each text is an element of its own.
+    if (auto* text = std::get_if<TextItem>(&converted)) text->opened_boxes = text->closed_boxes = {text->style};
     if (auto* picture = std::get_if<ImageItem>(&converted))
       picture->layout_style = styles_.layout.intern(item.box).value();
     if (auto* block = std::get_if<InlineBlockItem>(&converted)) block->node = add_flow(item.content, {});

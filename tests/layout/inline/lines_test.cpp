@@ -75,10 +75,41 @@ TEST(Breaking, FillsLinesAndKeepsForcedBreaks) {
       {"xx xx xx", 35, "xx |xx |xx"},
       {"xx xx\u00A0xx", 48, "xx |xx\u00A0xx"},
       {"xx  \n  xx\n\nxx", 100, "xx  |  xx||xx"},
-      {"xx\n", 100, "xx|"},
+      {"xx\n", 100, "xx"},
+      {"xx\n\n", 100, "xx|"},
+      {"\n", 100, ""},
       {"", 100, ""},
   };
   for (const auto& [text, width, lines] : cases) EXPECT_EQ(lay_out({{text}}, width).text(), lines) << text;
+}
+
+TEST(Breaking, BreaksALineAfterAForcedBreakWithTheRoomThatItStartsWith) {
+  const struct {
+    std::string_view why;
+    Restyle room;
+  } cases[] = {
+      {"padding", [](Style& s) { s.fragment.padding.left = LengthPercentage::px(10); }},
+      {"border", [](Style& s) { s.fragment.border.left = {style::CssPx::clamped(10), style::BorderStyle::Solid}; }},
+      {"margin", [](Style& s) { s.fragment.margin.left = {LengthPercentage::px(10)}; }},
+  };
+  for (const auto& [why, room] : cases) {
+    // "xx xx" is 36 px: with the room, it no longer fits in 40, but it does on the next line.
+    for (const TextAlign align : {TextAlign::Start, TextAlign::Right, TextAlign::Center, TextAlign::Justify}) {
+      const Lines lines = lay_out({{"xx\n", {"xx xx xx", room}}, aligned(align)}, 40);
+      EXPECT_EQ(lines.text(), "xx|xx |xx xx") << why;
+      for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_LE(lines[i].ink().second, 40) << why << " line " << i;
+      EXPECT_GE(lines[1].ink().first, 10) << why;
+    }
+    EXPECT_EQ(lay_out({{"xx\n", {"xx xx xx", room}}}, 40)[1].x, 10) << why;
+  }
+}
+
+TEST(Breaking, StartsNoLineAfterTheLastForcedBreak) {
+  EXPECT_EQ(lay_out({{"xx\n", image(10, 10)}}, 100).text(), "xx|\uFFFC");
+  EXPECT_EQ(lay_out({{"xx\n", "xx"}}, 100).text(), "xx|xx");
+  const Lines ended = lay_out({{"xx", "\n"}}, 100);
+  EXPECT_EQ(ended.text(), "xx");
+  EXPECT_EQ(ended.box.height, lay_out({{"xx"}}, 100).box.height);
 }
 
 TEST(Alignment, PlacesTheLineWithoutItsTrailingSpace) {
