@@ -9,7 +9,6 @@
 #include <gtest/gtest-spi.h>
 
 #include "api/session.h"
-#include "host/client/display_list.h"
 #include "api/stray_glyphs.h"
 #include "support/book_text.h"
 #include "support/corpus.h"
@@ -20,6 +19,7 @@ namespace vesk::host {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using enum Direction;
 
 const Error kBookEnds{VESK_NOT_PUBLISHED, "publication boundary is terminal"};
@@ -90,38 +90,6 @@ TEST(Paging, ShowsEveryWordOnceOnTheWayToTheEndAndBack) {
   }
 }
 
-// The boxes of the glyphs that a spread draws, in CSS px from its top-left corner, as a host would place them.
-std::vector<Rect> glyph_boxes(const Artifact& spread) {
-  const DisplayList list = ok(decode_display_list(spread.display_list));
-  std::vector<Point> saved;
-  Point origin;  // In device px.
-  std::vector<Rect> boxes;
-  const auto translate = [&](double dx, double dy) {
-    origin.x += dx;
-    origin.y += dy;
-  };
-  for (const Primitive& primitive : list.primitives) {
-    if (std::holds_alternative<Save>(primitive)) saved.push_back(origin);
-    if (std::holds_alternative<Restore>(primitive) && !saved.empty()) {
-      origin = saved.back();
-      saved.pop_back();
-    }
-    if (const auto* by = std::get_if<Translate>(&primitive)) translate(by->dx, by->dy);
-    if (const auto* transform = std::get_if<Transform>(&primitive)) {
-      for (const TransformOp& op : transform->ops) {
-        if (const auto* by = std::get_if<Translate>(&op)) translate(by->dx, by->dy);
-        if (!std::holds_alternative<Translate>(op))
-          ADD_FAILURE() << "a page of plain text is neither turned nor scaled";
-      }
-    }
-    if (const auto* text = std::get_if<Text>(&primitive)) {
-      boxes.push_back({origin.x / list.scale + text->rect.x, origin.y / list.scale + text->rect.y, text->rect.width,
-                       text->rect.height});
-    }
-  }
-  return boxes;
-}
-
 // Cells side by side that no page can hold go on, each from where it stopped, and no line of them falls below a page.
 TEST(Paging, ARowOfCellsTallerThanManyPagesShowsAllOfThem) {
   std::string first, second;
@@ -154,15 +122,7 @@ TEST(Paging, ARowOfCellsTallerThanManyPagesShowsAllOfThem) {
   EXPECT_EQ(shown_second, second_words);
   EXPECT_THAT(shown_after, ElementsAre("after"));
 
-  for (std::size_t i = 0; i < spreads.size(); ++i) {
-    const std::vector<Rect> boxes = glyph_boxes(spreads[i]);
-    EXPECT_FALSE(boxes.empty()) << "page " << i;
-    const auto outside = std::ranges::count_if(boxes, [&](const Rect& box) {
-      return box.x < 0 || box.y < 0 || box.x + box.width > layout.viewport_width ||
-             box.y + box.height > layout.viewport_height;
-    });
-    EXPECT_EQ(outside, 0) << "glyphs outside page " << i;
-  }
+  for (std::size_t i = 0; i < spreads.size(); ++i) EXPECT_THAT(stray_glyphs(spreads[i]), IsEmpty()) << "page " << i;
 }
 
 TEST(Paging, AnArtifactSaysWhereItIsAndWhatLiesBesideIt) {
