@@ -69,5 +69,21 @@ TEST(Glyphs, StayInsideThePageWhereAnElementStartsALine) {
   }
 }
 
+// An outside marker of a list without padding hangs into the page's margin, where a reader sees it; with no margin
+// it lies past the page's side, as the CSS puts it.
+TEST(Glyphs, AMarkerThatHangsPastItsListShowsInTheMargin) {
+  const Bytes epub = testing::BookBuilder()
+                         .stylesheet("a.css", "body { margin: 0 } ol { padding-left: 0 }")
+                         .chapter("a.xhtml", "<ol><li>one</li><li>two</li></ol>")
+                         .build();
+  const auto strays_with_margin = [&](double margin) {
+    const Layout layout{.viewport_width = 220, .viewport_height = 400, .margin_right = margin, .margin_left = margin};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    return stray_glyphs(reader.visible());
+  };
+  EXPECT_THAT(strays_with_margin(24), ::testing::IsEmpty());
+  EXPECT_THAT(strays_with_margin(0), ::testing::Not(::testing::IsEmpty()));
+}
+
 }  // namespace
 }  // namespace vesk::host

@@ -362,6 +362,12 @@ const struct {
     {"zh-epub2-debmake.epub", "ch02.html", "a URL longer than a line, with no break opportunity"},
     {"zh-epub2-debmake.epub", "ch06.html", "a URL longer than a line, with no break opportunity"},
     {"zh-epub2-debmake.epub", "ch07.html", "a URL longer than a line, with no break opportunity"},
+    {"endnotes-wealth-of-nations.epub", "chapter-1-11.xhtml",
+     "tables of prices whose columns' minimum widths pass the page"},
+    {"endnotes-wealth-of-nations.epub", "appendix.xhtml", "tables of sums whose columns' minimum widths pass the page"},
+    {"endnotes-wealth-of-nations.epub", "endnotes.xhtml",
+     "a table of sums whose columns' minimum widths pass the page, and list markers of four digits, wider than the "
+     "list's padding, which hang past a page without side margins"},
     {"ja-figures-jlreq.epub", "cl-08.xhtml", "a table of characters whose columns' minimum widths pass the page"},
     {"ja-figures-jlreq.epub", "cl-19.xhtml", "a table of characters whose columns' minimum widths pass the page"},
     {"ja-figures-jlreq.epub", "cl-25.xhtml", "a table of characters whose columns' minimum widths pass the page"},

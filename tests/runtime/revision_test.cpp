@@ -208,7 +208,7 @@ translate({},0)
 fill {} #ffff00
 block 20,20 200x120 #ffff00 image=pic.png
 save
-clip 20,20 220x120
+clip 0,20 240x120
 text "{}" 20,22 10x20
 restore
 restore)",

@@ -16,10 +16,12 @@ Rect paper_of(const LayoutConfig& config, std::size_t side, std::size_t pages_in
   return {side == 0 ? 0 : -half_gap, 0, config.page_width + half_gap, config.page_height};
 }
 
-// What overflows a line may run on into the right margin.
+// What overflows a line may run on into the side margins, as a list marker hangs into the left one; the top and bottom
+// margins belong to no page's text.
 Rect clip_of(const LayoutConfig& config) {
   Rect clip = config.content_box();
-  clip.width = config.page_width - config.margin_left;
+  clip.x = 0;
+  clip.width = config.page_width;
   return clip;
 }
 

@@ -48,10 +48,8 @@ std::expected<render::DisplayCommands, std::string> MaterializedChapter::paint_p
                                                                                     double scale) const {
   const Rect content = config_.content_box();
   // What the frame's clip lets show.
-  paint::FragmentPaintContext context{.family_policy = &families_,
-                                      .device_scale = scale,
-                                      .visible_left = content.x,
-                                      .visible_right = config_.page_width};
+  paint::FragmentPaintContext context{
+      .family_policy = &families_, .device_scale = scale, .visible_left = 0, .visible_right = config_.page_width};
   if (chapter_.vertical) context.vertical_column = {.right = content.right(), .top = content.y};
   render::DisplayCommands commands;
   VESK_CHECK(paint::append_fragment_display_commands(commands, chapter_.source, chapter_.pages[page], context,
