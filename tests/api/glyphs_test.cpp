@@ -9,6 +9,8 @@
 
 #include "api/session.h"
 #include "api/stray_glyphs.h"
+#include "support/repeat.h"
+#include "support/test_fonts.h"
 
 namespace vesk::host {
 namespace {
@@ -83,6 +85,47 @@ TEST(Glyphs, AMarkerThatHangsPastItsListShowsInTheMargin) {
   };
   EXPECT_THAT(strays_with_margin(24), ::testing::IsEmpty());
   EXPECT_THAT(strays_with_margin(0), ::testing::Not(::testing::IsEmpty()));
+}
+
+// Upright glyphs stand one below the other. A justified column spreads its glyphs to the foot and no further, though
+// its last run is longer by what the spreading puts after the last glyph; a column that cannot break runs past it.
+TEST(Glyphs, StandInsideTheColumnsOfVerticalText) {
+  static const PinnedFace kFaces[] = {PinnedFace(*testing::font_bytes(testing::TestFont::NotoSerifCjk))};
+  const std::string kText = testing::repeat("山路を登りながら、こう考えた。", 6);
+  const struct {
+    std::string_view why, p;
+    std::string body;
+    bool overflows;
+  } cases[] = {
+      {"justified", "text-align: justify", kText, false},
+      {"justified with ruby", "text-align: justify",
+       testing::repeat("山路を<ruby>登<rt>のぼ</rt></ruby>りながら、<ruby>考<rt>かんが</rt></ruby>えた。", 6), false},
+      {"set loose", "letter-spacing: 0.4em", kText, false},
+      {"unbroken", "white-space: nowrap", kText, true},
+      {"unbroken and justified", "white-space: nowrap; text-align: justify", kText, true},
+  };
+  for (const auto& [why, p, body, overflows] : cases) {
+    SCOPED_TRACE(why);
+    const Bytes epub =
+        testing::BookBuilder()
+            .language("ja")
+            .stylesheet("a.css", fmt::format("html {{ writing-mode: vertical-rl }} body, p {{ margin: 0; font-size: "
+                                             "30px }} p {{ {} }}",
+                                             p))
+            .chapter("a.xhtml", fmt::format("<p>{}</p>", body))
+            .build();
+    BookReader reader = ok(BookReader::open(epub, kFaces, kNarrowPage));
+    std::vector<StrayGlyph> strays;
+    do {
+      std::ranges::move(stray_glyphs(reader.visible()), std::back_inserter(strays));
+    } while (ok(reader.turn(Direction::Next)));
+    if (!overflows) {
+      EXPECT_THAT(strays, ::testing::IsEmpty());
+      continue;
+    }
+    ASSERT_THAT(strays, ::testing::Not(::testing::IsEmpty()));
+    for (const StrayGlyph& glyph : strays) EXPECT_EQ(glyph.where, Stray::BelowTheFoot);
+  }
 }
 
 }  // namespace

@@ -342,9 +342,11 @@ TEST(BookText, CellsOfARowMayGoSideBySide) {
 }
 
 // Where a book's own style asks for a box wider than the page, what passes the page's side is not shown: the chapters
-// that hold such boxes, and what the boxes are. Nothing is ever drawn below a page's foot.
+// that hold such boxes, and what the boxes are. Nothing else is ever drawn below a page's foot; in vertical text, where
+// a line runs down the page, what passes the end of a line passes the foot.
 const struct {
   std::string_view book, chapter, cause;
+  Stray where = Stray::PastTheSide;
 } kWiderThanThePage[] = {
     {"technical-debian-policy.epub", "ap-pkg-binarypkg.xhtml", "lines of pre code, and nowrap literals"},
     {"technical-debian-policy.epub", "ap-pkg-diversions.xhtml", "lines of pre code, and nowrap literals"},
@@ -382,6 +384,14 @@ const struct {
      "tables of samples whose nowrap labels widen their columns"},
     {"ja-figures-jlreq.epub", "ruby_and_emphasis_dots.xhtml",
      "tables of samples whose nowrap labels widen their columns"},
+    {"ja-vertical-kusamakura.epub", "後付.xhtml", "URLs longer than a column, with no break opportunity",
+     Stray::BelowTheFoot},
+    // Not drawn there: the display list gives no glyph's width, and the box of a justified column's last run holds the
+    // spacing that justification leaves after its last character.
+    {"ja-vertical-kusamakura.epub", "一.xhtml", "a Latin word turned sideways at the end of a justified column",
+     Stray::BelowTheFoot},
+    {"ja-vertical-kusamakura.epub", "四.xhtml", "a Latin word turned sideways at the end of a justified column",
+     Stray::BelowTheFoot},
 };
 
 // Every glyph of page text is drawn inside its page, but for what a box wider than the page holds.
@@ -391,9 +401,9 @@ void expect_every_glyph_shown(std::string_view book, const std::vector<ShownPage
   std::size_t reported = 0;
   for (const StrayGlyph& glyph : strays) {
     const std::string_view href = glyph.page_index < pages.size() ? std::string_view(pages[glyph.page_index].href) : "";
-    const bool wide = glyph.where == Stray::PastTheSide && std::ranges::any_of(kWiderThanThePage, [&](const auto& box) {
-                        return box.book == book && href.ends_with(box.chapter);
-                      });
+    const bool wide = std::ranges::any_of(kWiderThanThePage, [&](const auto& box) {
+      return box.where == glyph.where && box.book == book && href.ends_with(box.chapter);
+    });
     if (!wide && ++reported <= kMostReported) ADD_FAILURE() << href << ", " << ::testing::PrintToString(glyph);
   }
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more glyphs not shown";

@@ -41,6 +41,9 @@ struct Box {
   double left = -std::numeric_limits<double>::infinity(), top = left;
   double right = std::numeric_limits<double>::infinity(), bottom = right;
 
+  static Box around(const Affine& m, const Rect& rect) {
+    return around(m, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+  }
   static Box around(const Affine& m, double x0, double y0, double x1, double y1) {
     Box box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
             -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -137,23 +140,46 @@ class Walker {
   void judge(const Text& run) {
     const State& state = states_.back();
     const Affine m = state.m.then(scaling(scale_, scale_));
-    const double run_right = run.rect.x + run.rect.width;
     const auto& clusters = run.clusters;
-    const bool leftwards = clusters.size() > 1 && clusters.back().origin.x < clusters.front().origin.x;
     for (std::size_t i = 0; i < clusters.size(); ++i) {
       const Cluster& cluster = clusters[i];
       const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : run.text.size();
       if (cluster.offset >= end || end > run.text.size()) continue;
       if (is_white_space(std::string_view(run.text).substr(cluster.offset, end - cluster.offset))) continue;
-      // From its left edge to that of the cluster on its right, or to the run's right edge.
-      const std::size_t right = leftwards ? i - 1 : i + 1;
-      const double far = (leftwards ? i > 0 : i + 1 < clusters.size()) ? clusters[right].origin.x : run_right;
-      const Box glyph = Box::around(m, cluster.origin.x, run.rect.y, far, run.rect.y + run.rect.height);
-      if (const std::optional<Outside> outside = stray(glyph, state.clip)) {
+      if (const std::optional<Outside> outside = stray(Box::around(m, glyph_rect(run, i)), state.clip)) {
         found.push_back({page_index(), outside->where, outside->by, run.text});
         return;
       }
     }
+  }
+
+  // A glyph in the run's own space. Along the line it reaches to the next cluster, and the last one a font size on
+  // but never past the run's end: what a justified line spreads after its last glyph lengthens the run and is not
+  // drawn. Across the line it is as thick as the run, and no more than a font size, as a lone upright glyph of a
+  // vertical line has the length of its run there.
+  static Rect glyph_rect(const Text& run, std::size_t i) {
+    const auto& clusters = run.clusters;
+    const Cluster& cluster = clusters[i];
+    const bool last = i + 1 == clusters.size();
+    // Upright glyphs of a vertical line stand one below the other, each drawn from its origin as on a horizontal
+    // baseline, and the run is taller than wide. The clusters of a horizontal run share its baseline, while those of a
+    // vertical one step down it (punctuation set in a corner of its square steps across as well).
+    const bool downwards = clusters.size() > 1 && clusters.back().origin.y != clusters.front().origin.y &&
+                           run.rect.height > run.rect.width;
+    if (downwards) {
+      const double lead = clusters.front().origin.y - run.rect.y;  // from the top of a glyph to its origin
+      const double top = cluster.origin.y - lead;
+      const double bottom =
+          last ? std::min(run.rect.y + run.rect.height, top + run.font_size) : clusters[i + 1].origin.y - lead;
+      return {run.rect.x, top, run.rect.width, bottom - top};
+    }
+    // From its left edge to that of the cluster on its right.
+    const bool leftwards = clusters.size() > 1 && clusters.back().origin.x < clusters.front().origin.x;
+    const bool rightmost = leftwards ? i == 0 : last;
+    const double left = cluster.origin.x;
+    const double right = rightmost ? std::min(run.rect.x + run.rect.width, left + run.font_size)
+                                   : clusters[leftwards ? i - 1 : i + 1].origin.x;
+    return {left, run.rect.y, right - left, std::min(run.rect.height, run.font_size)};
   }
 
   struct Outside {

@@ -1,5 +1,6 @@
 // Where the glyphs of a spread's running text land when a host draws its display list: with its translations,
-// transforms and clips, and each glyph as wide as the step to the next and as tall as its run's font size.
+// transforms and clips, and each glyph as long as the step to the next along its line (the last one a font size, within
+// its run) and as thick as its run across it. Upright glyphs of a vertical line step downwards.
 #pragma once
 
 #include <cstdint>
