@@ -261,9 +261,20 @@ TEST(Border, RoundsSidesThatDiffer) {
   EXPECT_EQ(
       dump(lowered({bordered({0, 0, 20, 20}, {1, 2, 3, 4}, {red, red, red, red}, percent(20))})),
       "fill " + outer + " M4,1 L16,1 A16,4/2,3 L18,16 A16,16/2,1 L4,17 A4,16/0,1 L4,4 A4,4/0,3 Z #ff0000 even-odd");
+  // A side that is stroked keeps its whole width inside the box: the line runs half its width in from the edge.
+  const auto top = [&](std::string_view inner) {
+    return fmt::format("save\nclip M10,10 L0,0 L20,0 Z\nfill {} {} #ff0000 even-odd\nrestore\n", outer, inner);
+  };
   EXPECT_EQ(dump(lowered({bordered({0, 0, 20, 20}, {4, 0, 0, 2}, {.top = red, .left = {kBlue, Dashed}}, px(4))})),
-            "save\nclip M10,10 L0,0 L20,0 Z\nfill " + outer + " R2,4 18x16 #ff0000 even-odd\nrestore\n" +
-                "save\nclip M10,10 L0,20 L0,0 Z\nstroke " + outer + " #0000ff 2 dashes=6,4\nrestore");
+            top("R2,4 18x16") + "save\nclip M10,10 L0,20 L0,0 Z\n" +
+                "stroke M4,1 L16,1 A16,4/3,3 L19,16 A16,16/3,3 L4,19 A4,16/3,3 L1,4 A4,4/3,3 Z #0000ff 2 dashes=6,4\n" +
+                "restore");
+  EXPECT_EQ(dump(lowered({bordered({0, 0, 20, 20}, {4, 0, 0, 3}, {.top = red, .left = {kBlue, Double}}, px(4))})),
+            top("R3,4 17x16") + "save\nclip M10,10 L0,20 L0,0 Z\n" +
+                "stroke M4,0.5 L16,0.5 A16,4/3.5,3.5 L19.5,16 A16,16/3.5,3.5 L4,19.5 A4,16/3.5,3.5 L0.5,4 " +
+                "A4,4/3.5,3.5 Z #0000ff 1\n" +
+                "stroke M4,2.5 L16,2.5 A16,4/1.5,1.5 L17.5,16 A16,16/1.5,1.5 L4,17.5 A4,16/1.5,1.5 L2.5,4 " +
+                "A4,4/1.5,1.5 Z #0000ff 1\nrestore");
 }
 
 TEST(Path, FitsRadiiAndTurnsClockwise) {

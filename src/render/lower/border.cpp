@@ -93,7 +93,8 @@ void fill_ring(Primitives& out, Path outer, const Path& inner, const ReaderColor
   out.emplace_back(primitive::FillPath{std::move(outer), color, FillRule::EvenOdd});
 }
 
-void uniform_rounded_border(Primitives& out, const Rect& box, const EdgeStroke& edge, Radii radii) {
+// A stroke lies across its path, so each runs along the outline drawn `inset` inside the border box.
+void stroke_inside(Primitives& out, const Rect& box, const EdgeStroke& edge, Radii radii) {
   const auto outline = [&](double inset) {
     const Rect rect{box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset};
     return rounded_rect(rect, shrunk(radii, inset, inset));
@@ -128,7 +129,7 @@ void mixed_rounded_border(Primitives& out, const Rect& box, const Strokes& edges
     if (edge.style == BorderStyle::Solid) {
       fill_ring(out, outer, inner, edge.color);
     } else {
-      stroke_outline(out, edge, outer);
+      stroke_inside(out, box, edge, fitted);
     }
     out.emplace_back(primitive::Restore{});
   };
@@ -147,7 +148,7 @@ void rounded_borders(Primitives& out, const Rect& box, const Strokes& edges, Rad
     return edge.style == BorderStyle::Solid && edge.color == edges.top.color;
   };
   if (all(is_like_top)) {
-    if (edges.top.is_drawn()) uniform_rounded_border(out, box, edges.top, radii);
+    if (edges.top.is_drawn()) stroke_inside(out, box, edges.top, radii);
   } else if (all(is_solid_like_top) && padding_box(box, edges).has_area()) {
     one_color_rounded_border(out, box, edges, radii);
   } else {
