@@ -100,6 +100,24 @@ TEST(PaintedChapter, AnImageKeepsItsProportions) {
             "\nimage pic.png 50,0 100x50 alt=Grey link=b.xhtml");
 }
 
+TEST(PaintedChapter, AnImageBoxFillsTheRoomOfItsLine) {
+  const render::DisplayCommands page =
+      paint_pages(R"(<p>ab<img src="pic.png" style="width: 40px; height: 20px; padding: 6px; )"
+                  R"(border: 2px solid blue; background: #ff0"/>cd</p>)")
+          .front();
+  ASSERT_EQ(page.size(), 4U);
+  const Rect before = std::get<render::command::DecoratedText>(page[0]).run.rect;
+  const Rect box = std::get<render::command::Block>(page[1]).rect;
+  const Rect picture = std::get<render::command::Image>(page[2]).destination;
+  const Rect after = std::get<render::command::DecoratedText>(page[3]).run.rect;
+  EXPECT_DOUBLE_EQ(box.x, before.right());
+  EXPECT_DOUBLE_EQ(box.right(), after.x);
+  EXPECT_EQ(box.width, 40 + 2 * 8);
+  EXPECT_EQ(box.height, 20 + 2 * 8);
+  EXPECT_NEAR(picture.x - box.x, 8, 0.5);  // The picture is snapped to whole px.
+  EXPECT_NEAR(picture.y - box.y, 8, 0.5);
+}
+
 TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
   EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-right: 2px solid red; border-top: 4px solid blue">三</div>)",
                        Writing::Vertical),

@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "paint/scene.h"
@@ -177,13 +178,36 @@ TEST(Image, IsFittedToItsBox) {
   }
 }
 
-TEST(Image, HasItsBorderOutsideAndCarriesItsTexts) {
-  Scene scene;
-  const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
-  scene.records.flow_item_sources[flow] = {{.link = std::make_shared<std::string>("l"), .alt = "map"}};
-  scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{Edges<double>{1, 2, 3, 4}});
-  EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {ImageFragment{10, 10, 20, 20}}})),
-            "block 6,9 26x24 widths=1,2,3,4\nimage a 10,10 20x20 alt=map link=l");
+// The padding of an image's layout style holds its border as well.
+TEST(Image, HasItsPaddingAndBorderOutsideAndCarriesItsTexts) {
+  const auto padded = [](double top, double right, double bottom, double left) {
+    style::LayoutStyle box;
+    const auto side = [](double px) {
+      return style::NonNegativeLengthPercentage{style::LengthPercentage(style::CssPx::clamped(px))};
+    };
+    box.padding = {side(top), side(right), side(bottom), side(left)};
+    return box;
+  };
+  const render::ReaderBlockPaint yellow = render::ReaderBlockPaint::filled(render::ReaderColor::rgb(255, 255, 0));
+  const struct {
+    std::string_view why;
+    style::LayoutStyle box;
+    std::optional<Edges<double>> borders;
+    std::string_view expected;
+  } cases[] = {
+      {"padding and border", padded(7, 8, 9, 10), Edges<double>{1, 2, 3, 4}, "block 0,3 38x36 #ffff00 widths=1,2,3,4"},
+      {"padding alone", padded(7, 8, 9, 10), std::nullopt, "block 0,3 38x36 #ffff00"},
+      {"a border without padding of a length", {}, Edges<double>{1, 2, 3, 4}, "block 6,9 26x24 #ffff00 widths=1,2,3,4"},
+  };
+  for (const auto& [why, box, borders, expected] : cases) {
+    Scene scene;
+    const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9, .layout_style = scene.add_layout_style(box)}});
+    scene.records.flow_item_sources[flow] = {{.link = std::make_shared<std::string>("l"), .alt = "map"}};
+    scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{borders, yellow});
+    EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {ImageFragment{10, 10, 20, 20}}})),
+              fmt::format("{}\nimage a 10,10 20x20 alt=map link=l", expected))
+        << why;
+  }
 }
 
 // Its first column runs from x = 570 to 600.

@@ -21,6 +21,10 @@ style::StyleId Scene::add_style(style::InlineFormattingStyle style) {
   return styles_.inline_styles.intern(std::move(style)).value();
 }
 
+style::LayoutStyleId Scene::add_layout_style(const style::LayoutStyle& style) {
+  return styles_.layout.intern(style).value();
+}
+
 FormattingNodeId Scene::add_block() {
   nodes_.emplace_back();
   return {static_cast<std::uint32_t>(nodes_.size() - 1)};

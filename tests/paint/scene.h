@@ -27,6 +27,7 @@ class Scene {
   Scene();
 
   style::StyleId add_style(style::InlineFormattingStyle style);
+  style::LayoutStyleId add_layout_style(const style::LayoutStyle& style);
   layout::FormattingNodeId add_block();
   layout::FormattingNodeId add_flow(std::vector<layout::InlineItem> items);
 

@@ -46,7 +46,7 @@ struct ChapterRecords {
   ByNode<ListMarkerPaint> list_markers;
 
   BySourceIndex<std::string> source_element_ids;  // Of images.
-  BySourceIndex<SharedBoxPaint> source_paints;    // Of images with a border, which lies outside the image's rectangle.
+  BySourceIndex<SharedBoxPaint> source_paints;    // Of images whose box has anything to paint.
 
   // By inline flow and item index.
   absl::flat_hash_map<std::pair<FormattingNodeId, std::size_t>, RubyMeasurement> ruby_measurements;

@@ -74,7 +74,7 @@ std::optional<Size> InlineWalker::intrinsic_size(const ImageNode& image) {
 
 EpubResult<style::LayoutStyleId> InlineWalker::image_box(const ImageNode& image) {
   VESK_TRY(box, styles_.decorate(image.source_node, styles_.layout_style_id(image.source_node, kLabel), kLabel));
-  if (box.paint && box.paint->border_widths) draft_.records.source_paints[image.source_node.index] = box.paint;
+  if (box.paint) draft_.records.source_paints[image.source_node.index] = box.paint;
 
   const style::LayoutStyle& record = styles_[box.layout_style];
   if (is_floated(record)) {

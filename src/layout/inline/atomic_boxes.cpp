@@ -44,8 +44,9 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_image(const ImageItem& image, bool 
   Size size = image_display_size(image, **style, image_room);
   if (is_vertical) std::swap(size.width, size.height);
 
-  const float left = std::fmax((*style)->padding.left.value.as_length().value_or(0), 0.0F);
-  const float right = std::fmax((*style)->padding.right.value.as_length().value_or(0), 0.0F);
+  const Edges<double> padding = image_padding(**style);
+  const auto left = static_cast<float>(padding.left);
+  const auto right = static_cast<float>(padding.right);
   return AtomicBox{
       .box = {.width = static_cast<float>(size.width) + left + right, .height = static_cast<float>(size.height)},
       .padding_left = left,

@@ -57,4 +57,12 @@ Size image_display_size(const ImageItem& image, const style::LayoutStyle& style,
   return {floor_to_grid(size.width * factor), floor_to_grid(size.height * factor)};
 }
 
+Edges<double> image_padding(const style::LayoutStyle& style) {
+  const auto length = [](const style::NonNegativeLengthPercentage& side) -> double {
+    return std::fmax(side.value.as_length().value_or(0), 0.0F);
+  };
+  const auto& [top, right, bottom, left] = style.padding;
+  return {length(top), length(right), length(bottom), length(left)};
+}
+
 }  // namespace vesk::layout

@@ -21,4 +21,8 @@ struct ImageRoom {
 // Snapped down to the 1/64 px grid. A keyword such as `fit-content` counts as `auto`.
 Size image_display_size(const ImageItem& image, const style::LayoutStyle& style, const ImageRoom& room);
 
+// What lies between the picture and the edges of its box: the padding, which holds the border too. A percentage has
+// nothing to refer to inside a line and counts as nothing.
+Edges<double> image_padding(const style::LayoutStyle& style);
+
 }  // namespace vesk::layout

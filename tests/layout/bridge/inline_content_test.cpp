@@ -109,7 +109,7 @@ TEST(Ruby, ABaseBelongsToTheNextAnnotation) {
           });
 }
 
-TEST(Images, CarryTheirSizeFitAndBorder) {
+TEST(Images, CarryTheirSizeFitAndBoxPaint) {
   expect_trees({},
                {
                    {"unknown, with a text", "<img src='PIC.png' alt=' a  b '/>", "[<PIC.png 16x16> ' a b']"},
@@ -127,7 +127,11 @@ TEST(Images, CarryTheirSizeFitAndBorder) {
   EXPECT_EQ(chapter.source_element_ids.at(bordered.source), "one");
   EXPECT_EQ(chapter.item_sources(node_with_id(chapter, "x"))[0].alt, "A");
   EXPECT_EQ(chapter.source_paints.at(bordered.source)->border_widths, (Edges<double>{2, 2, 2, 2}));
-  EXPECT_EQ(chapter.source_paints.size(), 1U);
+  // A background alone is painted too, under the picture and its padding.
+  const ImageItem& filled = item_of_x<ImageItem>(chapter, 1);
+  EXPECT_FALSE(chapter.source_paints.at(filled.source)->border_widths);
+  EXPECT_TRUE(chapter.source_paints.at(filled.source)->block.background);
+  EXPECT_EQ(chapter.source_paints.size(), 2U);
   EXPECT_THAT(chapter.degradations, Contains("object-fit Cover approximated as contain: pic.png"));
 
   const ImageItem& wrapped = item_of_x<ImageItem>(chapter, 2);
