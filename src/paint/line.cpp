@@ -29,15 +29,6 @@ PaintResult<render::ReaderColor> first_text_color(const PagePainter& painter, co
   return render::kBlack;
 }
 
-PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const layout::LineMarker& disc, Point origin) {
-  VESK_TRY(color, first_text_color(painter, flow));
-  render::ReaderBlockPaint paint = render::ReaderBlockPaint::filled(color);
-  paint.radius = render::DisplayLength::px(disc.size / 2);
-  const Rect rect = Rect{disc.x, disc.y, disc.size, disc.size}.translated(origin);
-  painter.append(render::command::Block{render::round_coordinates(rect), std::move(paint)});
-  return {};
-}
-
 // Of the item whose first piece leads `children`. Children are in logical order, so its other pieces follow at once.
 ItemExtent item_extent(std::span<const InlineFragment> children, std::uint32_t item) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -62,10 +53,20 @@ PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFra
 
 }  // namespace
 
+PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const Rect& rect) {
+  VESK_TRY(color, first_text_color(painter, flow));
+  render::ReaderBlockPaint paint = render::ReaderBlockPaint::filled(color);
+  paint.radius = render::DisplayLength::px(rect.width / 2);
+  painter.append(render::command::Block{render::round_coordinates(rect), std::move(paint)});
+  return {};
+}
+
 PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineFragment& line, Placement parent) {
   VESK_TRY(flow, painter.flow_of(line));
   const Placement place = parent.moved(line.x, line.y);
-  if (const auto disc = line.marker()) VESK_CHECK(append_disc(painter, flow, *disc, place.origin));
+  if (const auto disc = line.marker()) {
+    VESK_CHECK(append_disc(painter, flow, Rect{disc->x, disc->y, disc->size, disc->size}.translated(place.origin)));
+  }
 
   const std::span<const InlineFragment> children = line.children();
   std::optional<ItemExtent> extent;

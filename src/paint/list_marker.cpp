@@ -1,5 +1,6 @@
 #include "paint/list_marker.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "base/result.h"
 #include "paint/column_text.h"
+#include "paint/line.h"
 #include "paint/text_run.h"
 
 namespace vesk::paint {
@@ -33,6 +35,19 @@ std::optional<PlacedLine> find_first_line(const BoxFragment& box, double box_top
   return std::nullopt;
 }
 
+// Where a disc stands when the item's first line brings it: before the start of the item's content.
+PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& box, double box_left,
+                                     const PlacedLine& first, const layout::MarkerGeometry& disc) {
+  const auto style = painter.chapter().tree.styles().layout.style(painter.chapter().tree.node(box.node).layout_style);
+  if (!style) return std::unexpected("list item style: " + style.error().message);
+  // The padding holds the border too. A percentage of it is left out, as the line does not know what it refers to.
+  const double content_left = box_left + std::fmax((*style)->padding.left.value.as_length().value_or(0), 0.0F);
+  VESK_TRY(flow, painter.flow_of(*first.line));
+  const double baseline = first.top + first.line->baseline;
+  const Rect rect{content_left + disc.inline_offset, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size};
+  return append_disc(painter, flow, rect);
+}
+
 }  // namespace
 
 PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFragment& box, Placement inside) {
@@ -43,8 +58,11 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
   const std::optional<PlacedLine> first = find_first_line(box, inside.origin.y, *marker.first_flow);
   if (!first) return {};
   const LineFragment& line = *first->line;
-  // A disc on the line of a nested item is that item's, and columns have no discs.
-  if (line.marker() && line.node == box.node && !painter.column()) return {};
+  if (marker.disc && !painter.column()) {
+    // A line of the item's own brings its disc; a disc on the line of a nested item is that item's.
+    if (line.marker() && line.node == box.node) return {};
+    return append_nested_disc(painter, box, inside.origin.x, *first, *marker.disc);
+  }
 
   if (const auto style = painter.chapter().tree.styles().inline_styles.style(marker.style); !style) {
     return std::unexpected("marker style: " + style.error().message);

@@ -78,8 +78,12 @@ TEST(Box, IsTransformedFromWholePixelsWithItsContent) {
 
 class ListMarker : public ::testing::Test {
  protected:
-  void mark(FormattingNodeId item, const std::string& text) {
-    scene.records.list_markers[item] = {text, {}, flow, evenly_measured(text + ' ', 6)};
+  void mark(FormattingNodeId item, const std::string& text, std::optional<MarkerGeometry> disc = {}) {
+    scene.records.list_markers[item] = {.text = text,
+                                        .first_flow = flow,
+                                        .is_disc = disc.has_value(),
+                                        .measured_run = evenly_measured(text + ' ', 6),
+                                        .disc = disc};
   }
 
   // The part of `flow` that begins with the line of this number.
@@ -93,6 +97,7 @@ class ListMarker : public ::testing::Test {
   FormattingNodeId flow =
       scene.add_flow({TextItem{"字", scene.add_style({.paint = {style::AbsoluteColor::srgb(1, 0, 0)}})}});
   LineContent with_disc{.marker = LineMarker{-19, 7, 6}};
+  static constexpr MarkerGeometry kDisc{.size = 6, .inline_offset = -19, .centre_rise = 6};
 };
 
 TEST_F(ListMarker, StandsBesideTheFirstLineOnly) {
@@ -108,14 +113,19 @@ text "字" 40,104 20x20 [0@40,120] #ff0000)");
   EXPECT_EQ(scene.paint(paragraph(0)), "marker style: style id 9 is outside 2 interned styles");
 }
 
+// A disc that its line does not bring stands where that line would have put it, before the start of the item's content.
 TEST_F(ListMarker, GivesWayToItsOwnDiscButNotToANestedOne) {
   const auto outer = scene.add_block();
   const auto later = scene.add_flow({TextItem{"後"}});
-  mark(flow, "•");
-  mark(outer, "•");
+  mark(flow, "•", kDisc);
+  mark(outer, "•", kDisc);
   const auto item = [&](BoxFragment content) {
     return BoxFragment{.x = 20, .y = 5, .node = outer, .children = {BoxFragment{.y = 5, .children = {content}}}};
   };
+  EXPECT_EQ(scene.paint(item(paragraph(0, with_disc))), R"(block 1,121 6x6 #ff0000 radius=3
+block 41,117 6x6 #ff0000 radius=3
+text "字" 60,114 20x20 #ff0000)");
+  mark(outer, "•");
   EXPECT_EQ(scene.paint(item(paragraph(0, with_disc))), R"(text "• " 8,114 12x20
 block 41,117 6x6 #ff0000 radius=3
 text "字" 60,114 20x20 #ff0000)");
@@ -124,7 +134,7 @@ text "字" 60,114 20x20 #ff0000)");
 
 TEST_F(ListMarker, IsColumnTextInAVerticalChapter) {
   scene.context.vertical_column = kColumn;
-  mark(flow, "•");
+  mark(flow, "•", kDisc);
   EXPECT_EQ(scene.paint(paragraph(0, with_disc)), R"(save
 transform rotate(1.571) about 485,78
 text "•" 475,68 20x20

@@ -177,7 +177,7 @@ std::string outline(std::string_view body) {
 TEST(PaintedChapter, AListItemHasOneMarkerBesideItsFirstLine) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"<ul><li>a</li></ul>", "0:* 0:a "},
-      {"<ul><li><p>a</p><p>b</p></li></ul>", "0:• 0:a 1:b "},
+      {"<ul><li><p>a</p><p>b</p></li></ul>", "0:* 0:a 1:b "},
       {"<ol><li>a<ol><li>b</li></ol></li><li><div><p>c</p></div></li></ol>", "0:1. 0:a 1:1. 1:b 2:2. 2:c "},
       {"<ol><li><ul><li>a</li></ul></li></ol>", "0:1. 0:* 0:a "},
       {"<ol><li>a</li><li>b<br/>c<br/>d<br/>e<br/>f</li></ol>", "0:1. 0:a 1:2. 1:b 2:c 3:d | 0:e 1:f "},
@@ -188,6 +188,34 @@ TEST(PaintedChapter, AListItemHasOneMarkerBesideItsFirstLine) {
   EXPECT_EQ(first_page("<ol><li><p>2</p></li></ol>"), R"(
 text "1. " 20,2 20x20
 text "2" 40,2 10x20)");
+}
+
+// Each item's disc, and the text beside it: however an item holds its first line, its disc stands alike.
+TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
+  for (const std::string_view item_style : {"", R"( style="padding-left: 10px; border-left: 2px solid")"}) {
+    const std::string body = fmt::format(
+        "<ul><li{0}>a</li><li{0}><p>b</p></li><li{0}>c<ul><li>d</li></ul></li><li{0}><div><p>e</p></div></li></ul>",
+        item_style);
+    std::vector<Rect> discs;
+    std::vector<Rect> texts;
+    for (const render::DisplayCommands& page : paint_pages(body)) {
+      for (const render::DisplayCommand& command : page) {
+        if (const auto* block = std::get_if<render::command::Block>(&command)) {
+          if (!block->paint.borders) discs.push_back(block->rect);
+        } else if (const auto* text = std::get_if<render::command::DecoratedText>(&command)) {
+          texts.push_back(text->run.rect);
+        }
+      }
+    }
+    ASSERT_EQ(discs.size(), 5U) << body;
+    ASSERT_EQ(texts.size(), 5U) << body;
+    for (std::size_t i : {1, 2, 4}) {
+      EXPECT_EQ(discs[i].x, discs[0].x) << body << " item " << i;
+      EXPECT_EQ(discs[i].width, discs[0].width) << body << " item " << i;
+      EXPECT_NEAR(discs[i].y - texts[i].y, discs[0].y - texts[0].y, 1e-6) << body << " item " << i;
+    }
+    EXPECT_NEAR(discs[3].x - texts[3].x, discs[0].x - texts[0].x, 1e-6) << body << " the nested item";
+  }
 }
 
 }  // namespace

@@ -25,9 +25,11 @@ struct ListMarkerPaint {
   std::string text{};
   style::StyleId style{};  // The list item's own.
   // The flow that holds the item's first line, however deeply it is nested; absent for an item without lines. When it
-  // is the item itself and the list style is `disc`, that line brings a disc of its own, which replaces the text.
+  // is the item itself and the list style is `disc`, that line brings a disc of its own.
   std::optional<FormattingNodeId> first_flow{};
+  bool is_disc = false;                       // A disc is drawn in place of the text, except in vertical text.
   std::optional<MeasuredRun> measured_run{};  // Of the text followed by one space.
+  std::optional<MarkerGeometry> disc{};       // Measured for a disc.
 };
 
 // The order of these maps differs from run to run: look things up in them, and never let it reach an output.

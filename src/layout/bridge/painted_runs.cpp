@@ -10,11 +10,16 @@ namespace {
 void measure_markers(ChapterFormattingTree& chapter, TesselInlineContext& context) {
   // Most markers of a chapter are the same few bullets and numbers.
   absl::flat_hash_map<std::pair<style::StyleId, std::string_view>, const MeasuredRun*> measured;
+  absl::flat_hash_map<style::StyleId, MarkerGeometry> discs;
   for (auto& [node, marker] : chapter.list_markers) {
+    const style::InlineFormattingStyle& style = chapter.tree.styles().inline_styles[marker.style];
     const MeasuredRun*& run = measured[{marker.style, marker.text}];
-    marker.measured_run =
-        run ? *run : context.measure_run(chapter.tree.styles().inline_styles[marker.style], marker.text + ' ');
+    marker.measured_run = run ? *run : context.measure_run(style, marker.text + ' ');
     run = &*marker.measured_run;
+    if (!marker.is_disc) continue;
+    const auto [disc, is_new] = discs.try_emplace(marker.style);
+    if (is_new) disc->second = context.measure_disc(style);
+    marker.disc = disc->second;
   }
 }
 

@@ -175,7 +175,10 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   if (link) draft_.records.node_links.emplace(id, link);
   if (marker) {
     const style::StyleId marker_style = styles_.inline_style_id(block.node, "li marker");
-    draft_.records.list_markers.emplace(id, ListMarkerPaint{std::move(*marker), marker_style, first_flow(id)});
+    const bool is_disc = styles_[layout_style].list_style_type == style::ListStyleType::Disc;
+    draft_.records.list_markers.emplace(
+        id, ListMarkerPaint{
+                .text = std::move(*marker), .style = marker_style, .first_flow = first_flow(id), .is_disc = is_disc});
   }
   return id;
 }

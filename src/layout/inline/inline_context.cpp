@@ -12,6 +12,7 @@
 #include "layout/inline/inline_resources.h"
 #include "layout/inline/line_corrections.h"
 #include "layout/inline/line_stack.h"
+#include "layout/inline/marker.h"
 #include "layout/inline/paragraph.h"
 
 namespace vesk::layout {
@@ -120,6 +121,10 @@ LayoutResult<IntrinsicInlineSizes> TesselInlineContext::intrinsic_inline_sizes(c
 
 MeasuredRun TesselInlineContext::measure_run(const style::InlineFormattingStyle& style, std::string_view text) {
   return state_->measurer.measure_run(TextStyle(style, state_->fonts), text);
+}
+
+MarkerGeometry TesselInlineContext::measure_disc(const style::InlineFormattingStyle& style) {
+  return disc_geometry(TextStyle(style, state_->fonts));
 }
 
 RubyMeasurement TesselInlineContext::measure_ruby_annotation(const style::InlineFormattingStyle& base_style,

@@ -45,6 +45,9 @@ class TesselInlineContext final : public FormattingContext {
   // The text on one line, as it would be painted in that style.
   MeasuredRun measure_run(const style::InlineFormattingStyle& style, std::string_view text);
 
+  // The disc of a `disc` list marker in that style.
+  MarkerGeometry measure_disc(const style::InlineFormattingStyle& style);
+
   // The annotation in the style of its base, but at its own size and without letter or word spacing.
   RubyMeasurement measure_ruby_annotation(const style::InlineFormattingStyle& base_style, std::string_view base_text,
                                           std::string_view annotation_text, float annotation_size);

@@ -26,9 +26,13 @@ std::optional<MarkerGeometry> list_marker_geometry(const FlowItems& flow) {
   if (box == nullptr || !box->display.is_list_item || box->list_style_type != style::ListStyleType::Disc ||
       !flow.strut_style)
     return std::nullopt;
-  const auto [ascent, x_height] = resolved_marker_font_metrics(*flow.strut_style);
+  return disc_geometry(*flow.strut_style);
+}
+
+MarkerGeometry disc_geometry(const TextStyle& style) {
+  const auto [ascent, x_height] = resolved_marker_font_metrics(style);
   const double size = ascent / 3;
-  return MarkerGeometry{.size = size, .inline_offset = -(2 * size + kMarkerGap), .centre_rise = x_height / 2};
+  return {.size = size, .inline_offset = -(2 * size + kMarkerGap), .centre_rise = x_height / 2};
 }
 
 }  // namespace vesk::layout

@@ -4,15 +4,14 @@
 #include <optional>
 
 #include "layout/inline/flow_items.h"
+#include "layout/inline/measured_run.h"
 
 namespace vesk::layout {
 
-struct MarkerGeometry {
-  double size = 0;
-  double inline_offset = 0;  // From the left edge of the flow to that of the disc.
-  double centre_rise = 0;    // Of its centre above the baseline.
-};
-
+// Of a flow that is a list item itself, for the disc that its first line brings.
 std::optional<MarkerGeometry> list_marker_geometry(const FlowItems& flow);
+
+// Of a disc in `style`, wherever the first line of its item lies.
+MarkerGeometry disc_geometry(const TextStyle& style);
 
 }  // namespace vesk::layout

@@ -1,4 +1,4 @@
-// Text that is measured outside any paragraph, for painting to place: list markers and ruby annotations.
+// What is measured outside any paragraph, for painting to place: list markers and ruby annotations.
 #pragma once
 
 #include <vector>
@@ -23,6 +23,15 @@ struct RubyMeasurement {
   double annotation_ascent = 0;
 
   bool operator==(const RubyMeasurement&) const = default;
+};
+
+// The disc that stands for a `disc` list marker, beside the first line of its item.
+struct MarkerGeometry {
+  double size = 0;
+  double inline_offset = 0;  // From the start of the item's content to the left edge of the disc.
+  double centre_rise = 0;    // Of its centre above the baseline.
+
+  bool operator==(const MarkerGeometry&) const = default;
 };
 
 }  // namespace vesk::layout
