@@ -1,5 +1,6 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "api/session.h"
 #include "api/stray_glyphs.h"
+#include "host/client/display_list.h"
 #include "support/book_text.h"
 #include "support/corpus.h"
 #include "support/repeat.h"
@@ -485,6 +487,45 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RealBook, ::testing::ValuesIn(testing::book_names_or_placeholder()),
                          testing::book_test_name);
+
+// The fills of a spread as a host sees them, as `0,0 400x300 #ffff00`, of which alpha is 1 unless it follows.
+std::vector<std::string> fills_of(const Artifact& spread, FillKind kind) {
+  const auto byte = [](float component) { return static_cast<int>(std::lround(component * 255)); };
+  std::vector<std::string> fills;
+  for (const Primitive& primitive : ok(decode_display_list(spread.display_list)).primitives) {
+    const auto* fill = std::get_if<FillRect>(&primitive);
+    if (!fill || fill->mode.kind != kind) continue;
+    const auto& [rect, color, mode] = *fill;
+    std::string& text =
+        fills.emplace_back(fmt::format("{},{} {}x{} #{:02x}{:02x}{:02x}", rect.x, rect.y, rect.width, rect.height,
+                                       byte(color.red), byte(color.green), byte(color.blue)));
+    if (color.alpha != 1) text += fmt::format(" alpha {}", color.alpha);
+  }
+  return fills;
+}
+
+// A host with a theme tells the paper by its fill, whichever element's background it takes.
+TEST(Paper, TakesTheRootsBackgroundBeforeTheBodys) {
+  const Session session(plain_book()
+                            .stylesheet("a.css", "html { background: #ff0 } body { background: red }")
+                            .chapter("a.xhtml", "<p>a</p>"));
+  EXPECT_THAT(fills_of(session.first(), FillKind::Frame), ElementsAre("0,0 400x300 #ffffff", "0,0 400x300 #ffff00"));
+  EXPECT_THAT(fills_of(session.first(), FillKind::Opaque), ElementsAre("40,30 340x20 #ff0000"))
+      << "the body's own box, one line high";
+}
+
+// Each chapter of the book has the root's background, and no body's.
+TEST(Paper, OfARealBookIsItsRootsBackground) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  BookReader reader = ok(BookReader::open(testing::read_book("ja-vertical-kusamakura.epub"), book_faces(),
+                                          kDevices[0].layout, {.href = "xhtml/一.xhtml"}));
+  const auto papers = ElementsAre("0,0 390x844 #ffffff", "0,0 390x844 #fff4e7");
+  EXPECT_THAT(fills_of(reader.visible(), FillKind::Frame), papers);
+  ASSERT_TRUE(ok(reader.lay_out_whole_book()));
+  for (int spread = 0; spread < 3 && ok(reader.turn(Next)); ++spread) {
+    EXPECT_THAT(fills_of(reader.visible(), FillKind::Frame), papers) << reader.visible().locator.href;
+  }
+}
 
 TEST(Positions, OneThatTheChapterLacksGivesWayToAWeakerOne) {
   const SourcePoint in_b2{{2, 0}, 1};

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <fmt/core.h>
 
 #include "runtime/edition.h"
@@ -218,6 +220,42 @@ restore)",
   EXPECT_EQ(frame(0), viewport + page(0, "0,0 250x160", 1) + page(260, "-10,0 250x160", 2));
   EXPECT_EQ(frame(1), viewport + page(0, "0,0 240x160", 3));
   EXPECT_EQ(error_of(compose_frame(book.layout(), 2, 1)), "unknown spread index: 2");
+}
+
+// The fills and boxes of a frame, after the viewport's.
+std::vector<std::string> backgrounds_of(const PageArtifactFrame& frame) {
+  std::vector<std::string> found;
+  std::istringstream lines(testing::dump(frame.commands));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("fill ") || line.starts_with("block ")) found.push_back(line);
+  }
+  found.erase(found.begin());
+  return found;
+}
+
+// The paper of each chapter's pages is filled as its canvas is, in a layout of the whole book and of the chapter alone,
+// and a body under a root with a background paints its own on its box.
+TEST(Frame, FillsEachChaptersPaperWithItsOwnCanvas) {
+  const auto document = open_book(
+      plain_book()
+          .stylesheet("a.css", "html { background: #ff0 } body { background: red }")
+          .chapter("a.xhtml", "<p>1</p>")
+          .stylesheet("b.css", "html { background: #0f0; writing-mode: vertical-rl } body { background: #00f }")
+          .chapter("b.xhtml", "<p>2</p>")
+          .stylesheet("c.css", "html { background: none; writing-mode: horizontal-tb }")
+          .chapter("c.xhtml", "<p>3</p>")
+          .build());
+  const std::vector<std::string> expected[] = {
+      {"fill 0,0 240x160 #ffff00", "block 20,20 200x30 #ff0000"},
+      {"fill 0,0 240x160 #00ff00", "block 190,20 30x120 #0000ff"},
+      {"fill 0,0 240x160 #0000ff"},
+  };
+  const Edition whole = Edition::of_book(document);
+  for (std::size_t chapter = 0; chapter < std::size(expected); ++chapter) {
+    EXPECT_EQ(backgrounds_of(must(compose_frame(whole.layout(), chapter, 1))), expected[chapter]) << chapter;
+    const Edition alone = Edition::of_chapter(document, chapter);
+    EXPECT_EQ(backgrounds_of(must(compose_frame(alone.layout(), 0, 1))), expected[chapter]) << chapter;
+  }
 }
 
 }  // namespace

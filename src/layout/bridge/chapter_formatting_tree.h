@@ -53,7 +53,9 @@ struct ChapterRecords {
   // By inline flow and item index.
   absl::flat_hash_map<std::pair<FormattingNodeId, std::size_t>, RubyMeasurement> ruby_measurements;
 
-  std::optional<render::ReaderBackgroundPaint> body_background;  // Only when it has an image.
+  // The canvas's background: the root element's, or the body's when the root has none. The paint is there only when
+  // it has an image.
+  std::optional<render::ReaderBackgroundPaint> body_background;
   std::optional<render::ReaderColor> body_background_color;
 
   // What could not be built as written, in the order in which it was first met.

@@ -120,6 +120,44 @@ TEST(BoxPaint, OfTheBodyOnlyTheBackgroundIsKept) {
               ElementsAre("<chapter body> border not painted", "<chapter body> decoration ignored: box-shadow"));
 }
 
+// The colour and the image of a background, for short.
+std::pair<std::optional<ReaderColor>, std::optional<std::string>> parts_of(
+    const std::optional<render::ReaderBackgroundPaint>& background) {
+  if (!background) return {};
+  return {background->color, background->image};
+}
+
+// The canvas takes the root's background, or the body's when the root has none; a body under a root with one paints
+// its own on its box.
+TEST(BoxPaint, TheCanvasTakesTheRootsBackgroundBeforeTheBodys) {
+  constexpr ReaderColor kYellow = ReaderColor::rgb(255, 255, 0);
+  using Parts = std::pair<std::optional<ReaderColor>, std::optional<std::string>>;
+  const struct {
+    std::string_view css;
+    std::optional<ReaderColor> canvas;
+    std::optional<std::string> canvas_image;
+    Parts body_box;
+  } cases[] = {
+      {"html { background: #ff0 }", kYellow, {}, {}},
+      {"body { background: #ff0 }", kYellow, {}, {}},
+      {"body { background: #ff0 url(b.png) }", kYellow, "b.png", {}},
+      {"html { background: #ff0 } body { background: red }", kYellow, {}, {kRed, {}}},
+      {"html { background: rgb(0 0 255 / 0) } body { background: red }", kRed, {}, {}},
+      {"html { color: #ff0; background: currentcolor } body { color: red }", kYellow, {}, {}},
+      {"html { background: url(b.png) } body { background: red }", {}, "b.png", {kRed, {}}},
+      {"html { background: #ff0 url(b.png) } body { background: url(c.png) }", kYellow, "b.png", {{}, "c.png"}},
+  };
+  for (const auto& [css, canvas, canvas_image, body_box] : cases) {
+    const auto chapter = build_chapter("a", css);
+    EXPECT_EQ(chapter.body_background_color, canvas) << css;
+    EXPECT_EQ(parts_of(chapter.body_background).second, canvas_image) << css;
+    const auto own = chapter.node_paints.find(chapter.tree.root());
+    const Parts painted =
+        own == chapter.node_paints.end() ? Parts() : parts_of(std::get<SharedBoxPaint>(own->second)->block.background);
+    EXPECT_EQ(painted, body_box) << css;
+  }
+}
+
 TEST(RulePaint, FollowsTheTopBorder) {
   const struct {
     std::string_view css;
