@@ -21,6 +21,16 @@ std::string_view Flow::text_of(const layout::TextFragment& run) const {
   return text.text.substr(run.start, run.end - run.start);
 }
 
+std::string_view Flow::drawn_text(const layout::TextFragment& run,
+                                  std::span<const layout::ClusterPosition> clusters) const {
+  if (clusters.empty()) return {};
+  // An empty run may still have a cluster, at its end.
+  const std::uint32_t last = clusters.back().byte_offset;
+  if (last < run.end || run.start == run.end) return text_of(run);
+  invariant(last < text.text.size() && is_char_boundary(text.text, last), "a cluster starts a character of its flow");
+  return text.text.substr(run.start, char_at(text.text, last).end() - run.start);
+}
+
 std::optional<std::string> Flow::link(std::size_t index) const {
   if (index >= sources.size() || !sources[index].link) return std::nullopt;
   return *sources[index].link;

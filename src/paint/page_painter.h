@@ -44,6 +44,9 @@ struct Flow {
 
   bool is_inside_its_item(const layout::TextFragment& run) const;
   std::string_view text_of(const layout::TextFragment& run) const;
+  // What a run draws, given its clusters: its text, and the rest of a grapheme that it begins. Nothing when it holds
+  // only the rest of a grapheme begun before it.
+  std::string_view drawn_text(const layout::TextFragment& run, std::span<const layout::ClusterPosition> clusters) const;
   std::optional<std::string> link(std::size_t index) const;
   std::optional<std::string> alt(std::size_t index) const;
 };

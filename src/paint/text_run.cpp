@@ -28,6 +28,18 @@ double painted_width(const TextFragment& run, const ItemExtent& extent) {
   return is_rightmost ? extent.left + snap_width(extent.right - extent.left) - run.x : run.width;
 }
 
+// A run that draws the rest of a grapheme held by the pieces after it covers their room as well.
+Rect cover_completed_pieces(const layout::LineFragment& line, const TextFragment& run, std::size_t drawn_end,
+                            double origin_x, const Rect& rect) {
+  Rect covered = rect;
+  for (const layout::InlineFragment& child : line.children()) {
+    const auto* piece = std::get_if<TextFragment>(&child);
+    if (piece == nullptr || piece->start < run.end || piece->start >= drawn_end) continue;
+    covered = covered.united({origin_x + piece->x, rect.y, piece->width, rect.height});
+  }
+  return render::round_coordinates(covered);
+}
+
 // Where a run stands across its line, in page coordinates.
 struct RunHeights {
   Baseline baseline;
@@ -165,12 +177,19 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   const Point start{place.origin.x + run.x, heights.baseline.snapped};
   VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));
 
+  // A run that holds only the rest of a grapheme has no room of its own to show: the run before it draws the grapheme.
+  const std::span<const ClusterPosition> clusters = line.clusters(run);
+  if (clusters.empty()) return {};
+
   const Point pen{start.x + details.glyph_offset, start.y};
-  const Rect rect = text_rect(pen.x - details.leading_trim, pen.y, painted_width(run, extent) + details.leading_trim,
-                              paint->font_size);
+  const std::string_view drawn = flow.drawn_text(run, clusters);
+  Rect rect = text_rect(pen.x - details.leading_trim, pen.y, painted_width(run, extent) + details.leading_trim,
+                        paint->font_size);
+  if (run.start + drawn.size() > run.end)
+    rect = cover_completed_pieces(line, run, run.start + drawn.size(), place.origin.x, rect);
   painter.append(render::command::DecoratedText{{
-      .text = std::string(flow.text_of(run)),
-      .clusters = place_clusters(line.clusters(run), run.start, pen, run.snap_glyphs),
+      .text = std::string(drawn),
+      .clusters = place_clusters(clusters, run.start, pen, run.snap_glyphs),
       .paint = fit_paint(std::move(paint), heights),
       .rect = rect,
       .line_height = render::round_coordinate(line.height),

@@ -64,11 +64,12 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
   const auto* item = flow.item<layout::TextItem>(run.item);
   if (!item || !flow.is_inside_its_item(run)) return {};
   VESK_TRY(item_paint, painter.run_paint(item->style, {.extra_letter_spacing = run.cluster_extra}));
-  const ColumnText text{flow.text_of(run), line.clusters(run), run.start, item_paint.glyphs_only(),
+  const std::span<const layout::ClusterPosition> clusters = line.clusters(run);
+  const ColumnText text{flow.drawn_text(run, clusters), clusters, run.start, item_paint.glyphs_only(),
                         flow.link(run.item)};
   const layout::TextDetails& details = line.details(run);
   const Point start = line_origin + Point{run.x, 0};
-  append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
+  if (!clusters.empty()) append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
   return append_ruby(painter, flow, *item, run, details, text.paint, start);
 }
 

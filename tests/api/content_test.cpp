@@ -1,7 +1,10 @@
 // What a host can learn about a book and about the artifacts that it holds.
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "host/client/display_list.h"
 #include "support/repeat.h"
 #include "support/test_fonts.h"
 
@@ -9,6 +12,7 @@ namespace vesk::host {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Field;
 using ::testing::IsEmpty;
 
 // The archive would refuse files that compress as well as these tests' large ones.
@@ -108,6 +112,37 @@ TEST(Pages, LieInTheCoordinatesOfTheirSpread) {
   const Hit& image = session.first().pages.at(1).hits.at(0);
   EXPECT_EQ(std::tuple(image.page_index, image.image_source, image.image_alternative), std::tuple(1U, "p.png", "Grey"));
   EXPECT_EQ(image.rect, (Rect{400 + 20 + 40, 30, 50, 60}));
+}
+
+// A mark styled apart from its base is drawn in the base's text record, but it is still a character of its own element:
+// in the page's text, and in a hit of its own beside the base's.
+TEST(Pages, KeepTheTextAndHitOfAMarkThatIsDrawnWithItsBase) {
+  const Session session(plain_book().chapter(
+      "a.xhtml", R"(<p>cafe<a href="b.xhtml">&#x301;</a> <span dir="rtl">&#x5D1;<b>&#x5B7;</b>&#x5D9;</span></p>)"));
+  const Page& page = session.first().pages.at(0);
+  EXPECT_EQ(page.text, "cafe\u0301 \u05D1\u05B7\u05D9");
+
+  const auto hit = [&](std::string_view text) {
+    const auto found = std::ranges::find(page.hits, text, &Hit::text);
+    return found == page.hits.end() ? Rect{} : found->rect;
+  };
+  // An item starts on the 1/64 px grid.
+  EXPECT_NEAR(hit("cafe").x + hit("cafe").width, hit("\u0301").x, 1.0 / 64);
+  EXPECT_GT(hit("\u0301").width, 0);
+  EXPECT_EQ(std::ranges::find(page.hits, "\u0301", &Hit::text)->href, "b.xhtml");
+  EXPECT_NEAR(hit("\u05B7").x + hit("\u05B7").width, hit("\u05D1").x, 1.0 / 64);
+  EXPECT_GT(hit("\u05B7").width, 0);
+
+  std::vector<Text> records;
+  for (const Primitive& primitive : ok(decode_display_list(session.first().display_list)).primitives) {
+    if (const auto* text = std::get_if<Text>(&primitive)) records.push_back(*text);
+  }
+  EXPECT_THAT(records, ElementsAre(Field(&Text::text, "cafe\u0301"), Field(&Text::text, " "),
+                                   Field(&Text::text, "\u05D1\u05B7"), Field(&Text::text, "\u05D9")));
+  if (records.size() < 3) return;
+  // Each record that draws a mark covers the room of the mark's own hit too.
+  EXPECT_NEAR(records[0].rect.x + records[0].rect.width, hit("\u0301").x + hit("\u0301").width, 1e-3);
+  EXPECT_NEAR(records[2].rect.x, hit("\u05B7").x, 1e-3);
 }
 
 TEST(Search, CoversTheArtifactsRevisionUpToTheLimit) {

@@ -1,11 +1,13 @@
 // Pages painted from XHTML, through styling and layout. At 20 px an ideograph is 20 px wide, a digit 10, and a space or
 // a full stop 5. Lines are 30 px high; the baseline of Latin text lies 18 px below the top, and of Japanese text 17.6.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/utf8.h"
 #include "base/white_space.h"
 #include "layout/block/block_formatting_context.h"
 #include "layout/inline/inline_context.h"
@@ -13,6 +15,7 @@
 #include "support/chapter_fixture.h"
 #include "support/display_dump.h"
 #include "support/test_fonts.h"
+#include "text/graphemes.h"
 
 namespace vesk::paint {
 namespace {
@@ -28,7 +31,8 @@ std::vector<render::DisplayCommands> paint_pages(std::string_view body, Writing 
       body,
       fmt::format("html {{ writing-mode: {} }} body {{ font-size: 20px; line-height: 30px }} p, ul, ol {{ margin: 0 }}",
                   vertical ? "vertical-rl" : "horizontal-tb"));
-  const SharedBytes fonts[] = {font_bytes(testing::TestFont::Tinos), font_bytes(testing::TestFont::IpaexMincho)};
+  const SharedBytes fonts[] = {font_bytes(testing::TestFont::Tinos), font_bytes(testing::TestFont::IpaexMincho),
+                               font_bytes(testing::TestFont::NotoNaskhArabic)};
   layout::TesselInlineContext lines = layout::TesselInlineContext::make(fonts).value();
   layout::BlockFormattingContext blocks(lines);
   chapter.measure_painted_runs(lines);
@@ -158,6 +162,79 @@ TEST(PaintedChapter, AnInlineBlockTakesItsTurnInTheColumn) {
   using ::testing::Pair;
   EXPECT_THAT(tops, ElementsAre(Pair("一", 0), Pair("二三", 20), Pair("四", 60)));
   EXPECT_THAT(axes, ::testing::Each(::testing::DoubleNear(axes.front(), 1e-3)));
+}
+
+// Where a host sets each grapheme of a page, and in what colour: at the leftmost cluster of its characters, in the
+// command that holds its first character. Graphemes are listed line by line, each line in the order of its commands.
+struct SetGrapheme {
+  std::string text;
+  Point origin;
+  render::ReaderColor color;
+};
+
+std::vector<SetGrapheme> graphemes_as_set(const render::DisplayCommands& page) {
+  std::vector<SetGrapheme> set;
+  for (const render::DisplayCommand& command : page) {
+    const auto* text = std::get_if<render::command::DecoratedText>(&command);
+    if (!text) continue;
+    const render::DisplayTextCommand& run = text->run;
+    text::GraphemeBreaker graphemes;
+    for (const Utf8Char c : Chars(run.text)) {
+      if (graphemes.starts_cluster(c.value) || set.empty()) {
+        set.push_back({.origin = {std::numeric_limits<double>::infinity(), 0}, .color = run.paint->color});
+      }
+      set.back().text += run.text.substr(c.offset, c.length);
+      for (const render::TextCluster& cluster : run.clusters) {
+        if (cluster.offset == c.offset && cluster.origin.x < set.back().origin.x) set.back().origin = cluster.origin;
+      }
+    }
+  }
+  return set;
+}
+
+// A host shapes each command alone, and a mark shaped without its base lands beside it. So a mark that is styled apart
+// is drawn in its base's command, in its base's colour, and the grapheme stands where it would if it were styled as
+// one.
+TEST(PaintedChapter, AMarkStyledApartIsDrawnWithItsBase) {
+  const struct {
+    std::string_view why, body, plain;
+    int line = 0;  // That holds the mark.
+    Writing writing = Writing::Horizontal;
+  } cases[] = {
+      {"an accent", R"(<p>e<span style="color: red">&#x301;</span>x</p>)", "<p>e&#x301;x</p>"},
+      {"two accents of two colours", R"(<p>e<b style="color: red">&#x301;</b><i style="color: blue">&#x308;</i></p>)",
+       "<p>e&#x301;&#x308;</p>"},
+      {"a Hebrew vowel point", R"(<p dir="rtl">&#x5D1;<span style="color: red">&#x5B7;</span>&#x5D9;&#x5EA;</p>)",
+       R"(<p dir="rtl">&#x5D1;&#x5B7;&#x5D9;&#x5EA;</p>)"},
+      {"an Arabic shadda and fatha", R"(<p dir="rtl">&#x643;<span style="color: red">&#x651;&#x64E;</span>&#x62A;</p>)",
+       R"(<p dir="rtl">&#x643;&#x651;&#x64E;&#x62A;</p>)"},
+      {"at the end of a line", R"(<p>xxxxxxxxxxxxxxxxxx e<span style="color: red">&#x301;</span> xx</p>)",
+       "<p>xxxxxxxxxxxxxxxxxx e&#x301; xx</p>"},
+      {"at the start of a wrapped line", R"(<p>xxxxxxxxxxxxxxxxxxx e<span style="color: red">&#x301;</span>x</p>)",
+       "<p>xxxxxxxxxxxxxxxxxxx e&#x301;x</p>", 1},
+      {"a voiced sound mark in a column", R"(<p>か<span style="color: red">&#x3099;</span>き</p>)",
+       "<p>か&#x3099;き</p>", 0, Writing::Vertical},
+  };
+  for (const auto& [why, body, plain, line, writing] : cases) {
+    const std::vector<SetGrapheme> styled = graphemes_as_set(paint_pages(body, writing).front());
+    const std::vector<SetGrapheme> expected = graphemes_as_set(paint_pages(plain, writing).front());
+    EXPECT_EQ(styled.size(), expected.size()) << why;
+    for (std::size_t i = 0; i < std::min(styled.size(), expected.size()); ++i) {
+      EXPECT_EQ(styled[i].text, expected[i].text) << why;
+      // Each item starts on the 1/64 px grid, which can move what follows it by as much.
+      EXPECT_NEAR(styled[i].origin.x, expected[i].origin.x, 2.0 / 64) << why << ", " << styled[i].text;
+      EXPECT_NEAR(styled[i].origin.y, expected[i].origin.y, 2.0 / 64) << why << ", " << styled[i].text;
+      EXPECT_EQ(styled[i].color, render::kBlack) << why << ", " << styled[i].text;
+    }
+    const auto marked = std::ranges::find_if(styled, [](const SetGrapheme& g) { return count_chars(g.text) > 1; });
+    EXPECT_TRUE(marked != styled.end() && static_cast<int>(marked->origin.y / 30) == line) << why;
+  }
+  // An "e" is 909/2048 em, and shares that with its mark. Its command covers the whole, and with its underline; the
+  // mark's element shows nothing of its own, neither box nor line.
+  EXPECT_EQ(first_page(R"(<p><span style="text-decoration: underline">e</span>)"
+                       R"(<span style="background-color: #ff0; text-decoration: underline">&#x301;</span>x</p>)"),
+            "\ntext \"e\u0301\" 0,2 8.877x20 underline\n"
+            "text \"x\" 8.877,2 10x20");
 }
 
 // What each page shows, as text with the number of its line; a disc is "*".

@@ -56,6 +56,9 @@ struct TextDetails {
 };
 
 // A piece of one text item, often a single word. It owns no memory: its clusters and details lie in its line.
+// A grapheme is drawn whole by the piece that holds its first character: when its other characters lie in pieces of
+// other items, as an accent styled apart from its letter does, their clusters are that piece's, past its `end`, and
+// a piece that holds nothing but such characters has no clusters of its own.
 struct TextFragment {
   static constexpr std::uint32_t kNoDetails = UINT32_MAX;
 

@@ -74,19 +74,58 @@ void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& r
     const auto first_cluster = static_cast<std::uint32_t>(clusters.size());
     const auto extent = piecer_.piece_clusters(piece.clusters, {piece.cluster_extra, details.leading_trim}, clusters);
     if (run.is_rtl()) piecer_.mirror(piece.clusters, piece.width, std::span(clusters).subspan(first_cluster));
-    add_text({.x = placed.x + (run.is_rtl() ? placed.width - piece.offset - piece.width : piece.offset),
-              .y = metrics.max_rise - item.baseline_shift + metrics.excess,
-              .width = piece.width,
-              .height = metrics.content_height,
-              .cluster_extra = piece.cluster_extra,
-              .item = run.style->brush,
-              .start = range.start,
-              .end = range.end,
-              .first_cluster = first_cluster,
-              .cluster_count = piece.clusters.size(),
-              .snap_glyphs = extent.snap_glyphs},
-             details);
+    TextFragment text{.x = placed.x + (run.is_rtl() ? placed.width - piece.offset - piece.width : piece.offset),
+                      .y = metrics.max_rise - item.baseline_shift + metrics.excess,
+                      .width = piece.width,
+                      .height = metrics.content_height,
+                      .cluster_extra = piece.cluster_extra,
+                      .item = run.style->brush,
+                      .start = range.start,
+                      .end = range.end,
+                      .first_cluster = first_cluster,
+                      .cluster_count = piece.clusters.size(),
+                      .snap_glyphs = extent.snap_glyphs};
+    if (&piece == &pieces_.front()) draw_with_grapheme_start(text, piece.clusters, details);
+    add_text(text, details);
   }
+}
+
+// A host shapes each piece of text on its own, and a mark shaped without its base lands wherever its outline lies,
+// often before its origin. So a piece that begins inside a grapheme hands the clusters of that grapheme's characters
+// to the piece that holds its start. It keeps its bytes and its room, which the page's text and hit areas need.
+void LineContentBuilder::draw_with_grapheme_start(TextFragment& text, tessel::IndexRange clusters,
+                                                  const TextDetails& details) {
+  const auto continues_grapheme = [&](std::uint32_t cluster) {
+    const tessel::ClusterData& data = paragraph_.layout.clusters[cluster];
+    return data.is_ligature_component && !data.starts_grapheme;
+  };
+  std::uint32_t continued = 0;
+  while (continued < text.cluster_count && continues_grapheme(clusters.start + continued)) ++continued;
+  if (continued == 0) return;
+  TextFragment* holder = grapheme_start_holder(text);
+  if (holder == nullptr) return;
+
+  const double shift = text.x + details.glyph_offset - (holder->x + content_.details_of(*holder).glyph_offset);
+  for (ClusterPosition& position : std::span(content_.clusters).subspan(text.first_cluster, continued)) {
+    position.x += shift;
+  }
+  holder->cluster_count += continued;
+  text.first_cluster += continued;
+  text.cluster_count -= continued;
+}
+
+// The piece before `text` whose clusters lie just before its own, passing over pieces that have handed theirs on.
+TextFragment* LineContentBuilder::grapheme_start_holder(const TextFragment& text) {
+  std::uint32_t start = text.start;
+  for (auto child = content_.children.rbegin(); child != content_.children.rend(); ++child) {
+    auto* before = std::get_if<TextFragment>(&*child);
+    if (before == nullptr || before->end != start ||
+        before->first_cluster + before->cluster_count != text.first_cluster)
+      return nullptr;
+    if (before->cluster_count > 0) return before;
+    start = before->start;
+  }
+  return nullptr;
 }
 
 void LineContentBuilder::add_text(TextFragment text, const TextDetails& details) {

@@ -25,6 +25,8 @@ class LineContentBuilder {
   void add_box(const tessel::PositionedInlineBox& box, double x, bool is_justified, const LineMetrics& metrics);
   void add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics);
   void add_text(TextFragment text, const TextDetails& details);
+  void draw_with_grapheme_start(TextFragment& text, tessel::IndexRange clusters, const TextDetails& details);
+  TextFragment* grapheme_start_holder(const TextFragment& text);
   bool merge_into_spread_base(const TextFragment& text);
   TextDetails details_of(const LineView& line, const FlowItem& item, const tessel::GlyphRun& run) const;
 

@@ -268,6 +268,58 @@ TEST(Pieces, LeaveRoomForTheEdgesOfInlineBoxes) {
   EXPECT_EQ(starting[1].x, 3);
 }
 
+// A piece that begins inside a grapheme keeps its text and its room, and gives the clusters of its characters to the
+// piece that holds the grapheme's start, where they stand as they would if the grapheme were styled as one.
+TEST(Pieces, DrawAGraphemeFromThePieceThatBeginsIt) {
+  const Restyle red = [](Style& s) { s.paint.color = style::AbsoluteColor::srgb(1, 0, 0); };
+  const Restyle blue = [](Style& s) { s.paint.color = style::AbsoluteColor::srgb(0, 0, 1); };
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+    std::vector<std::string> texts;
+    std::vector<std::uint32_t> cluster_counts;
+    Restyle restyle{};
+  } cases[] = {
+      {"an accent", {"e", {"\u0301", red}, "x"}, {"e", "\u0301", "x"}, {2, 0, 1}},
+      {"two marks of two styles",
+       {"e", {"\u0301", red}, {"\u0308", blue}, "x"},
+       {"e", "\u0301", "\u0308", "x"},
+       {3, 0, 0, 1}},
+      {"a mark and the letter after it", {"e", {"\u0301x", red}}, {"e", "\u0301x"}, {2, 1}},
+      {"justified",
+       {"xx e", {"\u0301", red}, " xxxxxxxx xxxxxxxx"},
+       {"xx ", "e", "\u0301", " x", "xxxxxxx "},
+       {3, 2, 0, 2, 8},
+       kJustified},
+      {"a Hebrew vowel point",
+       {"\u05D1", {"\u05B7", red}, "\u05D9\u05EA"},
+       {"\u05D1", "\u05B7", "\u05D9\u05EA"},
+       {2, 0, 2}},
+      {"an Arabic shadda and fatha",
+       {"\u0643", {"\u0651\u064E", red}, "\u062A"},
+       {"\u0643", "\u0651\u064E", "\u062A"},
+       {3, 0, 1}},
+      // Set in another script, the mark was shaped alone, and so it is drawn alone.
+      {"a mark that its base's face does not have", {"e", {"\u05B7", red}}, {"e", "\u05B7"}, {1, 1}},
+  };
+  for (const auto& [why, items, texts, cluster_counts, restyle] : cases) {
+    const Line line = lay_out({items, restyle}, 120)[0];
+    EXPECT_EQ(line.piece_texts(), texts) << why;
+    std::vector<std::uint32_t> counts;
+    for (const TextFragment& piece : line.pieces()) counts.push_back(piece.cluster_count);
+    EXPECT_EQ(counts, cluster_counts) << why;
+
+    std::string whole;
+    for (const Item& item : items) whole += std::get<layout::TextItem>(item.item).text;
+    const Line alone = lay_out({{whole}, restyle}, 120)[0];
+    ASSERT_EQ(line.positions().size(), alone.positions().size()) << why;
+    // Each item starts on the grid, which may move what follows by up to 1/64 px.
+    const double drift = static_cast<double>(items.size() - 1) / 64;
+    for (std::size_t i = 0; i < alone.positions().size(); ++i)
+      EXPECT_NEAR(line.positions()[i], alone.positions()[i], drift) << why << ", cluster " << i;
+  }
+}
+
 TEST(RightToLeft, RunsLeftwardsAndIsStoredInLogicalOrder) {
   for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
     const Lines lines = lay_out({{kArabic}, aligned(align)}, 200);
