@@ -117,6 +117,9 @@ text "5" 55,2 10x20
 text "6" 65,2 10x20)");
   EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0; padding: 0 5px">12 <b>34</b> 56</span></p>)"),
             "\nfill 0,2 80x20 #ffff00 covers=0,2 80x20");
+  // So does one that takes no room on the line.
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0">12 <b>34</b> 56</span></p>)"),
+            "\nfill 0,2 70x20 #ffff00 covers=0,2 70x20");
   // An element inside with a box of its own paints it over the outer one.
   EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0; border: 1px solid red">)"
                                 R"(1 <b style="background: #0f0">2</b> 3</span></p>)"),
