@@ -35,6 +35,11 @@ FlowBoxes::FlowBoxes(std::span<const layout::InlineItem> items, const style::Inl
     boxes_.push_back({style, item, item, parent});
     return static_cast<std::uint32_t>(boxes_.size() - 1);
   };
+  const auto may_box = [&](const layout::InlineItem& item) {
+    const auto* text = std::get_if<layout::TextItem>(&item);
+    return text && (!text->opened_boxes.empty() || paints(text->style));
+  };
+  if (std::ranges::none_of(items, may_box)) return;
   std::vector<OpenElement> open;
   std::vector<std::uint32_t> box_of_item(items.size(), kNone);
   for (std::uint32_t index = 0; index < items.size(); ++index) {
@@ -149,10 +154,10 @@ class LineSharing {
     const bool is_own = !shared.spans_others && box.first_item == first.item && box.last_item == first.item &&
                         std::get<layout::TextItem>(items_[first.item]).style == box.style;
     if (is_own) return;
-    const SharedBox& kept = line_.shared.emplace_back(shared);
+    line_.shared.push_back(shared);
     for (const std::size_t i : members) {
       if (i == painter) {
-        line_.parts[i].paints = &kept;
+        line_.parts[i].paints = static_cast<std::uint32_t>(line_.shared.size() - 1);
       } else if (innermost(i) == box_index) {
         line_.parts[i].shares = true;
       }

@@ -3,8 +3,8 @@
 // the element goes on to another line (CSS Fragmentation 3 §5.4, `box-decoration-break: slice`).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -61,17 +61,30 @@ struct BoxPart {
   bool shares = false;  // Another text paints its box.
 };
 
+// The same, with the box as its place among those of the line.
+struct LinePart {
+  std::uint32_t paints = InlineBox::kNone;
+  bool shares = false;
+};
+
 // Where the rectangle of a line's text begins across the page and how wide it is; only read for text runs.
 struct TextSpan {
   double left = 0;
   double width = 0;
 };
 
-// The parts, one for each child of the line. Each run of texts in one box that nothing else stands between, in the
-// order of the page, shares it; an image or an inline-block breaks the run. Pointers go into `shared`.
+// The parts, one for each child of the line, or none when no text of the line stands in a box. Each run of texts in
+// one box that nothing else stands between, in the order of the page, shares it; an image or an inline-block breaks
+// the run.
 struct LineBoxes {
-  std::deque<SharedBox> shared;
-  std::vector<BoxPart> parts;
+  std::vector<SharedBox> shared;
+  std::vector<LinePart> parts;
+
+  BoxPart part(std::size_t child) const {
+    if (parts.empty()) return {};
+    const LinePart& part = parts[child];
+    return {part.paints == InlineBox::kNone ? nullptr : &shared[part.paints], part.shares};
+  }
 };
 
 LineBoxes share_line_boxes(const FlowBoxes& boxes, std::span<const layout::InlineItem> items,

@@ -1,5 +1,6 @@
 #include "paint/line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -78,13 +79,17 @@ class ExtentOfRuns {
 // Which texts of the line share the box of their element.
 LineBoxes line_boxes(PagePainter& painter, const Flow& flow, const layout::LineFragment& line, Placement place) {
   const FlowBoxes& boxes = painter.boxes_of(flow);
-  if (boxes.empty()) return {};
   const std::span<const InlineFragment> children = line.children();
+  const auto is_boxed = [&](const InlineFragment& child) {
+    const auto* run = std::get_if<TextFragment>(&child);
+    return run && boxes.innermost(run->item) != InlineBox::kNone;
+  };
+  if (std::ranges::none_of(children, is_boxed)) return {};
   ExtentOfRuns extents(children);
   std::vector<TextSpan> spans(children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (const auto* run = std::get_if<TextFragment>(&children[i])) {
-      spans[i] = text_span(line, *run, extents.at(i, *run), place);
+      spans[i] = text_span(*run, line.details(*run), extents.at(i, *run), place);
     }
   }
   return share_line_boxes(boxes, flow.items, flow.text, children, spans);
@@ -104,8 +109,7 @@ PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineF
     VESK_CHECK(match(
         children[i],
         [&](const TextFragment& run) {
-          const BoxPart part = boxes.parts.empty() ? BoxPart{} : boxes.parts[i];
-          return append_text_run_command(painter, flow, line, run, extents.at(i, run), place, part);
+          return append_text_run_command(painter, flow, line, run, extents.at(i, run), place, boxes.part(i));
         },
         [&](const layout::ImageFragment& image) { return append_image_command(painter, flow, image, place.origin); },
         [&](const layout::BoxFragment& box) { return append_inline_block(painter, box, place); }));

@@ -171,9 +171,7 @@ Rect text_rect(double left, double baseline, double width, double font_size) {
   return render::round_coordinates(Rect{left, baseline - render::kTextAscentRatio * font_size, width, font_size});
 }
 
-TextSpan text_span(const layout::LineFragment& line, const TextFragment& run, const ItemExtent& extent,
-                   Placement place) {
-  const TextDetails& details = line.details(run);
+TextSpan text_span(const TextFragment& run, const TextDetails& details, const ItemExtent& extent, Placement place) {
   const double pen = place.origin.x + run.x + details.glyph_offset;
   return {pen - details.leading_trim, painted_width(run, extent) + details.leading_trim};
 }
@@ -200,7 +198,7 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));
 
   const Point pen{start.x + details.glyph_offset, start.y};
-  const TextSpan span = text_span(line, run, extent, place);
+  const TextSpan span = text_span(run, details, extent, place);
   const Rect rect = text_rect(span.left, pen.y, span.width, paint->font_size);
   RunPaint fitted = fit_paint(std::move(paint), heights);
   if (box.paints) VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, pen.y));

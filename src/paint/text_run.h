@@ -24,7 +24,7 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
                                           BoxPart box = {});
 
 // Of the run's text, as its command has it.
-TextSpan text_span(const layout::LineFragment& line, const layout::TextFragment& run, const ItemExtent& extent,
+TextSpan text_span(const layout::TextFragment& run, const layout::TextDetails& details, const ItemExtent& extent,
                    Placement place);
 
 // Glyphs stand on a device pixel, to be sharp; what is drawn around them keeps to the exact position.
