@@ -1,5 +1,6 @@
 #include "paint/line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,40 @@ PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFra
   return {};
 }
 
+// The extent that a text of the line is painted with: that of its item, over the pieces that follow one another.
+class ExtentOfRuns {
+ public:
+  explicit ExtentOfRuns(std::span<const InlineFragment> children) : children_(children) {}
+
+  const ItemExtent& at(std::size_t i, const TextFragment& run) {
+    if (!extent_ || extent_->item != run.item) extent_ = item_extent(children_.subspan(i), run.item);
+    return *extent_;
+  }
+
+ private:
+  std::span<const InlineFragment> children_;
+  std::optional<ItemExtent> extent_;
+};
+
+// Which texts of the line share the box of their element.
+LineBoxes line_boxes(PagePainter& painter, const Flow& flow, const layout::LineFragment& line, Placement place) {
+  const FlowBoxes& boxes = painter.boxes_of(flow);
+  const std::span<const InlineFragment> children = line.children();
+  const auto is_boxed = [&](const InlineFragment& child) {
+    const auto* run = std::get_if<TextFragment>(&child);
+    return run && boxes.innermost(run->item) != InlineBox::kNone;
+  };
+  if (std::ranges::none_of(children, is_boxed)) return {};
+  ExtentOfRuns extents(children);
+  std::vector<TextSpan> spans(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (const auto* run = std::get_if<TextFragment>(&children[i])) {
+      spans[i] = text_span(*run, line.details(*run), extents.at(i, *run), place);
+    }
+  }
+  return share_line_boxes(boxes, flow.items, flow.text, children, spans);
+}
+
 }  // namespace
 
 PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const Rect& rect) {
@@ -69,13 +104,13 @@ PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineF
   }
 
   const std::span<const InlineFragment> children = line.children();
-  std::optional<ItemExtent> extent;
+  const LineBoxes boxes = line_boxes(painter, flow, line, place);
+  ExtentOfRuns extents(children);
   for (std::size_t i = 0; i < children.size(); ++i) {
     VESK_CHECK(match(
         children[i],
         [&](const TextFragment& run) {
-          if (!extent || extent->item != run.item) extent = item_extent(children.subspan(i), run.item);
-          return append_text_run_command(painter, flow, line, run, *extent, place);
+          return append_text_run_command(painter, flow, line, run, extents.at(i, run), place, boxes.part(i));
         },
         [&](const layout::ImageFragment& image) { return append_image_command(painter, flow, image, place.origin); },
         [&](const layout::BoxFragment& box) { return append_inline_block(painter, box, place); }));

@@ -58,7 +58,8 @@ double PagePainter::snap_to_device(double px) const {
 }
 
 PaintResult<render::RunPaint> PagePainter::run_paint(style::StyleId id, render::RunPiece piece) {
-  const RunPaintKey key{id, piece.first, piece.last, std::bit_cast<std::uint64_t>(piece.extra_letter_spacing)};
+  const RunPaintKey key{id, piece.first, piece.last, std::bit_cast<std::uint64_t>(piece.extra_letter_spacing),
+                        piece.paints_box};
   if (const auto known = run_paints_.find(key); known != run_paints_.end()) return known->second;
 
   const style::InlineFormattingStyle& style = chapter_.tree.styles().inline_styles[id];
@@ -70,6 +71,11 @@ PaintResult<render::RunPaint> PagePainter::run_paint(style::StyleId id, render::
   VESK_TRY(paint, render::run_paint(style, stack, piece));
   run_paints_.emplace(key, paint);
   return paint;
+}
+
+const FlowBoxes& PagePainter::boxes_of(const Flow& flow) {
+  if (const auto known = flow_boxes_.find(flow.node); known != flow_boxes_.end()) return known->second;
+  return flow_boxes_.emplace(flow.node, FlowBoxes(flow.items, chapter_.tree.styles().inline_styles)).first->second;
 }
 
 }  // namespace vesk::paint

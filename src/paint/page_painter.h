@@ -13,6 +13,7 @@
 #include <absl/container/flat_hash_map.h>
 
 #include "layout/bridge/chapter_formatting_tree.h"
+#include "paint/inline_boxes.h"
 #include "paint/paint_context.h"
 #include "render/display_command.h"
 
@@ -79,15 +80,18 @@ class PagePainter {
 
   // Made once for the page. `id` is one of the chapter's styles.
   PaintResult<render::RunPaint> run_paint(style::StyleId id, render::RunPiece piece);
+  // Found once for the page.
+  const FlowBoxes& boxes_of(const Flow& flow);
 
  private:
-  using RunPaintKey = std::tuple<style::StyleId, bool, bool, std::uint64_t>;
+  using RunPaintKey = std::tuple<style::StyleId, bool, bool, std::uint64_t, bool>;
 
   render::DisplayCommands& commands_;
   const layout::ChapterFormattingTree& chapter_;
   const FragmentPaintContext& context_;
   absl::flat_hash_map<style::StyleId, render::FamilyStack> family_stacks_;
   absl::flat_hash_map<RunPaintKey, render::RunPaint> run_paints_;
+  absl::flat_hash_map<layout::FormattingNodeId, FlowBoxes> flow_boxes_;
   int transforms_ = 0;
 };
 

@@ -57,13 +57,13 @@ RunHeights box_heights(const PagePainter& painter, const layout::InlineBoxMetric
 }
 
 RunHeights run_heights(const PagePainter& painter, const layout::LineFragment& line, const TextDetails& details,
-                       const layout::TextItem& item, const RunPaint& paint, Placement place) {
+                       const layout::TextItem& item, bool paints_box, Placement place) {
   if (details.box_metrics) {
     const double baseline = place.origin.y + (line.baseline - item.baseline_shift_px);
     return box_heights(painter, *details.box_metrics, baseline, place.snap_y);
   }
   const Baseline baseline = line_baseline(painter, line, place.origin.y, place.snap_y, item.baseline_shift_px);
-  if (!details.content_metrics || !paint->has_inline_box()) return {baseline, std::nullopt};
+  if (!details.content_metrics || !paints_box) return {baseline, std::nullopt};
   const auto [ascent, descent] = *details.content_metrics;
   return {baseline, render::BoxExtent{baseline.exact - ascent, baseline.exact + descent}};
 }
@@ -79,6 +79,30 @@ RunPaint fit_paint(RunPaint paint, const RunHeights& heights) {
     fitted.box_extent = {heights.box->top - text_top, heights.box->bottom - text_top};
   }
   return RunPaint(std::move(fitted));
+}
+
+// The text's own paint, and around it the box that it paints for the texts beside it. `rect` is its text's.
+PaintResult<RunPaint> with_shared_box(PagePainter& painter, const RunPaint& own, const layout::TextItem& item,
+                                      const SharedBox& shared, const Rect& rect, double baseline) {
+  VESK_TRY(box, painter.run_paint(shared.style, {.first = shared.has_left, .last = shared.has_right}));
+  render::ReaderRunPaint paint = *own;
+  paint.background_color = box->background_color;
+  paint.padding = box->padding;
+  paint.borders = box->borders;
+  paint.border_radius = box->border_radius;
+  paint.first_piece = shared.has_left;
+  paint.last_piece = shared.has_right;
+  if (shared.spans_others) paint.box_span = render::BoxSpan{shared.left - rect.x, shared.right - rect.x};
+  // The box stands on the text's baseline, but is as high as the element's own text.
+  if (item.style != shared.style && !paint.box_extent) {
+    const Edges<double> padding = box->padding.value_or(Edges<double>{});
+    const auto border = [&](const std::optional<render::ReaderRunBorderEdge>& edge) { return edge ? edge->width : 0; };
+    const double top = baseline - render::kTextAscentRatio * box->font_size - rect.y;
+    const double above = box->borders ? border(box->borders->top) : 0;
+    const double below = box->borders ? border(box->borders->bottom) : 0;
+    paint.box_extent = render::BoxExtent{top - padding.top - above, top + box->font_size + padding.bottom + below};
+  }
+  return RunPaint(std::move(paint));
 }
 
 // The clusters of a part of a measured annotation, as if that part had been measured alone.
@@ -159,8 +183,14 @@ Rect text_rect(double left, double baseline, double width, double font_size) {
   return render::round_coordinates(Rect{left, baseline - render::kTextAscentRatio * font_size, width, font_size});
 }
 
+TextSpan text_span(const TextFragment& run, const TextDetails& details, const ItemExtent& extent, Placement place) {
+  const double pen = place.origin.x + run.x + details.glyph_offset;
+  return {pen - details.leading_trim, painted_width(run, extent) + details.leading_trim};
+}
+
 PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
-                                          const TextFragment& run, const ItemExtent& extent, Placement place) {
+                                          const TextFragment& run, const ItemExtent& extent, Placement place,
+                                          BoxPart box) {
   if (!flow.is_inside_its_item(run)) {
     return std::unexpected(fmt::format("text run bytes {}..{} do not lie inside one inline item", run.start, run.end));
   }
@@ -170,10 +200,12 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   const TextDetails& details = line.details(run);
   const render::RunPiece piece{.first = run.start == flow.text.item_start(run.item),
                                .last = run.end == flow.text.item_end(run.item),
-                               .extra_letter_spacing = run.cluster_extra + details.ruby_gap};
+                               .extra_letter_spacing = run.cluster_extra + details.ruby_gap,
+                               .paints_box = !box.paints && !box.shares};
   VESK_TRY(paint, painter.run_paint(item->style, piece));
-  if (!painter.may_show(place.origin.x + run.x, run.width, *paint)) return {};
-  const RunHeights heights = run_heights(painter, line, details, *item, paint, place);
+  // The text that paints the box of others has to, wherever its own glyphs are.
+  if (!box.paints && !painter.may_show(place.origin.x + run.x, run.width, *paint)) return {};
+  const RunHeights heights = run_heights(painter, line, details, *item, paint->has_inline_box() || box.paints, place);
   const Point start{place.origin.x + run.x, heights.baseline.snapped};
   VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));
 
@@ -183,14 +215,17 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
 
   const Point pen{start.x + details.glyph_offset, start.y};
   const std::string_view drawn = flow.drawn_text(run, clusters);
-  Rect rect = text_rect(pen.x - details.leading_trim, pen.y, painted_width(run, extent) + details.leading_trim,
-                        paint->font_size);
-  if (run.start + drawn.size() > run.end)
+  const TextSpan span = text_span(run, details, extent, place);
+  Rect rect = text_rect(span.left, pen.y, span.width, paint->font_size);
+  if (run.start + drawn.size() > run.end) {
     rect = cover_completed_pieces(line, run, run.start + drawn.size(), place.origin.x, rect);
+  }
+  RunPaint fitted = fit_paint(std::move(paint), heights);
+  if (box.paints) VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, pen.y));
   painter.append(render::command::DecoratedText{{
       .text = std::string(drawn),
       .clusters = place_clusters(clusters, run.start, pen, run.snap_glyphs),
-      .paint = fit_paint(std::move(paint), heights),
+      .paint = std::move(fitted),
       .rect = rect,
       .line_height = render::round_coordinate(line.height),
       .link = flow.link(run.item),

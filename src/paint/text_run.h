@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/fragment/fragment.h"
+#include "paint/inline_boxes.h"
 #include "paint/page_painter.h"
 
 namespace vesk::paint {
@@ -19,7 +20,12 @@ struct ItemExtent {
 
 // `place` is that of the line itself.
 PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
-                                          const layout::TextFragment& run, const ItemExtent& extent, Placement place);
+                                          const layout::TextFragment& run, const ItemExtent& extent, Placement place,
+                                          BoxPart box = {});
+
+// Of the run's text, as its command has it.
+TextSpan text_span(const layout::TextFragment& run, const layout::TextDetails& details, const ItemExtent& extent,
+                   Placement place);
 
 // Glyphs stand on a device pixel, to be sharp; what is drawn around them keeps to the exact position.
 struct Baseline {

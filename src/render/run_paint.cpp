@@ -101,6 +101,13 @@ RunPaint RunPaint::for_ruby(double font_size) const {
                    .last_piece = true});
 }
 
+bool paints_inline_box(const InlineFormattingStyle& style) {
+  const auto& box = style.fragment;
+  return style.paint.background_color.resolve(style.paint.color).alpha() != 0 ||
+         box.padding.any([](const style::LengthPercentage& side) { return px_or_zero(side) != 0; }) ||
+         box.border.any([](const style::BorderEdge& edge) { return edge.is_visible(); });
+}
+
 PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack family_stack, RunPiece piece) {
   ReaderRunPaint paint{
       .family_stack = std::move(family_stack),
@@ -109,16 +116,18 @@ PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack 
       .italic = style.font.slant.kind != style::FontSlant::Kind::Normal,
       .letter_spacing = unless_zero(px_or_zero(style.text.letter_spacing) + piece.extra_letter_spacing),
       .word_spacing = unless_zero(px_or_zero(style.text.word_spacing)),
-      .padding = padding_of(style, piece),
-      .border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0)),
       .first_piece = piece.first,
       .last_piece = piece.last,
   };
   VESK_ASSIGN(paint.color, css_color(style.paint.color));
-  VESK_ASSIGN(paint.background_color, background_of(style));
+  if (piece.paints_box) VESK_ASSIGN(paint.background_color, background_of(style));
   VESK_ASSIGN(paint.text_shadows, shadows_of(style));
   VESK_ASSIGN(paint.decoration, decoration_of(style));
-  VESK_ASSIGN(paint.borders, borders_of(style, piece));
+  if (piece.paints_box) {
+    paint.padding = padding_of(style, piece);
+    paint.border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0));
+    VESK_ASSIGN(paint.borders, borders_of(style, piece));
+  }
   return RunPaint(std::move(paint));
 }
 

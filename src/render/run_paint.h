@@ -45,6 +45,12 @@ struct BoxExtent {
   double bottom = 0;
 };
 
+// Where the content of an inline box begins and ends across its line, measured from the left of the text's rectangle.
+struct BoxSpan {
+  double left = 0;
+  double right = 0;
+};
+
 // A text's rectangle is one em high, and this much of it lies above the baseline.
 inline constexpr double kTextAscentRatio = 0.8;
 
@@ -65,6 +71,11 @@ struct ReaderRunPaint {
   std::optional<Edges<std::optional<ReaderRunBorderEdge>>> borders{};
   std::optional<double> border_radius{};
   std::optional<BoxExtent> box_extent{};  // Without one, the box is the text's rectangle with padding and borders.
+  // The pieces of one inline element that stand side by side on a line share one box, which the first of them paints;
+  // this is how far they reach. Without it, the box holds the text's own rectangle.
+  std::optional<BoxSpan> box_span{};
+  // Whether the text begins its inline element, and whether it ends it: only then has its box a left side, or a right
+  // one. A text that begins its element never shares the decoration line of the text before.
   bool first_piece = false;
   bool last_piece = false;
 
@@ -94,7 +105,11 @@ struct RunPiece {
   bool first = false;
   bool last = false;
   double extra_letter_spacing = 0;
+  bool paints_box = true;  // False for a text whose inline box is painted with another text's.
 };
+
+// Whether text in this style stands in an inline box that shows: one with a background, padding or borders.
+bool paints_inline_box(const style::InlineFormattingStyle& style);
 
 // Fails for a colour that cannot be painted.
 PaintResult<RunPaint> run_paint(const style::InlineFormattingStyle& style, FamilyStack family_stack, RunPiece piece);

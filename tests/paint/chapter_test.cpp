@@ -12,6 +12,7 @@
 #include "layout/block/block_formatting_context.h"
 #include "layout/inline/inline_context.h"
 #include "paint/walk.h"
+#include "render/lower/lower.h"
 #include "support/chapter_fixture.h"
 #include "support/display_dump.h"
 #include "support/test_fonts.h"
@@ -66,6 +67,86 @@ text "2" 45,2 10x20 weight=700
 text " " 55,2 5x20
 text "3" 60,2 10x20
 text "4" 90,2 10x20)");
+}
+
+// What the first page draws besides its glyphs.
+std::vector<render::Primitive> lowered_boxes(std::string_view body) {
+  const auto no_images = [](std::string_view) { return std::optional<render::PixelSize>(); };
+  const render::PrimitiveList lowered = render::lower(paint_pages(body).front(), no_images, 1).value();
+  std::vector<render::Primitive> boxes;
+  for (const render::Primitive& primitive : lowered.primitives) {
+    if (!std::holds_alternative<render::primitive::DecoratedText>(primitive)) boxes.push_back(primitive);
+  }
+  return boxes;
+}
+
+std::string boxes_on_first_page(std::string_view body) { return '\n' + testing::dump(lowered_boxes(body)); }
+
+TEST(PaintedChapter, AnInlineElementHasOneBoxOnEachLine) {
+  // Each word is a piece of its own, and so is the last digit, which the room after the element follows. The text of a
+  // line stands 2 px below its top, and is 20 px high.
+  constexpr std::string_view kRounded = "background: #ff0; border: 2px solid red; border-radius: 4px; padding: 0 3px";
+  const struct {
+    std::string_view why, body, boxes;
+  } cases[] = {
+      {"round at both ends", "<p><span style=\"{}\">12 34 56</span></p>",
+       R"(
+fill M4,0 L76,0 A76,4/4,4 L80,20 A76,20/4,4 L4,24 A4,20/4,4 L0,4 A4,4/4,4 Z #ffff00 covers=0,0 80x24
+stroke M4,1 L76,1 A76,4/3,3 L79,20 A76,20/3,3 L4,23 A4,20/3,3 L1,4 A4,4/3,3 Z #ff0000 2)"},
+      {"open where it goes on to the next line", "<p>1234567890123456 <span style=\"{}\">12 34 56</span></p>",
+       R"(
+fill M169,0 L195,0 L195,24 L169,24 A169,20/4,4 L165,4 A169,4/4,4 Z #ffff00 covers=165,0 30x24
+save
+clip R165,0 30x24
+stroke M169,1 L198,1 A198,4/3,3 L201,20 A198,20/3,3 L169,23 A169,20/3,3 L166,4 A169,4/3,3 Z #ff0000 2
+restore
+fill M0,30 L46,30 A46,34/4,4 L50,50 A46,50/4,4 L0,54 L0,30 Z #ffff00 covers=0,30 50x24
+save
+clip R0,30 50x24
+stroke M-3,31 L46,31 A46,34/3,3 L49,50 A46,50/3,3 L-3,53 A-3,50/3,3 L-6,34 A-3,34/3,3 Z #ff0000 2
+restore)"},
+  };
+  for (const auto& [why, body, expected] : cases) {
+    EXPECT_EQ(boxes_on_first_page(fmt::format(fmt::runtime(body), kRounded)), expected) << why;
+  }
+}
+
+TEST(PaintedChapter, AnInlineElementsBoxGoesUnderTheElementsInIt) {
+  // Only the first text of the box paints it, and each text keeps its place.
+  EXPECT_EQ(first_page(R"(<p><span style="background: #ff0; padding: 0 5px">12 <b>34</b> 56</span></p>)"), R"(
+text "12 " 5,2 25x20 background=#ffff00
+text "34" 30,2 20x20 weight=700
+text " " 50,2 5x20
+text "5" 55,2 10x20
+text "6" 65,2 10x20)");
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0; padding: 0 5px">12 <b>34</b> 56</span></p>)"),
+            "\nfill 0,2 80x20 #ffff00 covers=0,2 80x20");
+  // So does one that takes no room on the line.
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0">12 <b>34</b> 56</span></p>)"),
+            "\nfill 0,2 70x20 #ffff00 covers=0,2 70x20");
+  // An element inside with a box of its own paints it over the outer one.
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="background: #ff0; border: 1px solid red">)"
+                                R"(1 <b style="background: #0f0">2</b> 3</span></p>)"),
+            R"(
+fill 0,1 42x22 #ffff00 covers=0,1 42x22
+fill 0,1 42x1 #ff0000
+fill 0,22 42x1 #ff0000
+fill 0,1 1x22 #ff0000
+fill 41,1 1x22 #ff0000
+fill 16,2 10x20 #00ff00 covers=16,2 10x20)");
+}
+
+TEST(PaintedChapter, ADottedInlineBorderKeepsItsRhythmAcrossWords) {
+  // The box runs from 0 to 47, an odd length, so that its dots stand on every even px from one end to the other.
+  std::vector<double> dots;
+  for (const render::Primitive& primitive :
+       lowered_boxes(R"(<p><span style="border: 1px dotted red">12 34</span></p>)")) {
+    const auto* fill = std::get_if<render::primitive::FillRect>(&primitive);
+    if (fill && fill->rect.y == 1 && fill->rect.height == 1) dots.push_back(fill->rect.x);
+  }
+  std::vector<double> expected;
+  for (double x = 0; x < 47; x += 2) expected.push_back(x);
+  EXPECT_EQ(dots, expected);
 }
 
 TEST(PaintedChapter, HorizontalPage) {

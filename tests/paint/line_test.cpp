@@ -119,6 +119,40 @@ TEST(HorizontalLine, CentresRubyThatRunsRightToLeft) {
   EXPECT_THAT(scene.paint(scene.line(flow, {{.pitch = 40}}), Clusters::Shown), HasSubstr("[0@20,2 2@10,2]"));
 }
 
+TEST(HorizontalLine, GivesAnElementOneBoxForEachRunOfItsTextsOnThePage) {
+  Scene scene;
+  const auto boxed = scene.add_style({.paint = {.background_color = {kRed}}});
+  const auto flow = scene.add_flow({TextItem{"ab cd gh", boxed}, TextItem{"ef"}});
+  // Bidi has put the text of another item between the first two pieces of the first.
+  const auto commands = scene
+                            .commands({.children = {scene.line(flow, {{.text = "ab "},
+                                                                      {.x = 50, .text = "cd "},
+                                                                      {.x = 80, .text = "gh"},
+                                                                      {.item = 1, .x = 30, .text = "ef"}})}})
+                            .value();
+  const struct {
+    std::string_view text;
+    bool has_box, first, last;
+    std::optional<render::BoxSpan> span;
+  } expected[] = {{"ab ", true, true, false, std::nullopt},
+                  {"cd ", true, false, true, render::BoxSpan{0, 50}},
+                  {"gh", false, false, true, std::nullopt},
+                  {"ef", false, true, true, std::nullopt}};
+  ASSERT_EQ(commands.size(), std::size(expected));
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const render::ReaderRunPaint& paint = *text_at(commands, i).paint;
+    EXPECT_EQ(text_at(commands, i).text, expected[i].text);
+    EXPECT_EQ(paint.has_inline_box(), expected[i].has_box) << expected[i].text;
+    EXPECT_EQ(paint.first_piece, expected[i].first) << expected[i].text;
+    EXPECT_EQ(paint.last_piece, expected[i].last) << expected[i].text;
+    EXPECT_EQ(paint.box_span.has_value(), expected[i].span.has_value()) << expected[i].text;
+    if (paint.box_span && expected[i].span) {
+      EXPECT_EQ(paint.box_span->left, expected[i].span->left);
+      EXPECT_EQ(paint.box_span->right, expected[i].span->right);
+    }
+  }
+}
+
 TEST(HorizontalLine, PaintsTheLinesOfAnInlineBlock) {
   Scene scene;
   const auto inner = scene.add_flow({TextItem{"in"}});

@@ -83,6 +83,19 @@ TEST(RunPaint, GivesAnInlineBoxItsSidesAtItsEndsOnly) {
   EXPECT_EQ(last->padding, (Edges<double>{0, 2, 0, 0}));
   EXPECT_FALSE(last->borders.value().left);
   EXPECT_EQ(last->borders->right.value().style, BorderStyle::Solid);
+
+  // The element paints a box, even where a piece of it has no side of its own; a piece whose box another paints has
+  // none, and keeps its decoration.
+  EXPECT_TRUE(paints_inline_box(style));
+  style.paint.text_decoration.lines = {.underline = true};
+  const RunPaint shared = paint_of(style, {.first = true, .last = true, .paints_box = false});
+  EXPECT_FALSE(shared->has_inline_box() || shared->border_radius);
+  EXPECT_TRUE(shared->decoration && shared->first_piece && shared->last_piece);
+
+  const auto painted = [](InlineFormattingStyle changed) { return paints_inline_box(changed); };
+  EXPECT_FALSE(painted({}));
+  EXPECT_TRUE(painted({.paint = {.background_color = {kStyleRed}}}));
+  EXPECT_FALSE(painted({.fragment = {.border = {.bottom = {CssPx::clamped(2), BorderStyle::None}}}}));
 }
 
 TEST(RunPaint, HasPlainVariants) {

@@ -55,8 +55,9 @@ class InlineCollector {
                    std::string_view alt = {});
   void push_empty_box(EmptyBoxItem item, source::NodeId source_node);
 
-  // Around the content of an inline element whose padding, borders or margins take room on the line, so that the room
-  // goes before its first text and after its last, and not around each of its texts.
+  // Around the content of an inline element whose padding, borders or margins take room on the line, or whose box
+  // shows, so that the room goes before its first text and after its last, and not around each of its texts, and the
+  // box is painted around all of them.
   void open_box(style::StyleId style);
   void close_box();
 

@@ -7,6 +7,7 @@
 #include "layout/bridge/baseline_shift.h"
 #include "layout/bridge/source_ranges.h"
 #include "layout/inline/box_edges.h"
+#include "render/run_paint.h"
 
 namespace vesk::layout {
 
@@ -151,10 +152,12 @@ EpubResult<void> InlineWalker::collect_element_content(const ElementNode& elemen
     context.collector.push_empty_box({context.style, context.baseline_shift}, element.source_node);
     return {};
   }
-  const bool takes_room = takes_inline_room(styles_[context.style].fragment);
-  if (takes_room) context.collector.open_box(context.style);
+  // Its box is painted once around all that it holds on a line, even where it takes no room there.
+  const style::InlineFormattingStyle& style = styles_[context.style];
+  const bool has_box = takes_inline_room(style.fragment) || render::paints_inline_box(style);
+  if (has_box) context.collector.open_box(context.style);
   VESK_CHECK(collect_nodes(element.children, context));
-  if (takes_room) context.collector.close_box();
+  if (has_box) context.collector.close_box();
   return {};
 }
 

@@ -29,7 +29,8 @@ struct TextItem {
   double baseline_shift_px = 0;                   // Positive is upwards.
   std::optional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base.
   // By their styles, the inline elements that begin right before the text, outermost first, and those that end right
-  // after it, innermost first. Their padding, borders and margins take room on the line there, and only there.
+  // after it, innermost first: those whose box takes room or shows. Their padding, borders and margins take room on
+  // the line there, and only there.
   std::vector<style::StyleId> opened_boxes{};
   std::vector<style::StyleId> closed_boxes{};
 };

@@ -6,6 +6,7 @@
 
 #include "render/lower/background.h"
 #include "render/lower/border.h"
+#include "render/lower/path.h"
 
 namespace vesk::render {
 namespace {
@@ -34,11 +35,37 @@ FillRadii radii_of(const ReaderRunPaint& paint) {
   return radii;
 }
 
+// A box that an element's line cuts short has no border on that side, and its corners there are square. It shows the
+// part of the border that the whole box would have, as if that went on past the cut.
+void sliced_borders(Primitives& out, const Rect& box, Edges<EdgeStroke> edges, double radius, bool has_left,
+                    bool has_right) {
+  const Rect shown = snap_to_pixels(box);
+  const double widest =
+      std::fmax(std::fmax(edges.top.width, edges.bottom.width), std::fmax(edges.left.width, edges.right.width));
+  const double beyond = std::ceil(radius + widest) + 1;
+  Rect whole = shown;
+  if (!has_left) {
+    whole.x -= beyond;
+    whole.width += beyond;
+    edges.left = edges.top;
+  }
+  if (!has_right) {
+    whole.width += beyond;
+    edges.right = edges.top;
+  }
+  out.emplace_back(primitive::Save{});
+  out.emplace_back(primitive::Clip{rounded_rect(shown, Radii{})});
+  lower_borders(out, whole, edges, {radius, radius});
+  out.emplace_back(primitive::Restore{});
+}
+
 void lower_inline_box(Primitives& out, const Rect& text, const ReaderRunPaint& paint) {
   const Edges<double> padding = paint.padding.value_or(Edges<double>{});
   const Edges<EdgeStroke> edges = strokes_of(paint);
-  const double left = text.x - padding.left - edges.left.width;
-  const double right = text.right() + padding.right + edges.right.width;
+  const double content_left = paint.box_span ? text.x + paint.box_span->left : text.x;
+  const double content_right = paint.box_span ? text.x + paint.box_span->right : text.right();
+  const double left = content_left - padding.left - edges.left.width;
+  const double right = content_right + padding.right + edges.right.width;
   const double top = paint.box_extent ? text.y + paint.box_extent->top : text.y - padding.top - edges.top.width;
   const double bottom = paint.box_extent ? text.y + paint.box_extent->bottom
                                          : text.y + paint.font_size + padding.bottom + edges.bottom.width;
@@ -46,7 +73,12 @@ void lower_inline_box(Primitives& out, const Rect& text, const ReaderRunPaint& p
 
   const FillRadii radii = radii_of(paint);
   if (paint.background_color) background_fill(out, box, radii, *paint.background_color, box.united(text));
-  if (paint.borders) lower_borders(out, box, edges, radii.uniform);
+  if (!paint.borders) return;
+  if (radii.corners) {
+    sliced_borders(out, box, edges, radii.uniform.x, paint.first_piece, paint.last_piece);
+  } else {
+    lower_borders(out, box, edges, radii.uniform);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#include "paint/inline_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <variant>
+
+#include "render/display_command.h"
+#include "render/run_paint.h"
+
+namespace vesk::paint {
+namespace {
+
+using layout::InlineFragment;
+using layout::TextFragment;
+
+constexpr std::uint32_t kNone = InlineBox::kNone;
+
+// An element that holds the item at hand, with its box when it has one, else that of the nearest around it.
+struct OpenElement {
+  style::StyleId style;
+  std::uint32_t box;
+};
+
+double left_of(const InlineFragment& child) {
+  return std::visit([](const auto& fragment) { return fragment.x; }, child);
+}
+
+}  // namespace
+
+FlowBoxes::FlowBoxes(std::span<const layout::InlineItem> items, const style::InlineStyleTable& styles) {
+  const auto paints = [&](style::StyleId id) { return styles.contains(id) && render::paints_inline_box(styles[id]); };
+  const auto add = [&](style::StyleId style, std::uint32_t item, std::uint32_t parent) {
+    boxes_.push_back({style, item, item, parent});
+    return static_cast<std::uint32_t>(boxes_.size() - 1);
+  };
+  const auto may_box = [&](const layout::InlineItem& item) {
+    const auto* text = std::get_if<layout::TextItem>(&item);
+    return text && (!text->opened_boxes.empty() || paints(text->style));
+  };
+  if (std::ranges::none_of(items, may_box)) return;
+  std::vector<OpenElement> open;
+  std::vector<std::uint32_t> box_of_item(items.size(), kNone);
+  for (std::uint32_t index = 0; index < items.size(); ++index) {
+    const auto* text = std::get_if<layout::TextItem>(&items[index]);
+    if (!text) continue;
+    for (const style::StyleId opened : text->opened_boxes) {
+      const std::uint32_t around = open.empty() ? kNone : open.back().box;
+      open.push_back({opened, paints(opened) ? add(opened, index, around) : around});
+    }
+    const std::uint32_t around = open.empty() ? kNone : open.back().box;
+    // The text's own element is the innermost that is open, when that has the text's style.
+    const bool is_unknown = open.empty() || open.back().style != text->style;
+    box_of_item[index] = is_unknown && paints(text->style) ? add(text->style, index, around) : around;
+    for (std::uint32_t box = around; box != kNone; box = boxes_[box].parent) boxes_[box].last_item = index;
+    open.resize(open.size() - std::min(open.size(), text->closed_boxes.size()));
+  }
+  if (!boxes_.empty()) box_of_item_ = std::move(box_of_item);
+}
+
+std::uint32_t FlowBoxes::innermost(std::uint32_t item) const {
+  return item < box_of_item_.size() ? box_of_item_[item] : kNone;
+}
+
+bool FlowBoxes::holds(std::uint32_t box, std::uint32_t item) const {
+  for (std::uint32_t inner = innermost(item); inner != kNone; inner = boxes_[inner].parent) {
+    if (inner == box) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Assigns the parts of the texts of one line, box by box.
+class LineSharing {
+ public:
+  LineSharing(const FlowBoxes& boxes, std::span<const layout::InlineItem> items, const layout::FlowText& text,
+              std::span<const InlineFragment> children, std::span<const TextSpan> spans)
+      : boxes_(boxes), items_(items), text_(text), children_(children), spans_(spans) {
+    line_.parts.resize(children.size());
+    // Bidi may put the children of a line out of the order of the page.
+    order_.resize(children.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    std::ranges::stable_sort(order_, {}, [&](std::size_t i) { return left_of(children[i]); });
+  }
+
+  LineBoxes share() && {
+    std::vector<std::uint32_t> shown;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      for (std::uint32_t box = innermost(i); box != kNone; box = boxes_[box].parent) {
+        if (std::ranges::find(shown, box) == shown.end()) shown.push_back(box);
+      }
+    }
+    for (const std::uint32_t box : shown) share_box(box);
+    return std::move(line_);
+  }
+
+ private:
+  std::uint32_t innermost(std::size_t child) const {
+    const auto* run = std::get_if<TextFragment>(&children_[child]);
+    return run ? boxes_.innermost(run->item) : kNone;
+  }
+
+  // The runs of texts in the box that nothing else stands between. One box goes around all of each, under the boxes
+  // of the elements inside it, unless the first of them in paint order already paints the box of one of those. Then
+  // its box goes only around the texts that are directly in it.
+  void share_box(std::uint32_t box) {
+    for (const std::vector<std::size_t>& run : runs([&](std::size_t i) {
+           const auto* text = std::get_if<TextFragment>(&children_[i]);
+           return text && boxes_.holds(box, text->item);
+         })) {
+      if (innermost(std::ranges::min(run)) == box) {
+        paint(box, run);
+        continue;
+      }
+      for (const std::vector<std::size_t>& own :
+           runs([&](std::size_t i) { return std::ranges::find(run, i) != run.end() && innermost(i) == box; })) {
+        paint(box, own);
+      }
+    }
+  }
+
+  template <typename Holds>
+  std::vector<std::vector<std::size_t>> runs(Holds holds) const {
+    std::vector<std::vector<std::size_t>> found;
+    bool extends = false;
+    for (const std::size_t i : order_) {
+      const bool held = holds(i);
+      if (held && !extends) found.emplace_back();
+      if (held) found.back().push_back(i);
+      extends = held;
+    }
+    return found;
+  }
+
+  void paint(std::uint32_t box_index, std::span<const std::size_t> members) {
+    const InlineBox& box = boxes_[box_index];
+    SharedBox shared{.style = box.style,
+                     .left = std::numeric_limits<double>::infinity(),
+                     .right = -std::numeric_limits<double>::infinity(),
+                     .spans_others = members.size() > 1};
+    for (const std::size_t i : members) {
+      const auto& run = std::get<TextFragment>(children_[i]);
+      shared.has_left = shared.has_left || (run.item == box.first_item && run.start == text_.item_start(run.item));
+      shared.has_right = shared.has_right || (run.item == box.last_item && run.end == text_.item_end(run.item));
+      const double left = render::round_coordinate(spans_[i].left);
+      shared.left = std::fmin(shared.left, left);
+      shared.right = std::fmax(shared.right, left + render::round_coordinate(spans_[i].width));
+    }
+    const std::size_t painter = std::ranges::min(members);
+    const auto& first = std::get<TextFragment>(children_[painter]);
+    // A text alone in the box of its own item and style paints it as it would anyway.
+    const bool is_own = !shared.spans_others && box.first_item == first.item && box.last_item == first.item &&
+                        std::get<layout::TextItem>(items_[first.item]).style == box.style;
+    if (is_own) return;
+    line_.shared.push_back(shared);
+    for (const std::size_t i : members) {
+      if (i == painter) {
+        line_.parts[i].paints = static_cast<std::uint32_t>(line_.shared.size() - 1);
+      } else if (innermost(i) == box_index) {
+        line_.parts[i].shares = true;
+      }
+    }
+  }
+
+  const FlowBoxes& boxes_;
+  std::span<const layout::InlineItem> items_;
+  const layout::FlowText& text_;
+  std::span<const InlineFragment> children_;
+  std::span<const TextSpan> spans_;
+  std::vector<std::size_t> order_;
+  LineBoxes line_;
+};
+
+}  // namespace
+
+LineBoxes share_line_boxes(const FlowBoxes& boxes, std::span<const layout::InlineItem> items,
+                           const layout::FlowText& text, std::span<const InlineFragment> children,
+                           std::span<const TextSpan> spans) {
+  return LineSharing(boxes, items, text, children, spans).share();
+}
+
+}  // namespace vesk::paint
