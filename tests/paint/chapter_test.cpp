@@ -26,12 +26,14 @@ using ::testing::ElementsAre;
 enum class Writing : bool { Horizontal, Vertical };
 
 // Pages of four lines, each 200 px long, with a corner at the origin.
-std::vector<render::DisplayCommands> paint_pages(std::string_view body, Writing writing = Writing::Horizontal) {
+std::vector<render::DisplayCommands> paint_pages(std::string_view body, Writing writing = Writing::Horizontal,
+                                                 std::string_view css = {}) {
   const bool vertical = writing == Writing::Vertical;
   layout::ChapterFormattingTree chapter = testing::build_chapter(
       body,
-      fmt::format("html {{ writing-mode: {} }} body {{ font-size: 20px; line-height: 30px }} p, ul, ol {{ margin: 0 }}",
-                  vertical ? "vertical-rl" : "horizontal-tb"));
+      fmt::format(
+          "html {{ writing-mode: {} }} body {{ font-size: 20px; line-height: 30px }} p, ul, ol {{ margin: 0 }} {}",
+          vertical ? "vertical-rl" : "horizontal-tb", css));
   const SharedBytes fonts[] = {font_bytes(testing::TestFont::Tinos), font_bytes(testing::TestFont::IpaexMincho),
                                font_bytes(testing::TestFont::NotoNaskhArabic)};
   layout::TesselInlineContext lines = layout::TesselInlineContext::make(fonts).value();
@@ -201,6 +203,18 @@ TEST(PaintedChapter, AnImageBoxFillsTheRoomOfItsLine) {
   EXPECT_EQ(box.height, 20 + 2 * 8);
   EXPECT_NEAR(picture.x - box.x, 8, 0.5);  // The picture is snapped to whole px.
   EXPECT_NEAR(picture.y - box.y, 8, 0.5);
+}
+
+// The canvas that the page's frame fills takes the root's background; the body keeps its own, on its box.
+TEST(PaintedChapter, TheBodyPaintsItsBackgroundOnlyUnderARootThatHasOne) {
+  const auto first_page_with = [](std::string_view css) {
+    return '\n' + testing::dump(paint_pages("<p>1</p>", Writing::Horizontal, css).front());
+  };
+  EXPECT_EQ(first_page_with("html { background: #ff0 } body { background: red }"), R"(
+block 0,0 200x30 #ff0000
+text "1" 0,2 10x20)");
+  EXPECT_EQ(first_page_with("body { background: red }"), R"(
+text "1" 0,2 10x20)");
 }
 
 TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
