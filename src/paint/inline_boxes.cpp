@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <variant>
+
+#include <absl/container/flat_hash_map.h>
 
 #include "render/display_command.h"
 #include "render/run_paint.h"
@@ -63,13 +66,6 @@ std::uint32_t FlowBoxes::innermost(std::uint32_t item) const {
   return item < box_of_item_.size() ? box_of_item_[item] : kNone;
 }
 
-bool FlowBoxes::holds(std::uint32_t box, std::uint32_t item) const {
-  for (std::uint32_t inner = innermost(item); inner != kNone; inner = boxes_[inner].parent) {
-    if (inner == box) return true;
-  }
-  return false;
-}
-
 namespace {
 
 // Assigns the parts of the texts of one line, box by box.
@@ -83,16 +79,24 @@ class LineSharing {
     order_.resize(children.size());
     std::iota(order_.begin(), order_.end(), 0);
     std::ranges::stable_sort(order_, {}, [&](std::size_t i) { return left_of(children[i]); });
+    place_.resize(children.size());
+    for (std::size_t place = 0; place < order_.size(); ++place) place_[order_[place]] = place;
   }
 
+  // Each box that the line's texts stand in, in the order of their first texts, gets the texts it holds, in the order
+  // of the page: one walk up from each text, however many boxes the line holds.
   LineBoxes share() && {
     std::vector<std::uint32_t> shown;
+    absl::flat_hash_map<std::uint32_t, std::vector<std::size_t>> held;
     for (std::size_t i = 0; i < children_.size(); ++i) {
       for (std::uint32_t box = innermost(i); box != kNone; box = boxes_[box].parent) {
-        if (std::ranges::find(shown, box) == shown.end()) shown.push_back(box);
+        if (held.try_emplace(box).second) shown.push_back(box);
       }
     }
-    for (const std::uint32_t box : shown) share_box(box);
+    for (const std::size_t i : order_) {
+      for (std::uint32_t box = innermost(i); box != kNone; box = boxes_[box].parent) held[box].push_back(i);
+    }
+    for (const std::uint32_t box : shown) share_box(box, held[box]);
     return std::move(line_);
   }
 
@@ -105,31 +109,24 @@ class LineSharing {
   // The runs of texts in the box that nothing else stands between. One box goes around all of each, under the boxes
   // of the elements inside it, unless the first of them in paint order already paints the box of one of those. Then
   // its box goes only around the texts that are directly in it.
-  void share_box(std::uint32_t box) {
-    for (const std::vector<std::size_t>& run : runs([&](std::size_t i) {
-           const auto* text = std::get_if<TextFragment>(&children_[i]);
-           return text && boxes_.holds(box, text->item);
-         })) {
+  void share_box(std::uint32_t box, std::span<const std::size_t> texts) {
+    for (const std::vector<std::size_t>& run : runs(texts)) {
       if (innermost(std::ranges::min(run)) == box) {
         paint(box, run);
         continue;
       }
-      for (const std::vector<std::size_t>& own :
-           runs([&](std::size_t i) { return std::ranges::find(run, i) != run.end() && innermost(i) == box; })) {
-        paint(box, own);
-      }
+      std::vector<std::size_t> own;
+      std::ranges::copy_if(run, std::back_inserter(own), [&](std::size_t i) { return innermost(i) == box; });
+      for (const std::vector<std::size_t>& part : runs(own)) paint(box, part);
     }
   }
 
-  template <typename Holds>
-  std::vector<std::vector<std::size_t>> runs(Holds holds) const {
+  // `texts` in the order of the page, cut wherever something else stands between two of them.
+  std::vector<std::vector<std::size_t>> runs(std::span<const std::size_t> texts) const {
     std::vector<std::vector<std::size_t>> found;
-    bool extends = false;
-    for (const std::size_t i : order_) {
-      const bool held = holds(i);
-      if (held && !extends) found.emplace_back();
-      if (held) found.back().push_back(i);
-      extends = held;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      if (k == 0 || place_[texts[k]] != place_[texts[k - 1]] + 1) found.emplace_back();
+      found.back().push_back(texts[k]);
     }
     return found;
   }
@@ -170,6 +167,7 @@ class LineSharing {
   std::span<const InlineFragment> children_;
   std::span<const TextSpan> spans_;
   std::vector<std::size_t> order_;
+  std::vector<std::size_t> place_;  // Of each child in `order_`.
   LineBoxes line_;
 };
 

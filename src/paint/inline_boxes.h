@@ -32,11 +32,9 @@ class FlowBoxes {
  public:
   FlowBoxes(std::span<const layout::InlineItem> items, const style::InlineStyleTable& styles);
 
-  bool empty() const { return boxes_.empty(); }
   const InlineBox& operator[](std::uint32_t box) const { return boxes_[box]; }
   // `InlineBox::kNone` for an item that stands in no box, and for one that is not text.
   std::uint32_t innermost(std::uint32_t item) const;
-  bool holds(std::uint32_t box, std::uint32_t item) const;
 
  private:
   std::vector<InlineBox> boxes_;
