@@ -14,6 +14,7 @@ LineContent LineContentBuilder::build(const LineView& line, const std::optional<
   piecer_.measure(line.data.cluster_range);
   place_parts(line, plan, piecer_, placed_);
   content_.children.clear();
+  handed_on_.reset();
   content_.clusters.reserve(line.data.cluster_range.size());
 
   for (const PlacedPart& placed : placed_) {
@@ -102,30 +103,40 @@ void LineContentBuilder::draw_with_grapheme_start(TextFragment& text, tessel::In
   std::uint32_t continued = 0;
   while (continued < text.cluster_count && continues_grapheme(clusters.start + continued)) ++continued;
   if (continued == 0) return;
-  TextFragment* holder = grapheme_start_holder(text);
-  if (holder == nullptr) return;
+  const std::optional<std::size_t> held_by = grapheme_start_holder(text);
+  if (!held_by) return;
+  auto& holder = std::get<TextFragment>(content_.children[*held_by]);
 
-  const double shift = text.x + details.glyph_offset - (holder->x + content_.details_of(*holder).glyph_offset);
+  const double shift = text.x + details.glyph_offset - (holder.x + content_.details_of(holder).glyph_offset);
   for (ClusterPosition& position : std::span(content_.clusters).subspan(text.first_cluster, continued)) {
     position.x += shift;
   }
-  holder->cluster_count += continued;
+  holder.cluster_count += continued;
   text.first_cluster += continued;
   text.cluster_count -= continued;
+  if (text.cluster_count == 0) handed_on_ = HandedOn{.holder = *held_by, .end = text.end};
 }
 
 // The piece before `text` whose clusters lie just before its own, passing over pieces that have handed theirs on.
-TextFragment* LineContentBuilder::grapheme_start_holder(const TextFragment& text) {
+// A letter with a mark in each of many elements hands them all to one piece, which is remembered, so that finding it
+// does not take longer with each mark.
+std::optional<std::size_t> LineContentBuilder::grapheme_start_holder(const TextFragment& text) const {
+  const auto holds_up_to = [&](std::size_t index) {
+    const auto* before = std::get_if<TextFragment>(&content_.children[index]);
+    return before != nullptr && before->first_cluster + before->cluster_count == text.first_cluster;
+  };
+  if (handed_on_ && handed_on_->end == text.start && handed_on_->holder < content_.children.size() &&
+      holds_up_to(handed_on_->holder)) {
+    return handed_on_->holder;
+  }
   std::uint32_t start = text.start;
-  for (auto child = content_.children.rbegin(); child != content_.children.rend(); ++child) {
-    auto* before = std::get_if<TextFragment>(&*child);
-    if (before == nullptr || before->end != start ||
-        before->first_cluster + before->cluster_count != text.first_cluster)
-      return nullptr;
-    if (before->cluster_count > 0) return before;
+  for (std::size_t index = content_.children.size(); index-- > 0;) {
+    const auto* before = std::get_if<TextFragment>(&content_.children[index]);
+    if (before == nullptr || before->end != start) return std::nullopt;
+    if (before->cluster_count > 0) return holds_up_to(index) ? std::optional(index) : std::nullopt;
     start = before->start;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void LineContentBuilder::add_text(TextFragment text, const TextDetails& details) {

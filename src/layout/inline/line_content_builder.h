@@ -1,6 +1,8 @@
 // Makes the text, image and inline-block fragments of the lines of one paragraph.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,7 +28,7 @@ class LineContentBuilder {
   void add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed, const LineMetrics& metrics);
   void add_text(TextFragment text, const TextDetails& details);
   void draw_with_grapheme_start(TextFragment& text, tessel::IndexRange clusters, const TextDetails& details);
-  TextFragment* grapheme_start_holder(const TextFragment& text);
+  std::optional<std::size_t> grapheme_start_holder(const TextFragment& text) const;
   bool merge_into_spread_base(const TextFragment& text);
   TextDetails details_of(const LineView& line, const FlowItem& item, const tessel::GlyphRun& run) const;
 
@@ -36,6 +38,12 @@ class LineContentBuilder {
   std::vector<PlacedPart> placed_;
   std::vector<RunPiece> pieces_;  // Of the run under way.
   LineContent content_;           // Of the line under way.
+  // The piece of the line that the latest piece to hand on all its clusters gave them to, and where that piece ends.
+  struct HandedOn {
+    std::size_t holder = 0;
+    std::uint32_t end = 0;
+  };
+  std::optional<HandedOn> handed_on_;
 };
 
 }  // namespace vesk::layout
