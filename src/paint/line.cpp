@@ -110,7 +110,8 @@ PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineF
     VESK_CHECK(match(
         children[i],
         [&](const TextFragment& run) {
-          return append_text_run_command(painter, flow, line, run, extents.at(i, run), place, boxes.part(i));
+          return append_text_run_command(painter, flow, line, run, children.subspan(i + 1), extents.at(i, run), place,
+                                         boxes.part(i));
         },
         [&](const layout::ImageFragment& image) { return append_image_command(painter, flow, image, place.origin); },
         [&](const layout::BoxFragment& box) { return append_inline_block(painter, box, place); }));

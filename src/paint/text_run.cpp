@@ -28,13 +28,13 @@ double painted_width(const TextFragment& run, const ItemExtent& extent) {
   return is_rightmost ? extent.left + snap_width(extent.right - extent.left) - run.x : run.width;
 }
 
-// A run that draws the rest of a grapheme held by the pieces after it covers their room as well.
-Rect cover_completed_pieces(const layout::LineFragment& line, const TextFragment& run, std::size_t drawn_end,
-                            double origin_x, const Rect& rect) {
+// A run that draws the rest of a grapheme held by the pieces right after it covers their room as well.
+Rect cover_completed_pieces(std::span<const layout::InlineFragment> following, std::size_t drawn_end, double origin_x,
+                            const Rect& rect) {
   Rect covered = rect;
-  for (const layout::InlineFragment& child : line.children()) {
+  for (const layout::InlineFragment& child : following) {
     const auto* piece = std::get_if<TextFragment>(&child);
-    if (piece == nullptr || piece->start < run.end || piece->start >= drawn_end) continue;
+    if (piece == nullptr || piece->start >= drawn_end) break;
     covered = covered.united({origin_x + piece->x, rect.y, piece->width, rect.height});
   }
   return render::round_coordinates(covered);
@@ -189,8 +189,8 @@ TextSpan text_span(const TextFragment& run, const TextDetails& details, const It
 }
 
 PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
-                                          const TextFragment& run, const ItemExtent& extent, Placement place,
-                                          BoxPart box) {
+                                          const TextFragment& run, std::span<const layout::InlineFragment> following,
+                                          const ItemExtent& extent, Placement place, BoxPart box) {
   if (!flow.is_inside_its_item(run)) {
     return std::unexpected(fmt::format("text run bytes {}..{} do not lie inside one inline item", run.start, run.end));
   }
@@ -218,7 +218,7 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   const TextSpan span = text_span(run, details, extent, place);
   Rect rect = text_rect(span.left, pen.y, span.width, paint->font_size);
   if (run.start + drawn.size() > run.end) {
-    rect = cover_completed_pieces(line, run, run.start + drawn.size(), place.origin.x, rect);
+    rect = cover_completed_pieces(following, run.start + drawn.size(), place.origin.x, rect);
   }
   RunPaint fitted = fit_paint(std::move(paint), heights);
   if (box.paints) VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, pen.y));

@@ -18,10 +18,11 @@ struct ItemExtent {
   double right = 0;
 };
 
-// `place` is that of the line itself.
+// `place` is that of the line itself, and `following` the children of the line after `run`.
 PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
-                                          const layout::TextFragment& run, const ItemExtent& extent, Placement place,
-                                          BoxPart box = {});
+                                          const layout::TextFragment& run,
+                                          std::span<const layout::InlineFragment> following, const ItemExtent& extent,
+                                          Placement place, BoxPart box = {});
 
 // Of the run's text, as its command has it.
 TextSpan text_span(const layout::TextFragment& run, const layout::TextDetails& details, const ItemExtent& extent,
