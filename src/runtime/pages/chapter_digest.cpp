@@ -165,12 +165,6 @@ ChapterDigest digest_chapter(const PaginatedChapter& chapter) {
   return std::move(builder).finish();
 }
 
-std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
-                                                         const LayoutConfig& config) {
-  VESK_TRY(source, build_chapter_source(engine, chapter));
-  return digest_chapter(engine, source, chapter, config);
-}
-
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
                                                          const layout::ChapterFormattingTree& source,
                                                          const ChapterInputs& chapter, const LayoutConfig& config) {

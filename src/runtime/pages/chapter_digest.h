@@ -26,7 +26,5 @@ ChapterDigest digest_chapter(const PaginatedChapter& chapter);
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
                                                          const layout::ChapterFormattingTree& source,
                                                          const ChapterInputs& chapter, const LayoutConfig& config);
-std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine, const ChapterInputs& chapter,
-                                                         const LayoutConfig& config);
 
 }  // namespace vesk::runtime
