@@ -16,6 +16,8 @@ EpubResult<PreparedLoadedDocument> prepare_range(LoadedEpubDocument& document, c
   PreparedLoadedDocument prepared{.chapters = {}, .footnotes = std::move(footnotes)};
   prepared.chapters.reserve(end - start);
   for (std::size_t position = start; position < end; ++position) {
+    // A file that the spine names again is read once, where it first comes.
+    if (document.chapter_of_file(position) != position) continue;
     VESK_TRY(source, document.parsed_chapter(position));
     auto stripped =
         targets.empty() ? std::nullopt : remove_matching_footnotes(source->parse->nodes, source->href, targets);

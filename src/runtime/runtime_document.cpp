@@ -142,8 +142,6 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   FragmentBuiltLayout built(*engine, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
-    // A file that the spine names again is read once, where it first comes.
-    if (publication_.chapter_of_file(chapter.position) != chapter.position) continue;
     const auto restyle = [&](style::WritingMode page) -> std::expected<style::StyleTables, std::string> {
       auto restyled = chapter_styles(chapter, layout, page);
       if (!restyled) return std::unexpected(std::move(restyled.error().message));
