@@ -218,6 +218,11 @@ void add_sizes(std::vector<HostileInput>& inputs) {
   inputs.push_back(
       {"a megabyte of one character and spaces", chapter("<pre>" + repeat("a ", kMebibyte / 2 - 300) + "</pre>")});
   inputs.push_back({"100,000 combining marks on one letter", chapter("<p>a" + repeat("\u0301", 100'000) + "</p>")});
+  inputs.push_back({"a mark in each of 50,000 elements on one letter",
+                    chapter("<p>a" + repeat("<span style=\"color: red\">\u0301</span>", 50'000) + "</p>")});
+  inputs.push_back({"20,000 words with a background on a line that never wraps",
+                    chapter(R"(<p style="white-space: nowrap">)" +
+                            repeat(R"(<span style="background: #ff0">w</span> )", 20'000) + "</p>")});
   inputs.push_back({"100,000 bidirectional controls", chapter("<p>" + repeat("\u202Ba\u202E", 50'000) + "</p>")});
   inputs.push_back({"2,000 chapters", [] {
                       BookBuilder book = plain();
