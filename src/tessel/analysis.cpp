@@ -19,11 +19,13 @@ text::Script first_real_script(std::string_view text) {
 
 }  // namespace
 
-void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, Layout& layout) {
+void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook,
+                            BaseDirection direction, Layout& layout) {
   const bool needs_bidi = read_characters(text, style_runs, layout);
   ask_hook(hook);
   find_line_opportunities(style_runs, layout);
-  if (needs_bidi) resolve_bidi(layout);
+  // In a right-to-left paragraph even left-to-right text has a level of its own.
+  if (needs_bidi || direction == BaseDirection::RightToLeft) resolve_bidi(direction, layout);
   layout.styles = std::move(style_runs.styles);
 }
 
@@ -92,8 +94,12 @@ void Analyzer::decide_breaks(IndexRange range, WordBreak word_break) {
   if (!is_last) decisions.back() = last;
 }
 
-void Analyzer::resolve_bidi(Layout& layout) {
-  bidi_.resolve(characters_);
+void Analyzer::resolve_bidi(BaseDirection direction, Layout& layout) {
+  switch (direction) {
+    case BaseDirection::FirstStrong: bidi_.resolve(characters_); break;
+    case BaseDirection::LeftToRight: bidi_.resolve(characters_, 0); break;
+    case BaseDirection::RightToLeft: bidi_.resolve(characters_, 1); break;
+  }
   layout.is_rtl = bidi_.paragraph_level() == 1;
   const std::span<const BidiLevel> levels = bidi_.levels();
   for (std::size_t i = 0; i < levels.size(); ++i) layout.clusters[i].bidi_level = levels[i];

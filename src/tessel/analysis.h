@@ -17,7 +17,8 @@ class Analyzer {
  public:
   // Gives an empty layout its direction, its styles and a record for each character of `text`, with the character's
   // style, script, level and boundaries.
-  void analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, Layout& layout);
+  void analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, BaseDirection direction,
+                    Layout& layout);
 
  private:
   // True when some character calls for bidi resolution.
@@ -25,7 +26,7 @@ class Analyzer {
   void ask_hook(LineBreakOverride hook);
   void decide_breaks(IndexRange range, WordBreak word_break);
   void find_line_opportunities(const StyleRuns& style_runs, Layout& layout);
-  void resolve_bidi(Layout& layout);
+  void resolve_bidi(BaseDirection direction, Layout& layout);
 
   std::vector<char32_t> characters_;
   std::vector<BreakDecision> decisions_;

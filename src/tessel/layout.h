@@ -24,6 +24,9 @@ struct IndexRange {
   bool operator==(const IndexRange&) const = default;
 };
 
+// Where a paragraph takes its direction from: its element, or its first strong character (UAX #9 rules P2 and P3).
+enum class BaseDirection : std::uint8_t { FirstStrong, LeftToRight, RightToLeft };
+
 // What lies before a character.
 enum class Boundary : std::uint8_t { None, Line, Mandatory };
 

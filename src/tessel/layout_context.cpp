@@ -103,7 +103,7 @@ Layout RangedBuilder::build() {
   layout.text_length = static_cast<std::uint32_t>(text_.size());
   // A paragraph with nothing in it takes the height of its line from a space.
   const std::string_view text = text_.empty() && state_.inline_boxes.empty() ? " " : text_;
-  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, layout);
+  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, direction_, layout);
   place_inline_boxes(state_.inline_boxes, layout);
   state_.shaping.shape_text(layout);
   return layout;

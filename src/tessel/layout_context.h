@@ -57,6 +57,8 @@ class RangedBuilder {
   // Boxes at one index keep the order in which they were pushed.
   void push_inline_box(const InlineBox& box);
   void set_line_break_override(LineBreakOverride hook) { hook_ = hook; }
+  // Unless it is set, the first strong character decides.
+  void set_base_direction(BaseDirection direction) { direction_ = direction; }
 
   // Analyses and shapes the paragraph. The builder is spent afterwards.
   Layout build();
@@ -68,6 +70,7 @@ class RangedBuilder {
   LayoutContext::State& state_;
   std::string_view text_;
   LineBreakOverride hook_ = nullptr;
+  BaseDirection direction_ = BaseDirection::FirstStrong;
 };
 
 }  // namespace vesk::tessel

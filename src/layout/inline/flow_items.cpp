@@ -76,4 +76,12 @@ float FlowItems::text_indent() const {
   return static_cast<float>(trunc_to_grid<double>((*strut_style)->text.text_indent.as_length().value_or(0)));
 }
 
+tessel::BaseDirection FlowItems::base_direction() const {
+  if (!strut_style) return tessel::BaseDirection::LeftToRight;
+  const style::InlineFormattingStyle& block = **strut_style;
+  if (block.unicode_bidi == style::UnicodeBidi::Plaintext) return tessel::BaseDirection::FirstStrong;
+  return block.direction == style::Direction::Rtl ? tessel::BaseDirection::RightToLeft
+                                                  : tessel::BaseDirection::LeftToRight;
+}
+
 }  // namespace vesk::layout

@@ -85,6 +85,8 @@ struct FlowItems {
 
   // A percentage counts as 0.
   float text_indent() const;
+  // The block's `direction`, unless `unicode-bidi: plaintext` leaves it to the text (CSS Writing Modes 3 §2.1).
+  tessel::BaseDirection base_direction() const;
 };
 
 }  // namespace vesk::layout

@@ -56,6 +56,7 @@ tessel::Layout shape_paragraph(const ParagraphLayout& paragraph, FontBook& fonts
   const FlowItems& flow = paragraph.flow;
   tessel::RangedBuilder builder = fonts.engine().ranged_builder(flow.text);
   builder.set_line_break_override(choose_break_override(flow.items));
+  builder.set_base_direction(flow.base_direction());
   push_items(builder, flow, fonts.features());
   isolate_spaces_after_cjk(builder, flow.text, fonts.features());
   for (const PunctuationTrim& pair : paragraph.punctuation_pairs) {

@@ -49,7 +49,7 @@ class DomStorage::Builder {
     const source::NodeId id = arena_.id_of(node);
     const css::ElementIndex parent = node.parent ? element_of_node_[node.parent->index] : css::kNoElement;
     const auto language = language_of(element, parent);
-    VESK_TRY(hints, presentational_hints(element, id));
+    VESK_TRY(hints, presentational_hints(arena_, id));
 
     const css::Element described{
         .local_name = element.name.local,

@@ -8,6 +8,7 @@
 #include "base/debug_form.h"
 #include "base/number.h"
 #include "base/result.h"
+#include "base/strong_direction.h"
 #include "css/values/color.h"
 
 namespace vesk::style {
@@ -30,22 +31,54 @@ StyleResult<std::string> background_hint(const source::SourceElement& element, s
                                                 "body@bgcolor", quoted(*value))});
 }
 
-std::string_view direction_hint(const source::SourceElement& element) {
+bool has_own_direction(const source::SourceElement& element) {
   const std::string_view value = element.attribute("dir").value_or("");
+  return equals_ignoring_ascii_case(value, "ltr") || equals_ignoring_ascii_case(value, "rtl") ||
+         equals_ignoring_ascii_case(value, "auto");
+}
+
+// The first letter with a direction in the element's text, leaving out the elements that have a direction of their
+// own and those whose text is not the element's (HTML §3.2.6.4, the auto state of `dir`).
+std::optional<StrongDirection> direction_of_text(const source::SourceArena& arena, source::NodeId node) {
+  const std::uint32_t end = arena.node(node).subtree_end;
+  for (std::uint32_t at = node.index + 1; at < end;) {
+    const source::SourceNode& inner = arena.node({at});
+    if (const source::SourceText* text = inner.text()) {
+      if (const auto direction = first_strong_direction(text->text)) return direction;
+    } else if (const source::SourceElement* element = inner.element();
+               element && (has_own_direction(*element) || element->name.local == "bdi" ||
+                           element->name.local == "script" || element->name.local == "style" ||
+                           element->name.local == "textarea")) {
+      at = inner.subtree_end;
+      continue;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
+// An element whose `dir` is auto and whose text has no letter with a direction takes its parent's.
+std::string_view direction_hint(const source::SourceArena& arena, source::NodeId node) {
+  const source::SourceNode& own = arena.node(node);
+  const std::string_view value = own.element()->attribute("dir").value_or("");
   if (equals_ignoring_ascii_case(value, "ltr")) return "direction:ltr;";
   if (equals_ignoring_ascii_case(value, "rtl")) return "direction:rtl;";
-  return {};
+  if (!equals_ignoring_ascii_case(value, "auto")) return {};
+  const std::optional<StrongDirection> found = direction_of_text(arena, node);
+  if (!found) return own.parent && arena.node(*own.parent).element() ? "" : "direction:ltr;";
+  return *found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
 }
 
 }  // namespace
 
-StyleResult<std::string> presentational_hints(const source::SourceElement& element, source::NodeId node) {
+StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node) {
+  const source::SourceElement& element = *arena.node(node).element();
   if (element.name == source::QName{source::kSvgNamespace, "svg"}) {
     return svg_geometry_hint(element, "width") + svg_geometry_hint(element, "height");
   }
   if (element.name.namespace_uri != source::kXhtmlNamespace) return {};
   VESK_TRY(hints, background_hint(element, node));
-  return std::move(hints.append(direction_hint(element)));
+  return std::move(hints.append(direction_hint(arena, node)));
 }
 
 css::DeclarationBlock parse_presentational_hints(std::string_view hints, const css::Url& base) {

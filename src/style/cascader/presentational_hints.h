@@ -11,8 +11,9 @@
 
 namespace vesk::style {
 
-// The element's hints as declarations, each ended by a semicolon. Only a `bgcolor` that names no colour is an error.
-StyleResult<std::string> presentational_hints(const source::SourceElement& element, source::NodeId node);
+// The hints of the element at `node` as declarations, each ended by a semicolon. Only a `bgcolor` that names no colour
+// is an error.
+StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node);
 
 // Each declaration is parsed alone, so that a malformed one cannot spoil the next.
 css::DeclarationBlock parse_presentational_hints(std::string_view hints, const css::Url& base);

@@ -88,6 +88,13 @@ Restyle aligned(style::TextAlign align) {
   return [=](Style& style) { style.text.text_align = align; };
 }
 
+Restyle right_to_left(Restyle also) {
+  return [=](Style& style) {
+    style.direction = style::Direction::Rtl;
+    if (also) also(style);
+  };
+}
+
 Restyle font_size(double px) {
   return [=](Style& style) { style.font.size = style::CssPx::clamped(px); };
 }

@@ -37,6 +37,8 @@ Item raised(Item item, double shift);
 
 Restyle aligned(style::TextAlign align);
 Restyle font_size(double px);
+// The direction of a block of right-to-left text.
+Restyle right_to_left(Restyle also = {});
 
 struct Flow {
   std::vector<Item> items;

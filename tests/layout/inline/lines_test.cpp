@@ -138,20 +138,25 @@ TEST(Justification, EndsLinesAtBothMargins) {
   const struct {
     std::string_view why;
     std::vector<Item> items;
+    Restyle direction{};
   } cases[] = {
       {"English", {kEnglish}},
-      {"Arabic", {kArabic}},
+      {"Arabic", {kArabic}, right_to_left()},
       {"Japanese", {repeat("山路を登りながら、こう考えた。ABCと智に働けば角が立つ。", 3)}},
       {"two items", {"Call me Ishmael. Some years ago, never ", {kEnglish, italic}}},
-      {"numbers in Arabic", {repeat("كان 1851 في قديم Zaman رجل ", 6)}},
+      {"numbers in Arabic", {repeat("كان 1851 في قديم Zaman رجل ", 6)}, right_to_left()},
       {"Arabic in English", {repeat("the word كان means was and ", 6)}},
       {"images", {"xx xx ", image(120, 10), " xxxxxxxxxxxxxxxxxxxxx xx ", image(30, 10), " ", kEnglish}},
       {"spaced Japanese", {{repeat("山路を登りながら、こう考えた。", 4), spaced}}},
       {"ruby at the end", {repeat("山路を登り、", 3), ruby("漢字", "かんじかんじ"), repeat("「ながら」考えた。", 4)}},
   };
-  for (const auto& [why, items] : cases) {
+  for (const auto& [why, items, direction] : cases) {
     for (const double width : {201.0, 263.5, 342.0}) {
-      const Lines lines = lay_out({items, [](Style& s) { kJustified(s), font_size(17.3)(s); }}, width);
+      const Lines lines = lay_out({items, [&](Style& s) {
+                                     kJustified(s), font_size(17.3)(s);
+                                     if (direction) direction(s);
+                                   }},
+                                  width);
       ASSERT_GT(lines.size(), 1U);
       for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i].pieces().size() < 2) continue;
@@ -326,7 +331,7 @@ TEST(Pieces, DrawAGraphemeFromThePieceThatBeginsIt) {
 
 TEST(RightToLeft, RunsLeftwardsAndIsStoredInLogicalOrder) {
   for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
-    const Lines lines = lay_out({{kArabic}, aligned(align)}, 200);
+    const Lines lines = lay_out({{kArabic}, right_to_left(aligned(align))}, 200);
     std::string all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       all += lines[i].text();
@@ -340,12 +345,12 @@ TEST(RightToLeft, RunsLeftwardsAndIsStoredInLogicalOrder) {
 
 TEST(RightToLeft, AnOpeningImageStandsAtTheRightMargin) {
   for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
-    const Line first = lay_out({{image(30, 10), kArabic}, aligned(align)}, 200)[0];
+    const Line first = lay_out({{image(30, 10), kArabic}, right_to_left(aligned(align))}, 200)[0];
     EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 32);
     EXPECT_GE(first.ink().first, -1.0 / 32);
   }
   // Each of the words is an item of its own, which starts on the grid; the image comes after all of them.
-  const Restyle small = [](Style& s) { kJustified(s), font_size(13)(s); };
+  const Restyle small = right_to_left([](Style& s) { kJustified(s), font_size(13)(s); });
   const Line first =
       lay_out({{image(30, 10), "كان ", "يا ", "ما ", "كان ", "في ", "قديم ", "الزمان ", kArabic}, small}, 200)[0];
   EXPECT_NEAR(first.x + first.child<layout::ImageFragment>(0).x, 170, 1.0 / 64);
