@@ -21,13 +21,13 @@ namespace {
 using layout::InlineFragment;
 using layout::TextFragment;
 
-PaintResult<render::ReaderColor> first_text_color(const PagePainter& painter, const Flow& flow) {
-  for (const layout::InlineItem& item : flow.items) {
-    if (const auto* text = std::get_if<layout::TextItem>(&item)) {
-      return render::css_color(painter.chapter().tree.styles().inline_styles[text->style].paint.color);
-    }
-  }
-  return render::kBlack;
+// A marker is styled as its list item is (CSS Lists 3 §3.1), and not as the text that the item begins with.
+PaintResult<render::ReaderColor> item_color(const PagePainter& painter, layout::FormattingNodeId item) {
+  const auto& markers = painter.chapter().list_markers;
+  const auto found = markers.find(item);
+  const auto& styles = painter.chapter().tree.styles().inline_styles;
+  if (found == markers.end() || !styles.contains(found->second.style)) return render::kBlack;
+  return render::css_color(styles[found->second.style].paint.color);
 }
 
 // Of the item whose first piece leads `children`. Children are in logical order, so its other pieces follow at once.
@@ -88,8 +88,8 @@ LineBoxes line_boxes(PagePainter& painter, const Flow& flow, const layout::LineF
 
 }  // namespace
 
-PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const Rect& rect) {
-  VESK_TRY(color, first_text_color(painter, flow));
+PaintResult<void> append_disc(PagePainter& painter, layout::FormattingNodeId item, const Rect& rect) {
+  VESK_TRY(color, item_color(painter, item));
   render::ReaderBlockPaint paint = render::ReaderBlockPaint::filled(color);
   paint.radius = render::DisplayLength::px(rect.width / 2);
   painter.append(render::command::Block{render::round_coordinates(rect), std::move(paint)});
@@ -100,7 +100,7 @@ PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineF
   VESK_TRY(flow, painter.flow_of(line));
   const Placement place = parent.moved(line.x, line.y);
   if (const auto disc = line.marker()) {
-    VESK_CHECK(append_disc(painter, flow, Rect{disc->x, disc->y, disc->size, disc->size}.translated(place.origin)));
+    VESK_CHECK(append_disc(painter, line.node, Rect{disc->x, disc->y, disc->size, disc->size}.translated(place.origin)));
   }
 
   const std::span<const InlineFragment> children = line.children();

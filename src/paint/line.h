@@ -8,7 +8,7 @@ namespace vesk::paint {
 
 PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineFragment& line, Placement parent);
 
-// A list item's disc over `rect`, in the colour of the first text of `flow`.
-PaintResult<void> append_disc(PagePainter& painter, const Flow& flow, const Rect& rect);
+// The disc of the list item `item` over `rect`, in the item's colour.
+PaintResult<void> append_disc(PagePainter& painter, layout::FormattingNodeId item, const Rect& rect);
 
 }  // namespace vesk::paint

@@ -35,17 +35,21 @@ std::optional<PlacedLine> find_first_line(const BoxFragment& box, double box_top
   return std::nullopt;
 }
 
-// Where a disc stands when the item's first line brings it: before the start of the item's content.
+// Where a disc stands when the item's first line brings it: before the start of the item's content, which in a
+// right-to-left item is its right.
 PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& box, double box_left,
-                                     const PlacedLine& first, const layout::MarkerGeometry& disc) {
+                                     const PlacedLine& first, const layout::MarkerGeometry& disc, bool is_rtl) {
   const auto style = painter.chapter().tree.styles().layout.style(painter.chapter().tree.node(box.node).layout_style);
   if (!style) return std::unexpected("list item style: " + style.error().message);
   // The padding holds the border too. A percentage of it is left out, as the line does not know what it refers to.
-  const double content_left = box_left + std::fmax((*style)->padding.left.value.as_length().value_or(0), 0.0F);
-  VESK_TRY(flow, painter.flow_of(*first.line));
+  const auto padding = [&](const style::LengthPercentage& side) {
+    return std::fmax(side.as_length().value_or(0), 0.0F);
+  };
+  const double left = is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - disc.inline_offset -
+                                   disc.size
+                             : box_left + padding((*style)->padding.left.value) + disc.inline_offset;
   const double baseline = first.top + first.line->baseline;
-  const Rect rect{content_left + disc.inline_offset, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size};
-  return append_disc(painter, flow, rect);
+  return append_disc(painter, box.node, {left, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size});
 }
 
 }  // namespace
@@ -58,21 +62,22 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
   const std::optional<PlacedLine> first = find_first_line(box, inside.origin.y, *marker.first_flow);
   if (!first) return {};
   const LineFragment& line = *first->line;
+  const auto style = painter.chapter().tree.styles().inline_styles.style(marker.style);
+  if (!style) return std::unexpected("marker style: " + style.error().message);
+  const bool is_rtl = (*style)->direction == style::Direction::Rtl;
   if (marker.disc && !painter.column()) {
     // A line of the item's own brings its disc; a disc on the line of a nested item is that item's.
     if (line.marker() && line.node == box.node) return {};
-    return append_nested_disc(painter, box, inside.origin.x, *first, *marker.disc);
+    return append_nested_disc(painter, box, inside.origin.x, *first, *marker.disc, is_rtl);
   }
 
-  if (const auto style = painter.chapter().tree.styles().inline_styles.style(marker.style); !style) {
-    return std::unexpected("marker style: " + style.error().message);
-  }
   if (!marker.measured_run) return std::unexpected("outside marker painted before its string was measured");
   VESK_TRY(item_paint, painter.run_paint(marker.style, {}));
   const render::RunPaint paint = item_paint.glyphs_only();
   const layout::MeasuredRun& run = *marker.measured_run;
   std::string text = marker.text + ' ';
-  const double start = inside.origin.x - run.advance;
+  // Measured in the item's direction, the space comes first in a right-to-left marker.
+  const double start = is_rtl ? inside.origin.x + box.width : inside.origin.x - run.advance;
 
   if (painter.column()) {
     append_column_text(painter, base_band(line, {start, first->top}), {text, run.pieces, 0, paint});

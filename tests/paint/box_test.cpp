@@ -114,6 +114,7 @@ text "字" 40,104 20x20 [0@40,120] #ff0000)");
 }
 
 // A disc that its line does not bring stands where that line would have put it, before the start of the item's content.
+// It has the colour of its item, black, and not that of the red text that the item begins with.
 TEST_F(ListMarker, GivesWayToItsOwnDiscButNotToANestedOne) {
   const auto outer = scene.add_block();
   const auto later = scene.add_flow({TextItem{"後"}});
@@ -122,14 +123,32 @@ TEST_F(ListMarker, GivesWayToItsOwnDiscButNotToANestedOne) {
   const auto item = [&](BoxFragment content) {
     return BoxFragment{.x = 20, .y = 5, .node = outer, .children = {BoxFragment{.y = 5, .children = {content}}}};
   };
-  EXPECT_EQ(scene.paint(item(paragraph(0, with_disc))), R"(block 1,121 6x6 #ff0000 radius=3
-block 41,117 6x6 #ff0000 radius=3
+  EXPECT_EQ(scene.paint(item(paragraph(0, with_disc))), R"(block 1,121 6x6 #000000 radius=3
+block 41,117 6x6 #000000 radius=3
 text "字" 60,114 20x20 #ff0000)");
   mark(outer, "•");
   EXPECT_EQ(scene.paint(item(paragraph(0, with_disc))), R"(text "• " 8,114 12x20
-block 41,117 6x6 #ff0000 radius=3
+block 41,117 6x6 #000000 radius=3
 text "字" 60,114 20x20 #ff0000)");
   EXPECT_EQ(scene.paint(item({.node = later, .children = {scene.line(later, {{}})}})), R"(text "後" 20,14 10x20)");
+}
+
+// The start of a right-to-left item is its right: its marker stands past the right of the box, a disc as far from
+// the content's right edge as it would be from the left, and a number from the box's right border edge.
+TEST_F(ListMarker, StandsOnTheRightOfARightToLeftItem) {
+  const auto outer = scene.add_block();
+  const style::StyleId rtl = scene.add_style({.direction = style::Direction::Rtl});
+  mark(outer, "•", kDisc);
+  scene.records.list_markers[outer].style = rtl;
+  const auto item = [&](BoxFragment content) {
+    return BoxFragment{.x = 20, .y = 5, .width = 100, .node = outer, .children = {BoxFragment{.children = {content}}}};
+  };
+  EXPECT_EQ(scene.paint(item(paragraph(0))), R"(block 133,116 6x6 #000000 radius=3
+text "字" 60,109 20x20 #ff0000)");
+  mark(outer, "3.");
+  scene.records.list_markers[outer].style = rtl;
+  EXPECT_EQ(scene.paint(item(paragraph(0))), R"(text "3. " 120,109 18x20
+text "字" 60,109 20x20 #ff0000)");
 }
 
 TEST_F(ListMarker, IsColumnTextInAVerticalChapter) {

@@ -16,20 +16,31 @@ float margin_width(const style::LengthPercentageOrAuto& margin, std::optional<do
   return margin.as_length().value_or(0);
 }
 
-float start_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
+float left_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
   return padding_width(box.padding.left) + border_width(box.border.left) + margin_width(box.margin.left, inline_size);
 }
 
-float end_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
+float right_room(const style::InlineFragmentStyle& box, std::optional<double> inline_size) {
   return padding_width(box.padding.right) + border_width(box.border.right) +
          margin_width(box.margin.right, inline_size);
 }
 
-float room_of(std::span<const style::InlineFragmentStyle* const> boxes,
-              float (*side)(const style::InlineFragmentStyle&, std::optional<double>),
+// The sides stay where they are, and the element's direction says which of them comes first (CSS 2.1 §8.3).
+float start_room(const style::InlineFormattingStyle& box, std::optional<double> inline_size) {
+  return box.direction == style::Direction::Rtl ? right_room(box.fragment, inline_size)
+                                                : left_room(box.fragment, inline_size);
+}
+
+float end_room(const style::InlineFormattingStyle& box, std::optional<double> inline_size) {
+  return box.direction == style::Direction::Rtl ? left_room(box.fragment, inline_size)
+                                                : right_room(box.fragment, inline_size);
+}
+
+float room_of(std::span<const style::InlineFormattingStyle* const> boxes,
+              float (*side)(const style::InlineFormattingStyle&, std::optional<double>),
               std::optional<double> inline_size) {
   float room = 0;
-  for (const style::InlineFragmentStyle* box : boxes) room += side(*box, inline_size);
+  for (const style::InlineFormattingStyle* box : boxes) room += side(*box, inline_size);
   return room;
 }
 
@@ -38,7 +49,7 @@ float room_of(std::span<const style::InlineFragmentStyle* const> boxes,
 bool takes_inline_room(const style::InlineFragmentStyle& box) {
   // A percentage of any width counts as room.
   constexpr std::optional<double> kSomeWidth = 1.0;
-  return start_room(box, kSomeWidth) != 0 || end_room(box, kSomeWidth) != 0;
+  return left_room(box, kSomeWidth) != 0 || right_room(box, kSomeWidth) != 0;
 }
 
 float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<double> inline_size) {
@@ -59,11 +70,12 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
     if (start > 0) {
       if (previous == nullptr) {
         leading_room = start;
-      } else if (flow.text[item.range.start - 1] == '\n') {
+      } else {
+        // Where a line starts with the element, the room goes with its text; where it does not, it follows the text
+        // before, which at a soft wrap hangs at the end of the line before when it is a space.
         item.line_start_edge = start;
         flow.has_line_start_edges = true;
-      } else {
-        add_after(*previous, start);
+        if (flow.text[item.range.start - 1] != '\n') add_after(*previous, start);
       }
     }
     previous = &item;

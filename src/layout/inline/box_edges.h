@@ -13,8 +13,8 @@ namespace vesk::layout {
 bool takes_inline_room(const style::InlineFragmentStyle& box);
 
 // Sets the items' `edge_extent` and `line_start_edge`. An element's start room goes before its first item, and its end
-// room after its last (CSS 2.1 §9.4.2), whatever it holds between. The room before the very first character has no
-// character to follow, and is returned as an addition to the indent.
+// room after its last (CSS 2.1 §9.4.2), whatever it holds between; in right-to-left elements the start is the right.
+// The room before the very first character has no character to follow, and is returned as an addition to the indent.
 float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<double> inline_size);
 
 // The vertical extent of an element that has padding or a border, around content of a known extent.

@@ -32,9 +32,9 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
                           .baseline_shift = item_baseline_shift(item)});
     if (const auto* text = std::get_if<TextItem>(&item)) {
       for (const style::StyleId opened : text->opened_boxes)
-        flow.items.back().opened_boxes.push_back(&styles.inline_styles[opened].fragment);
+        flow.items.back().opened_boxes.push_back(&styles.inline_styles[opened]);
       for (const style::StyleId closed : text->closed_boxes)
-        flow.items.back().closed_boxes.push_back(&styles.inline_styles[closed].fragment);
+        flow.items.back().closed_boxes.push_back(&styles.inline_styles[closed]);
     }
   }
 

@@ -41,12 +41,12 @@ struct FlowItem {
   double baseline_shift = 0;
 
   // The boxes of the elements that begin right before the text and of those that end right after it.
-  std::vector<const style::InlineFragmentStyle*> opened_boxes{};
-  std::vector<const style::InlineFragmentStyle*> closed_boxes{};
+  std::vector<const style::InlineFormattingStyle*> opened_boxes{};
+  std::vector<const style::InlineFormattingStyle*> closed_boxes{};
 
   // What building the paragraph finds out about text.
   double edge_extent = 0;      // The padding, borders and margins that follow its last character.
-  double line_start_edge = 0;  // Those before its first character, when a line feed precedes it.
+  double line_start_edge = 0;  // Those before its first character, for a line that starts with it.
   std::optional<double> annotation_advance{};
   std::optional<RubySpread> ruby_spread{};
 

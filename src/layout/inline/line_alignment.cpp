@@ -90,10 +90,13 @@ std::optional<JustifyPlan> plan_line(const LineView& line, double slack) {
 
 double start_edge(const LineView& line) { return line.flow().line_start_edge_at(line.data.text_range.start); }
 
+// The room at the start of a right-to-left line lies at its right, where the engine already left it.
+double shift_for_start_edge(const LineView& line) { return line.layout().is_rtl ? 0 : start_edge(line); }
+
 LineAlignment justify(const LineView& line, float width, const InlineTraces& traces) {
   const tessel::LineData& data = line.data;
   const double edge = start_edge(line);
-  LineAlignment aligned{.x = data.offset + edge};
+  LineAlignment aligned{.x = data.offset + shift_for_start_edge(line)};
   if (!data.is_wrapped()) return aligned;
 
   const TrailingSpace trailing = measure_trailing_space(line);
@@ -101,7 +104,7 @@ LineAlignment justify(const LineView& line, float width, const InlineTraces& tra
   const double used = content_width(line, line_end_correction(line, trailing, traces) - hanging);
   aligned.plan = plan_line(line, double{width} - data.indent - edge - used);
   // A stretched line grows rightwards from the left margin, whichever way it reads.
-  if (aligned.plan && line.layout().is_rtl) aligned.x = edge - hanging;
+  if (aligned.plan && line.layout().is_rtl) aligned.x = -hanging;
   return aligned;
 }
 
@@ -113,7 +116,7 @@ LineAlignment align_off_start(const LineView& line, float width, double weight) 
   const double free = width - edge + kFitAllowance + (data.trailing_whitespace - data.advance);
   const TrailingSpace trailing = line.layout().is_rtl ? TrailingSpace() : measure_trailing_space(line);
   const double correction = trailing.excess - trailing.no_break - (free > 0 ? kFitAllowance : 0);
-  return {.x = floor_to_grid(data.offset + edge + correction * weight)};
+  return {.x = floor_to_grid(data.offset + shift_for_start_edge(line) + correction * weight)};
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ LineAlignment align_line(const LineView& line, tessel::Alignment alignment, floa
     case Start:
     case Left: break;
   }
-  return {.x = line.data.offset + start_edge(line)};
+  return {.x = line.data.offset + shift_for_start_edge(line)};
 }
 
 }  // namespace vesk::layout

@@ -67,7 +67,10 @@ ContentMetrics em_height(const tessel::Layout& layout, const TextStyle& style, d
 }  // namespace
 
 MeasuredRun TextMeasurer::measure_run(const TextStyle& style, std::string_view text) {
-  return shaped_run(shape(style, text));
+  const tessel::BaseDirection direction = style->direction == style::Direction::Rtl
+                                              ? tessel::BaseDirection::RightToLeft
+                                              : tessel::BaseDirection::LeftToRight;
+  return shaped_run(shape(style, text, {}, Spacing::Kept, direction));
 }
 
 RubyMeasurement TextMeasurer::measure_ruby_annotation(const TextStyle& base_style, std::string_view base_text,
@@ -94,9 +97,10 @@ double TextMeasurer::normal_line_height(const TextStyle& style) {
 }
 
 tessel::Layout TextMeasurer::shape(const TextStyle& style, std::string_view text, std::optional<float> size,
-                                   Spacing spacing) {
+                                   Spacing spacing, tessel::BaseDirection direction) {
   const tessel::TextRange all{0, static_cast<std::uint32_t>(text.size())};
   tessel::RangedBuilder builder = fonts_.engine().ranged_builder(text);
+  builder.set_base_direction(direction);
   push_item_styles(builder, style, all);
   if (size && std::isfinite(*size) && *size >= 0) builder.push(tessel::FontSize{shaping_size(std::fabs(*size))}, all);
   if (spacing == Spacing::Dropped) {

@@ -18,6 +18,7 @@ class TextMeasurer {
  public:
   explicit TextMeasurer(FontBook& fonts) : fonts_(fonts) {}
 
+  // In the style's direction.
   MeasuredRun measure_run(const TextStyle& style, std::string_view text);
   RubyMeasurement measure_ruby_annotation(const TextStyle& base_style, std::string_view base_text,
                                           std::string_view annotation_text, float annotation_size);
@@ -37,7 +38,8 @@ class TextMeasurer {
   using StrutKey = std::tuple<tessel::FontStack, float, float, style::FontSlant::Kind, float>;
 
   tessel::Layout shape(const TextStyle& style, std::string_view text, std::optional<float> size = {},
-                       Spacing spacing = Spacing::Kept);
+                       Spacing spacing = Spacing::Kept,
+                       tessel::BaseDirection direction = tessel::BaseDirection::FirstStrong);
 
   FontBook& fonts_;
   absl::flat_hash_map<StrutKey, double> normal_line_heights_;
