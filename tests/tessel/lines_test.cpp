@@ -192,6 +192,29 @@ TEST_F(Lines, Align) {
   EXPECT_EQ(layout.lines[1].offset, -3);
 }
 
+// A paragraph reads as its element says; only without a direction does its first letter decide.
+TEST_F(Lines, TakeTheDirectionThatTheParagraphIsGiven) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view text;
+    BaseDirection direction;
+    bool is_rtl;
+    std::string_view levels;  // of each character
+  } cases[] = {
+      {"ab אב", FirstStrong, false, "00011"},  {"אב ab", FirstStrong, true, "11122"},
+      {"אב ab", LeftToRight, false, "11000"},  {"ab אב", RightToLeft, true, "22111"},
+      {"ab cd", RightToLeft, true, "22222"},            {"12 ab", RightToLeft, true, "22122"},
+      {"(ab) א", RightToLeft, true, "1222111"},   {"12 ab", FirstStrong, false, "00000"},
+  };
+  for (const auto& [text, direction, is_rtl, levels] : cases) {
+    const Layout layout = broken({.text = std::string(text), .direction = direction});
+    EXPECT_EQ(layout.is_rtl, is_rtl) << text;
+    std::string found;
+    for (const ClusterData& cluster : layout.clusters) found += static_cast<char>('0' + cluster.bidi_level);
+    EXPECT_EQ(found, levels) << text;
+  }
+}
+
 TEST_F(Lines, JustifyAndUndo) {
   const Paragraph paragraph{"0 0 0 0 0\n0 0"};
   for (const float width : {34.0F, 40.0F}) {  // the trailing space hangs, or fits

@@ -34,12 +34,14 @@ struct Paragraph {
   std::vector<Push> pushes = {};
   std::vector<InlineBox> boxes = {};
   LineBreakOverride hook = nullptr;
+  BaseDirection direction = BaseDirection::FirstStrong;
 
   Layout build(LayoutContext& context) const {
     RangedBuilder builder = context.ranged_builder(text);
     for (const auto& [property, range] : pushes) builder.push(property, range);
     for (const InlineBox& box : boxes) builder.push_inline_box(box);
     builder.set_line_break_override(hook);
+    builder.set_base_direction(direction);
     return builder.build();
   }
 

@@ -1,5 +1,7 @@
 #include "layout/bridge/list_marker.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -30,20 +32,55 @@ std::string alphabetic_ordinal(std::uint32_t ordinal) {
   return text;
 }
 
+// HTML's rules for parsing integers: white space, a sign and digits, whatever follows. Held to 32 bits.
+std::optional<std::int64_t> parse_integer(std::optional<std::string_view> text) {
+  if (!text) return std::nullopt;
+  std::string_view rest = *text;
+  while (!rest.empty() && is_ascii_whitespace(rest.front())) rest.remove_prefix(1);
+  const bool negative = !rest.empty() && rest.front() == '-';
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
+  if (rest.empty() || !is_ascii_digit(rest.front())) return std::nullopt;
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  std::int64_t value = 0;
+  for (; !rest.empty() && is_ascii_digit(rest.front()); rest.remove_prefix(1)) {
+    value = std::min(value * 10 + (rest.front() - '0'), kLimit);
+  }
+  return negative ? -value : std::min(value, kLimit - 1);
+}
+
+std::optional<std::string_view> attribute(const publication::SharedAttributes& attributes, std::string_view name) {
+  return attributes ? attributes->find(name) : std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> list_marker_text(style::ListStyleType type, std::uint32_t ordinal) {
+ListNumbering::ListNumbering(const publication::SharedAttributes& list, std::uint32_t item_count) {
+  const bool reversed = attribute(list, "reversed").has_value();
+  step_ = reversed ? -1 : 1;
+  next_ = parse_integer(attribute(list, "start")).value_or(reversed ? item_count : 1);
+}
+
+std::int64_t ListNumbering::next(const publication::SharedAttributes& item) {
+  const std::int64_t ordinal = parse_integer(attribute(item, "value")).value_or(next_);
+  next_ = ordinal + step_;
+  return ordinal;
+}
+
+std::optional<std::string> list_marker_text(style::ListStyleType type, std::int64_t ordinal) {
+  using enum style::ListStyleType;
+  const bool counts_from_one = type == LowerRoman || type == UpperRoman || type == LowerAlpha || type == UpperAlpha;
+  if (counts_from_one && ordinal < 1) type = Decimal;
+  const auto positive = static_cast<std::uint32_t>(std::clamp<std::int64_t>(ordinal, 0, UINT32_MAX));
   switch (type) {
-    using enum style::ListStyleType;
     case None: break;
     case Disc: return "•";
     case Circle: return "◦";
     case Square: return "▪";
     case Decimal: return std::to_string(ordinal) + '.';
-    case LowerRoman: return to_ascii_lower(roman_ordinal(ordinal)) + '.';
-    case UpperRoman: return roman_ordinal(ordinal) + '.';
-    case LowerAlpha: return to_ascii_lower(alphabetic_ordinal(ordinal)) + '.';
-    case UpperAlpha: return alphabetic_ordinal(ordinal) + '.';
+    case LowerRoman: return to_ascii_lower(roman_ordinal(positive)) + '.';
+    case UpperRoman: return roman_ordinal(positive) + '.';
+    case LowerAlpha: return to_ascii_lower(alphabetic_ordinal(positive)) + '.';
+    case UpperAlpha: return alphabetic_ordinal(positive) + '.';
   }
   return std::nullopt;
 }

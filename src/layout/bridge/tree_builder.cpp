@@ -36,6 +36,13 @@ bool takes_back_its_blocks(std::optional<style::LayoutDisplay> display) {
                       display->inside != style::LayoutDisplayInside::Contents));
 }
 
+std::uint32_t count_items(DocumentNodes children) {
+  return static_cast<std::uint32_t>(std::ranges::count_if(children, [](const publication::DocumentNode& child) {
+    const publication::ElementNode* block = child.block();
+    return block != nullptr && block->tag == "li";
+  }));
+}
+
 double rule_height(const style::LayoutStyle& box, const style::PhysicalSides<style::BorderEdge>& border) {
   if (!border.top.is_visible()) return kDefaultRuleHeight;
   return double{border.top.width.value()} + box.height.as_length().value_or(0) + border.bottom.width.value();
@@ -160,8 +167,8 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   const style::LayoutStyleId layout_style = styles_.layout_style_id(block.node, block.tag);
   styles_.check_block_capabilities(layout_style, block.tag);
   const bool is_list = block.tag == "ol" || block.tag == "ul";
-  if (is_list) list_counters_.push_back(0);
-  std::optional<std::string> marker = next_list_marker(layout_style);
+  std::optional<std::string> marker = next_list_marker(block, layout_style);
+  if (is_list) list_counters_.emplace_back(block.attributes, count_items(block.children));
   VESK_TRY(box, styles_.decorate(block.node, layout_style, block.tag));
 
   const SharedLink link = link_of(block.attributes);
@@ -196,10 +203,11 @@ EpubResult<FormattingNodeId> TreeBuilder::build_content(const BlockSource& block
   return draft_.push_flow(std::move(content), layout_style, text_style, block.node);
 }
 
-std::optional<std::string> TreeBuilder::next_list_marker(style::LayoutStyleId layout_style) {
-  const style::LayoutStyle& item = styles_[layout_style];
-  if (!item.display.is_list_item) return std::nullopt;
-  return list_marker_text(item.list_style_type, list_counters_.empty() ? 1 : ++list_counters_.back());
+std::optional<std::string> TreeBuilder::next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style) {
+  const style::LayoutStyle& box = styles_[layout_style];
+  if (!box.display.is_list_item) return std::nullopt;
+  return list_marker_text(box.list_style_type,
+                          list_counters_.empty() ? kLoneItemOrdinal : list_counters_.back().next(item.attributes));
 }
 
 // The lines of a float count only when there are no others.

@@ -11,6 +11,7 @@
 #include "layout/bridge/block_source.h"
 #include "layout/bridge/builder_styles.h"
 #include "layout/bridge/inline_walker.h"
+#include "layout/bridge/list_marker.h"
 #include "layout/bridge/table_outline.h"
 #include "layout/bridge/tree_draft.h"
 
@@ -56,14 +57,14 @@ class TreeBuilder {
   Built build_container(const BlockSource& block);
   Built build_content(const BlockSource& block, style::LayoutStyleId layout_style);
 
-  std::optional<std::string> next_list_marker(style::LayoutStyleId layout_style);
+  std::optional<std::string> next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style);
   std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
   void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);
 
   TreeDraft& draft_;
   BuilderStyles& styles_;
   InlineWalker inline_walker_;
-  std::vector<std::uint32_t> list_counters_;  // One for each open `ol` or `ul`.
+  std::vector<ListNumbering> list_counters_;  // One for each open `ol` or `ul`.
   SharedLink current_link_;                   // Of the innermost open block that has one.
 };
 

@@ -1,6 +1,7 @@
 #include "style/cascader/presentational_hints.h"
 
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -69,6 +70,26 @@ std::string_view direction_hint(const source::SourceArena& arena, source::NodeId
   return *found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
 }
 
+// `type` on a list or an item (HTML §15.3.8). The numbered kinds are told apart by case, the bullets are not.
+std::string_view list_type_hint(const source::SourceElement& element) {
+  const std::string_view tag = element.name.local;
+  if (tag != "ol" && tag != "ul" && tag != "li") return {};
+  const std::string_view value = element.attribute("type").value_or("");
+  if (value == "1") return "list-style-type:decimal;";
+  if (value == "a") return "list-style-type:lower-alpha;";
+  if (value == "A") return "list-style-type:upper-alpha;";
+  if (value == "i") return "list-style-type:lower-roman;";
+  if (value == "I") return "list-style-type:upper-roman;";
+  constexpr std::pair<std::string_view, std::string_view> kBullets[] = {{"none", "list-style-type:none;"},
+                                                                         {"disc", "list-style-type:disc;"},
+                                                                         {"circle", "list-style-type:circle;"},
+                                                                         {"square", "list-style-type:square;"}};
+  for (const auto& [bullet, hint] : kBullets) {
+    if (tag != "ol" && equals_ignoring_ascii_case(value, bullet)) return hint;
+  }
+  return {};
+}
+
 }  // namespace
 
 StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node) {
@@ -78,7 +99,7 @@ StyleResult<std::string> presentational_hints(const source::SourceArena& arena, 
   }
   if (element.name.namespace_uri != source::kXhtmlNamespace) return {};
   VESK_TRY(hints, background_hint(element, node));
-  return std::move(hints.append(direction_hint(arena, node)));
+  return std::move(hints.append(direction_hint(arena, node)).append(list_type_hint(element)));
 }
 
 css::DeclarationBlock parse_presentational_hints(std::string_view hints, const css::Url& base) {

@@ -1,4 +1,5 @@
-// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, and `width` and `height` on <svg>.
+// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, `type` on lists and their items, and
+// `width` and `height` on <svg>.
 #pragma once
 
 #include <string>

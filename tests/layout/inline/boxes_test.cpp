@@ -100,6 +100,10 @@ TEST(Markers, ADiscStandsBesideTheFirstLine) {
   EXPECT_DOUBLE_EQ(disc.y + disc.size / 2, lines[0].baseline - kXHeight / 2);
   EXPECT_FALSE(lines[1].marker());
 
+  // A right-to-left item starts on the right, and so does its disc, as far from the line's edge.
+  const Line rtl = lay_out({{"x\nx"}, right_to_left(), item}, 100)[0];
+  EXPECT_DOUBLE_EQ(rtl.x + rtl.marker().value().x, 100 + kSize + 7);
+
   auto no_fonts = make_context({});
   EXPECT_EQ(lay_out({{"x"}, font_size(20), item}, 100, no_fonts)[0].marker().value().x, -19);
 

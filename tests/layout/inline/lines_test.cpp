@@ -273,6 +273,45 @@ TEST(Pieces, LeaveRoomForTheEdgesOfInlineBoxes) {
   EXPECT_EQ(starting[1].x, 3);
 }
 
+// The room before an element's first text goes with that text to the next line; the room that it took after the
+// space before hangs at the end of the line with that space.
+TEST(Pieces, TakeAnElementsStartRoomToTheLineThatItsTextStartsOn) {
+  const Restyle boxed = [](Style& s) {
+    s.fragment.padding.left = LengthPercentage::px(32);
+    s.fragment.border.left = {style::CssPx::clamped(4), style::BorderStyle::Solid};
+  };
+  for (const TextAlign align : {TextAlign::Start, TextAlign::Justify}) {
+    const Lines lines = lay_out({{"xxxx xxxx ", {"nnnn oooo", boxed}}, aligned(align)}, 110);
+    ASSERT_EQ(lines.text(), "xxxx xxxx |nnnn oooo");
+    EXPECT_EQ(lines[0].positions().front(), 0);
+    EXPECT_EQ(lines[1].positions().front(), 36);
+    EXPECT_LE(lines[1].ink().second, 110);
+  }
+}
+
+// In right-to-left text an element's start is its right: its right side's room comes before its text, and its left
+// side's after it.
+TEST(Pieces, TakeTheStartRoomOfARightToLeftElementFromItsRight) {
+  const Restyle boxed = [](Style& s) {
+    s.fragment.padding.left = LengthPercentage::px(3);
+    s.fragment.padding.right = LengthPercentage::px(4);
+    s.fragment.border.right = {style::CssPx::clamped(2), style::BorderStyle::Solid};
+  };
+  const Line line = lay_out({{"אב", {"גד", boxed}, "הו"}, right_to_left()}, 200)[0];
+  // Where the pieces of each item begin and end.
+  std::vector<std::pair<double, double>> items(3, {1e9, -1e9});
+  for (const TextFragment& piece : line.pieces()) {
+    items.at(piece.item).first = std::min(items[piece.item].first, piece.x);
+    items[piece.item].second = std::max(items[piece.item].second, piece.x + piece.width);
+  }
+  EXPECT_NEAR(items[0].first - items[1].second, 6, 1.0 / 64);
+  EXPECT_NEAR(items[1].first - items[2].second, 3, 1.0 / 64);
+  EXPECT_NEAR(line.ink().second, 200, 1.0 / 32);
+
+  const Lines after_break = lay_out({{"אב\n", {"גד", boxed}}, right_to_left()}, 200);
+  EXPECT_NEAR(after_break[1].ink().second, 200 - 6, 1.0 / 32);
+}
+
 // A piece that begins inside a grapheme keeps its text and its room, and gives the clusters of its characters to the
 // piece that holds the grapheme's start, where they stand as they would if the grapheme were styled as one.
 TEST(Pieces, DrawAGraphemeFromThePieceThatBeginsIt) {

@@ -1,0 +1,118 @@
+// Which way a paragraph reads and where its lines stand, as a host draws them.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "host/client/display_list.h"
+#include "support/test_fonts.h"
+
+namespace vesk::host {
+namespace {
+
+constexpr double kPageWidth = 300;
+
+// A text primitive where the page puts it.
+struct PlacedText {
+  std::string text;
+  double left = 0;
+  double right = 0;
+  std::vector<Cluster> clusters;
+  double dx = 0;
+};
+
+std::vector<PlacedText> texts_of(const Artifact& spread) {
+  const DisplayList list = ok(decode_display_list(spread.display_list));
+  std::vector<double> saved;
+  double dx = 0;
+  std::vector<PlacedText> texts;
+  for (const Primitive& primitive : list.primitives) {
+    if (std::holds_alternative<Save>(primitive)) saved.push_back(dx);
+    if (std::holds_alternative<Restore>(primitive) && !saved.empty()) dx = saved.back(), saved.pop_back();
+    if (const auto* moved = std::get_if<Translate>(&primitive)) dx += moved->dx / list.scale;
+    if (const auto* text = std::get_if<Text>(&primitive)) {
+      texts.push_back({text->text, dx + text->rect.x, dx + text->rect.x + text->rect.width, text->clusters, dx});
+    }
+  }
+  return texts;
+}
+
+// Where the first character of `word` is drawn.
+std::optional<double> x_of(const std::vector<PlacedText>& texts, std::string_view word) {
+  for (const PlacedText& text : texts) {
+    const std::size_t at = text.text.find(word);
+    if (at == std::string::npos) continue;
+    for (const Cluster& cluster : text.clusters) {
+      if (cluster.offset == at) return text.dx + cluster.origin.x;
+    }
+  }
+  return std::nullopt;
+}
+
+enum class Side : bool { Left, Right };
+enum class Reading : bool { LeftToRight, RightToLeft };
+
+TEST(Direction, AParagraphTakesItsElementsDirection) {
+  const struct {
+    std::string_view why, html, body, p, text, first, last;
+    Side aligned;
+    Reading reads;
+  } cases[] = {
+      {"dir on html, Latin first", R"(dir="rtl")", "", "", "Omega-3 שלום עליכם", "Omega", "עליכם", Side::Right,
+       Reading::RightToLeft},
+      {"dir on html, digits first", R"(dir="rtl")", "", "", "2024 שלום עליכם", "2024", "עליכם", Side::Right,
+       Reading::RightToLeft},
+      {"dir on html, a quotation mark first", R"(dir="rtl")", "", "", "«Omega» שלום עליכם", "Omega", "עליכם",
+       Side::Right, Reading::RightToLeft},
+      {"dir on body", "", R"(dir="rtl")", "", "Omega שלום", "Omega", "שלום", Side::Right, Reading::RightToLeft},
+      {"dir on p", "", "", R"(dir="rtl")", "Omega שלום", "Omega", "שלום", Side::Right, Reading::RightToLeft},
+      {"Hebrew first in an English book", "", "", "", "שלום is how one greets", "שלום", "greets", Side::Left,
+       Reading::LeftToRight},
+      {"dir ltr in a right-to-left book", R"(dir="rtl")", "", R"(dir="ltr")", "שלום is how one greets", "שלום",
+       "greets", Side::Left, Reading::LeftToRight},
+      {"direction in CSS", "", "", R"(style="direction: rtl")", "Omega שלום", "Omega", "שלום", Side::Right,
+       Reading::RightToLeft},
+      {"direction in CSS, aligned to its end", "", "", R"(style="direction: rtl; text-align: end")", "Omega שלום",
+       "Omega", "שלום", Side::Left, Reading::RightToLeft},
+      {"dir auto, Hebrew first", "", "", R"(dir="auto")", "שלום is how one greets", "שלום", "greets", Side::Right,
+       Reading::RightToLeft},
+      {"dir auto, Latin first", R"(dir="rtl")", "", R"(dir="auto")", "Omega שלום", "Omega", "שלום", Side::Left,
+       Reading::LeftToRight},
+      {"dir auto, digits and a neutral before Hebrew", "", "", R"(dir="auto")", "(2024) שלום is hello", "2024",
+       "hello", Side::Right, Reading::RightToLeft},
+      {"dir auto, no letter: the parent's", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
+       Side::Right, Reading::RightToLeft},
+      {"plaintext", R"(dir="rtl")", "", R"(style="unicode-bidi: plaintext")", "Omega שלום", "Omega", "שלום",
+       Side::Left, Reading::LeftToRight},
+  };
+  for (const auto& [why, html, body, p, text, first, last, aligned, reads] : cases) {
+    SCOPED_TRACE(why);
+    const std::string chapter = fmt::format(
+        R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" {}><head><title>t</title>)"
+        R"(<style>body, p {{ margin: 0; font-size: 16px }}</style></head><body {}><p {}>{}</p></body></html>)",
+        html, body, p, text);
+    const Bytes epub = testing::BookBuilder().raw_chapter("a.xhtml", chapter).build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const std::vector<PlacedText> texts = texts_of(reader.visible());
+    ASSERT_FALSE(texts.empty());
+    const double left = std::ranges::min(texts, {}, &PlacedText::left).left;
+    const double right = std::ranges::max(texts, {}, &PlacedText::right).right;
+    if (aligned == Side::Left) {
+      EXPECT_NEAR(left, 0, 0.5);
+    } else {
+      EXPECT_NEAR(right, kPageWidth, 0.5);
+    }
+    const std::optional<double> first_x = x_of(texts, first), last_x = x_of(texts, last);
+    ASSERT_TRUE(first_x && last_x);
+    EXPECT_EQ(*first_x < *last_x, reads == Reading::LeftToRight) << *first_x << " and " << *last_x;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::host
