@@ -100,7 +100,8 @@ PaintResult<void> append_line_commands(PagePainter& painter, const layout::LineF
   VESK_TRY(flow, painter.flow_of(line));
   const Placement place = parent.moved(line.x, line.y);
   if (const auto disc = line.marker()) {
-    VESK_CHECK(append_disc(painter, line.node, Rect{disc->x, disc->y, disc->size, disc->size}.translated(place.origin)));
+    VESK_CHECK(
+        append_disc(painter, line.node, Rect{disc->x, disc->y, disc->size, disc->size}.translated(place.origin)));
   }
 
   const std::span<const InlineFragment> children = line.children();

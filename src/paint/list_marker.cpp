@@ -45,9 +45,9 @@ PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& bo
   const auto padding = [&](const style::LengthPercentage& side) {
     return std::fmax(side.as_length().value_or(0), 0.0F);
   };
-  const double left = is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - disc.inline_offset -
-                                   disc.size
-                             : box_left + padding((*style)->padding.left.value) + disc.inline_offset;
+  const double left =
+      is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - disc.inline_offset - disc.size
+             : box_left + padding((*style)->padding.left.value) + disc.inline_offset;
   const double baseline = first.top + first.line->baseline;
   return append_disc(painter, box.node, {left, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size});
 }

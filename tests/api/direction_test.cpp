@@ -82,12 +82,12 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
        Reading::RightToLeft},
       {"dir auto, Latin first", R"(dir="rtl")", "", R"(dir="auto")", "Omega שלום", "Omega", "שלום", Side::Left,
        Reading::LeftToRight},
-      {"dir auto, digits and a neutral before Hebrew", "", "", R"(dir="auto")", "(2024) שלום is hello", "2024",
-       "hello", Side::Right, Reading::RightToLeft},
+      {"dir auto, digits and a neutral before Hebrew", "", "", R"(dir="auto")", "(2024) שלום is hello", "2024", "hello",
+       Side::Right, Reading::RightToLeft},
       {"dir auto, no letter: the parent's", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
        Side::Right, Reading::RightToLeft},
-      {"plaintext", R"(dir="rtl")", "", R"(style="unicode-bidi: plaintext")", "Omega שלום", "Omega", "שלום",
-       Side::Left, Reading::LeftToRight},
+      {"plaintext", R"(dir="rtl")", "", R"(style="unicode-bidi: plaintext")", "Omega שלום", "Omega", "שלום", Side::Left,
+       Reading::LeftToRight},
   };
   for (const auto& [why, html, body, p, text, first, last, aligned, reads] : cases) {
     SCOPED_TRACE(why);

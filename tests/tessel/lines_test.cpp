@@ -203,8 +203,8 @@ TEST_F(Lines, TakeTheDirectionThatTheParagraphIsGiven) {
   } cases[] = {
       {"ab אב", FirstStrong, false, "00011"},  {"אב ab", FirstStrong, true, "11122"},
       {"אב ab", LeftToRight, false, "11000"},  {"ab אב", RightToLeft, true, "22111"},
-      {"ab cd", RightToLeft, true, "22222"},            {"12 ab", RightToLeft, true, "22122"},
-      {"(ab) א", RightToLeft, true, "122111"},   {"12 ab", FirstStrong, false, "00000"},
+      {"ab cd", RightToLeft, true, "22222"},   {"12 ab", RightToLeft, true, "22122"},
+      {"(ab) א", RightToLeft, true, "122111"}, {"12 ab", FirstStrong, false, "00000"},
   };
   for (const auto& [text, direction, is_rtl, levels] : cases) {
     const Layout layout = broken({.text = std::string(text), .direction = direction});

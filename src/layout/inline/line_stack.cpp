@@ -45,8 +45,8 @@ class LineStacker {
     auto content = std::make_shared<LineContent>(content_builder_.build(line, aligned.plan, metrics));
     if (const auto disc = index == 0 ? list_marker_geometry(paragraph_.flow) : std::nullopt) {
       // The disc stands on the side where the item's lines start.
-      const double left = paragraph_.layout.is_rtl ? widths_.full_width() - disc->inline_offset - disc->size
-                                                   : disc->inline_offset;
+      const double left =
+          paragraph_.layout.is_rtl ? widths_.full_width() - disc->inline_offset - disc->size : disc->inline_offset;
       content->marker = {left - aligned.x, metrics.baseline - disc->centre_rise - disc->size / 2, disc->size};
     }
     return {.x = aligned.x,

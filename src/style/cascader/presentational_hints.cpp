@@ -38,22 +38,23 @@ bool has_own_direction(const source::SourceElement& element) {
          equals_ignoring_ascii_case(value, "auto");
 }
 
-// The first letter with a direction in the element's text, leaving out the elements that have a direction of their
-// own and those whose text is not the element's (HTML §3.2.6.4, the auto state of `dir`).
+// Elements whose text does not count towards the direction of the text around them.
+bool keeps_its_text_apart(const source::SourceElement& element) {
+  const std::string_view tag = element.name.local;
+  return has_own_direction(element) || tag == "bdi" || tag == "script" || tag == "style" || tag == "textarea";
+}
+
+// The first letter with a direction in the element's text (HTML §3.2.6.4, the auto state of `dir`). Linear in the
+// size of the element, and an element inside that has a `dir` of its own is passed over whole.
 std::optional<StrongDirection> direction_of_text(const source::SourceArena& arena, source::NodeId node) {
   const std::uint32_t end = arena.node(node).subtree_end;
   for (std::uint32_t at = node.index + 1; at < end;) {
     const source::SourceNode& inner = arena.node({at});
     if (const source::SourceText* text = inner.text()) {
       if (const auto direction = first_strong_direction(text->text)) return direction;
-    } else if (const source::SourceElement* element = inner.element();
-               element && (has_own_direction(*element) || element->name.local == "bdi" ||
-                           element->name.local == "script" || element->name.local == "style" ||
-                           element->name.local == "textarea")) {
-      at = inner.subtree_end;
-      continue;
     }
-    ++at;
+    const source::SourceElement* element = inner.element();
+    at = element && keeps_its_text_apart(*element) ? inner.subtree_end : at + 1;
   }
   return std::nullopt;
 }
@@ -81,9 +82,9 @@ std::string_view list_type_hint(const source::SourceElement& element) {
   if (value == "i") return "list-style-type:lower-roman;";
   if (value == "I") return "list-style-type:upper-roman;";
   constexpr std::pair<std::string_view, std::string_view> kBullets[] = {{"none", "list-style-type:none;"},
-                                                                         {"disc", "list-style-type:disc;"},
-                                                                         {"circle", "list-style-type:circle;"},
-                                                                         {"square", "list-style-type:square;"}};
+                                                                        {"disc", "list-style-type:disc;"},
+                                                                        {"circle", "list-style-type:circle;"},
+                                                                        {"square", "list-style-type:square;"}};
   for (const auto& [bullet, hint] : kBullets) {
     if (tag != "ol" && equals_ignoring_ascii_case(value, bullet)) return hint;
   }

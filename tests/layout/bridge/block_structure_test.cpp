@@ -128,28 +128,29 @@ TEST(Lists, EachListCountsItsOwnItems) {
 }
 
 TEST(Lists, TheirAttributesNumberAndMarkTheItems) {
-  expect_trees({},
-               {
-                   {"start", "<ol start='5'><li>a</li><li>b</li></ol>", "ol(li<5.>['a'] li<6.>['b'])"},
-                   {"a negative start", "<ol start=' -2x'><li>a</li><li>b</li></ol>", "ol(li<-2.>['a'] li<-1.>['b'])"},
-                   {"a start that is no number", "<ol start='v'><li>a</li></ol>", "ol(li<1.>['a'])"},
-                   {"value, and the count goes on from it", "<ol><li>a</li><li value='10'>b</li><li>c</li></ol>",
-                    "ol(li<1.>['a'] li<10.>['b'] li<11.>['c'])"},
-                   {"reversed counts down from the number of items",
-                    "<ol reversed=''><li>a</li><li>b</li><li>c</li></ol>", "ol(li<3.>['a'] li<2.>['b'] li<1.>['c'])"},
-                   {"reversed from a start", "<ol reversed='' start='10'><li>a</li><li>b</li></ol>",
-                    "ol(li<10.>['a'] li<9.>['b'])"},
-                   {"a nested list keeps its own count", "<ol start='7'><li><ol start='3'><li>a</li></ol></li><li>b</li></ol>",
-                    "ol(li<7.>(ol(li<3.>['a'])) li<8.>['b'])"},
-                   {"type a", "<ol type='a'><li>a</li><li>b</li></ol>", "ol(li<a.>['a'] li<b.>['b'])"},
-                   {"type A", "<ol type='A' start='27'><li>a</li></ol>", "ol(li<AA.>['a'])"},
-                   {"type i", "<ol type='i' start='4'><li>a</li></ol>", "ol(li<iv.>['a'])"},
-                   {"type I", "<ol type='I'><li>a</li></ol>", "ol(li<I.>['a'])"},
-                   {"type 1 on an item", "<ol type='a'><li type='1'>a</li></ol>", "ol(li<1.>['a'])"},
-                   {"a Roman zero is decimal", "<ol type='i' start='0'><li>a</li></ol>", "ol(li<0.>['a'])"},
-                   {"type square on a list", "<ul type='SQUARE'><li>a</li></ul>", "ul(li<▪>['a'])"},
-                   {"a bullet type names no number", "<ol type='square'><li>a</li></ol>", "ol(li<1.>['a'])"},
-               });
+  expect_trees(
+      {},
+      {
+          {"start", "<ol start='5'><li>a</li><li>b</li></ol>", "ol(li<5.>['a'] li<6.>['b'])"},
+          {"a negative start", "<ol start=' -2x'><li>a</li><li>b</li></ol>", "ol(li<-2.>['a'] li<-1.>['b'])"},
+          {"a start that is no number", "<ol start='v'><li>a</li></ol>", "ol(li<1.>['a'])"},
+          {"value, and the count goes on from it", "<ol><li>a</li><li value='10'>b</li><li>c</li></ol>",
+           "ol(li<1.>['a'] li<10.>['b'] li<11.>['c'])"},
+          {"reversed counts down from the number of items", "<ol reversed=''><li>a</li><li>b</li><li>c</li></ol>",
+           "ol(li<3.>['a'] li<2.>['b'] li<1.>['c'])"},
+          {"reversed from a start", "<ol reversed='' start='10'><li>a</li><li>b</li></ol>",
+           "ol(li<10.>['a'] li<9.>['b'])"},
+          {"a nested list keeps its own count", "<ol start='7'><li><ol start='3'><li>a</li></ol></li><li>b</li></ol>",
+           "ol(li<7.>(ol(li<3.>['a'])) li<8.>['b'])"},
+          {"type a", "<ol type='a'><li>a</li><li>b</li></ol>", "ol(li<a.>['a'] li<b.>['b'])"},
+          {"type A", "<ol type='A' start='27'><li>a</li></ol>", "ol(li<AA.>['a'])"},
+          {"type i", "<ol type='i' start='4'><li>a</li></ol>", "ol(li<iv.>['a'])"},
+          {"type I", "<ol type='I'><li>a</li></ol>", "ol(li<I.>['a'])"},
+          {"type 1 on an item", "<ol type='a'><li type='1'>a</li></ol>", "ol(li<1.>['a'])"},
+          {"a Roman zero is decimal", "<ol type='i' start='0'><li>a</li></ol>", "ol(li<0.>['a'])"},
+          {"type square on a list", "<ul type='SQUARE'><li>a</li></ul>", "ul(li<▪>['a'])"},
+          {"a bullet type names no number", "<ol type='square'><li>a</li></ol>", "ol(li<1.>['a'])"},
+      });
 }
 
 TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {

@@ -152,7 +152,8 @@ TEST(Justification, EndsLinesAtBothMargins) {
   };
   for (const auto& [why, items, direction] : cases) {
     for (const double width : {201.0, 263.5, 342.0}) {
-      const Lines lines = lay_out({items, [&](Style& s) {
+      const Lines lines = lay_out({items,
+                                   [&](Style& s) {
                                      kJustified(s), font_size(17.3)(s);
                                      if (direction) direction(s);
                                    }},
