@@ -49,7 +49,7 @@ class DomStorage::Builder {
     const source::NodeId id = arena_.id_of(node);
     const css::ElementIndex parent = node.parent ? element_of_node_[node.parent->index] : css::kNoElement;
     const auto language = language_of(element, parent);
-    VESK_TRY(hints, presentational_hints(element, id));
+    VESK_TRY(hints, presentational_hints(arena_, id));
 
     const css::Element described{
         .local_name = element.name.local,
@@ -94,7 +94,10 @@ class DomStorage::Builder {
   const css::DeclarationBlock* hint_block(const std::string& hints) {
     if (hints.empty()) return nullptr;
     auto& block = hint_blocks_[hints];
-    if (!block) block = keep(parse_presentational_hints(hints, url_));
+    if (!block) {
+      const auto rewritten = break_properties::rewrite(hints, break_properties::TextKind::DeclarationList);
+      block = keep(parse_presentational_hints(rewritten ? *rewritten : hints, url_));
+    }
     return block;
   }
 

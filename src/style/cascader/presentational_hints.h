@@ -1,4 +1,5 @@
-// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, and `width` and `height` on <svg>.
+// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, `width` and `height` on <svg>, and a
+// table's `border`, `cellspacing` and `cellpadding`, which style its cells too.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@
 namespace vesk::style {
 
 // The element's hints as declarations, each ended by a semicolon. Only a `bgcolor` that names no colour is an error.
-StyleResult<std::string> presentational_hints(const source::SourceElement& element, source::NodeId node);
+StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node);
 
 // Each declaration is parsed alone, so that a malformed one cannot spoil the next.
 css::DeclarationBlock parse_presentational_hints(std::string_view hints, const css::Url& base);
