@@ -15,9 +15,12 @@
 namespace vesk::text {
 namespace {
 
-// As large as the largest entry that the archive inflates, so that a font unpacked from a book costs no more memory
-// than one stored in it as it is.
+// The archive's bounds on what it inflates, so that a font unpacked from a book costs no more memory than one stored
+// in it as it is.
 constexpr std::size_t kLargestFont = 128 * 1024 * 1024;
+constexpr std::size_t kMostGrowth = 200;
+
+std::size_t largest_unpacked(ByteSpan file) { return std::min(kLargestFont, file.size() * kMostGrowth); }
 
 constexpr std::string_view kWoffSignature = "wOFF";
 constexpr std::string_view kWoff2Signature = "wOF2";
@@ -89,7 +92,7 @@ SharedBytes unpack_woff(ByteSpan file) {
     const std::size_t at = kWoffHeaderSize + i * kWoffEntrySize;
     tables[i] = {header.u32(at), header.u32(at + 4), header.u32(at + 8), header.u32(at + 12), header.u32(at + 16)};
     length += padded(tables[i].length);
-    if (length > kLargestFont) return nullptr;
+    if (length > largest_unpacked(file)) return nullptr;
   }
   Bytes out(length);
   put_sfnt_header(out, header.u32(4), count);
@@ -109,7 +112,7 @@ SharedBytes unpack_woff(ByteSpan file) {
 SharedBytes unpack_woff2(ByteSpan file) {
   std::string out;
   woff2::WOFF2StringOut sink(&out);
-  sink.SetMaxSize(kLargestFont);
+  sink.SetMaxSize(largest_unpacked(file));
   if (!woff2::ConvertWOFF2ToTTF(file.data(), file.size(), &sink)) return nullptr;
   out.resize(sink.Size());
   return share(to_bytes(out));
