@@ -144,7 +144,8 @@ std::vector<ResolvedFontFaceSource> PublicationStyler::font_face_sources(
   SheetLibrary& library = caches_->library;
   std::vector<Sheet*> sheets;
   for (Sheet& sheet : library.resources()) sheets.push_back(&sheet);
-  // A <style> element that cannot be parsed fails its own chapter, and costs the other chapters none of their faces.
+  // A <style> element that its chapter does not read declares nothing, and one that cannot be parsed costs the other
+  // sheets none of their faces.
   for (const publication::ParsedLoadedChapterSource* chapter : chapters) {
     for (const publication::AuthorStylesheetSource& source : chapter->parse->stylesheets) {
       if (source.kind != publication::AuthorStylesheetSource::Kind::Style || !source.selection_issues.empty() ||
@@ -159,6 +160,8 @@ std::vector<ResolvedFontFaceSource> PublicationStyler::font_face_sources(
 }
 
 std::vector<ResolvedFontFaceSource> PublicationStyler::font_face_sources(publication::LoadedEpubDocument& document) {
+  // A book without fonts has its chapters parsed only as they are laid out.
+  if (document.fonts().empty()) return {};
   std::vector<std::shared_ptr<const publication::ParsedLoadedChapterSource>> kept;
   std::vector<const publication::ParsedLoadedChapterSource*> chapters;
   for (std::size_t position = 0; position < document.chapters().size(); ++position) {

@@ -63,7 +63,7 @@ class PublicationStyler {
   std::vector<ResolvedFontFaceSource> font_face_sources(
       std::span<const publication::LoadedBinaryResource> fonts,
       std::span<const publication::ParsedLoadedChapterSource* const> chapters = {});
-  // Of every chapter of the document, which are parsed for it.
+  // Of every chapter of the document, which are parsed for it when the document has fonts.
   std::vector<ResolvedFontFaceSource> font_face_sources(publication::LoadedEpubDocument& document);
 
  private:
