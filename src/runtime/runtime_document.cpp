@@ -164,7 +164,7 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
 RuntimeFragmentEngine* RuntimeDocument::fragment_engine() {
   if (!fragment_engine_) {
     fragment_engine_ =
-        RuntimeFragmentEngine::make(pinned_font_policy_, publication_, styler_.font_face_sources(publication_.fonts()));
+        RuntimeFragmentEngine::make(pinned_font_policy_, publication_, styler_.font_face_sources(publication_));
   }
   return fragment_engine_->get();
 }

@@ -11,6 +11,7 @@
 #include "text/font_table.h"
 #include "text/glyph_cache.h"
 #include "text/harfbuzz.h"
+#include "text/web_font.h"
 
 namespace vesk::text {
 namespace {
@@ -119,8 +120,10 @@ void Face::Release::operator()(hb_font_t* font) const { hb_font_destroy(font); }
 
 Face::Face(SharedBytes file, hb_font_t* font) : file_(std::move(file)), font_(font) {}
 
-std::vector<std::unique_ptr<Face>> Face::open_all(const SharedBytes& file) {
+std::vector<std::unique_ptr<Face>> Face::open_all(const SharedBytes& packed) {
   std::vector<std::unique_ptr<Face>> faces;
+  const SharedBytes file = unpack_web_font(packed);
+  if (!file) return faces;
   const HbBlob blob = borrow(*file);
   const unsigned count = std::min(hb_face_count(blob.get()), kMostFacesInFile);
   for (unsigned index = 0; index < count; ++index) {

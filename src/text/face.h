@@ -35,7 +35,8 @@ struct FaceMetrics {
 
 class Face {
  public:
-  // The usable faces of a font file or font collection file, in order. They share `file`.
+  // The usable faces of a font file or font collection file, in order, also of one packed as WOFF or WOFF2. They share
+  // the unpacked file.
   static std::vector<std::unique_ptr<Face>> open_all(const SharedBytes& file);
   // A face without glyphs or height, for text that no font is available for.
   static std::unique_ptr<Face> blank();

@@ -316,13 +316,13 @@ TEST(AtRules, Namespaces) {
 
 TEST(AtRules, FontFaces) {
   const CascadeSheet parsed = sheet(R"(
-      @font-face { font-family: A B; src: local(x), url(a.eot?#iefix) format("eot"), bad, url("../b.woff");
+      @font-face { font-family: A B; src: local(x), url(a.eot?#iefix) format("EOT"), bad, url("../b.woff");
                    font-weight: BOLD; font-style: italic; font-style: sideways }
       @font-face { src: url(nameless.ttf) }
       @media print { @supports (zoom: 1) {
         @font-face { font-family: "C"; src: local(C); font-weight: 100 900; font-style: oblique 10deg 20deg } } })");
   EXPECT_THAT(std::vector(parsed.sheet->font_faces().begin(), parsed.sheet->font_faces().end()),
-              ::testing::ElementsAre(FontFace{"A B", {"a.eot?#iefix", "../b.woff"}, "italic", "bold"},
+              ::testing::ElementsAre(FontFace{"A B", {{"a.eot?#iefix", "eot"}, {"../b.woff", {}}}, "italic", "bold"},
                                      FontFace{"C", {}, "oblique 10deg 20deg", "100 900"}));
 }
 

@@ -1,10 +1,12 @@
 #include <numbers>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
 #include "host/draw/image.h"
 #include "host/draw/painter.h"
 #include "host/draw/shaping.h"
+#include "host/draw/typeface.h"
 #include "support/book_builder.h"
 #include "support/test_fonts.h"
 
@@ -160,6 +162,26 @@ TEST(Fonts, TakesTheBooksFamilyThenTheNearestPinnedStyle) {
   EXPECT_EQ(faces[1]->weight(), 700);
   EXPECT_EQ(faces[2]->weight(), 400);
   EXPECT_EQ(fonts.candidates({.slant = Slant::Italic})[0]->slant(), Slant::Italic);
+}
+
+// A book's face may come packed for the web, and is drawn with the glyphs of the file that it was packed from.
+TEST(Fonts, ReadsTheFacesThatBooksPackForTheWeb) {
+  const Typeface original(*font_bytes(TestFont::TinosItalic));
+  for (const TestFont packed : {TestFont::TinosItalicWoff, TestFont::TinosItalicWoff2}) {
+    const Bytes& file = *font_bytes(packed);
+    const Typeface face(file);
+    EXPECT_EQ(std::tuple(face.family_name(), face.slant(), face.units_per_em()),
+              std::tuple("Tinos", Slant::Italic, original.units_per_em()));
+    EXPECT_TRUE(face.maps(U'q'));
+    EXPECT_FALSE(face.maps(U'0'));
+    hb_codepoint_t glyph = 0;
+    ASSERT_TRUE(hb_font_get_nominal_glyph(face.font(), U'q', &glyph));
+    hb_codepoint_t original_glyph = 0;
+    ASSERT_TRUE(hb_font_get_nominal_glyph(original.font(), U'q', &original_glyph));
+    EXPECT_EQ(hb_font_get_glyph_h_advance(face.font(), glyph),
+              hb_font_get_glyph_h_advance(original.font(), original_glyph));
+    EXPECT_FALSE(Typeface(Bytes(file.begin(), file.begin() + 100)).has_glyphs());
+  }
 }
 
 TEST(Shaping, KeepsALigatureOnlyWhereItFillsItsRoom) {

@@ -351,7 +351,8 @@ TEST(PaintedChapter, AListItemHasOneMarkerBesideItsFirstLine) {
       {"<ul><li>a</li></ul>", "0:* 0:a "},
       {"<ul><li><p>a</p><p>b</p></li></ul>", "0:* 0:a 1:b "},
       {"<ol><li>a<ol><li>b</li></ol></li><li><div><p>c</p></div></li></ol>", "0:1. 0:a 1:1. 1:b 2:2. 2:c "},
-      {"<ol><li><ul><li>a</li></ul></li></ol>", "0:1. 0:* 0:a "},
+      {"<ol><li><ul><li>a</li></ul></li></ol>", "0:1. 0:\u25E6 0:a "},
+      {R"(<ol><li><ul style="list-style-type: disc"><li>a</li></ul></li></ol>)", "0:1. 0:* 0:a "},
       {"<ol><li>a</li><li>b<br/>c<br/>d<br/>e<br/>f</li></ol>", "0:1. 0:a 1:2. 1:b 2:c 3:d | 0:e 1:f "},
       {"<ol><li>a<br/>b<br/>c</li><li><p>d<br/>e</p></li></ol>", "0:1. 0:a 1:b 2:c | 0:2. 0:d 1:e "},
       {R"(<ul style="list-style: none"><li>a</li><li><p>b</p></li></ul>)", "0:a 1:b "},
@@ -366,7 +367,8 @@ text "2" 40,2 10x20)");
 TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
   for (const std::string_view item_style : {"", R"( style="padding-left: 10px; border-left: 2px solid")"}) {
     const std::string body = fmt::format(
-        "<ul><li{0}>a</li><li{0}><p>b</p></li><li{0}>c<ul><li>d</li></ul></li><li{0}><div><p>e</p></div></li></ul>",
+        "<ul><li{0}>a</li><li{0}><p>b</p></li><li{0}>c<ul style='list-style-type: disc'><li>d</li></ul></li>"
+        "<li{0}><div><p>e</p></div></li></ul>",
         item_style);
     std::vector<Rect> discs;
     std::vector<Rect> texts;

@@ -24,6 +24,9 @@ constexpr std::array kFiles = {
     FontFile{"truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic"},
     FontFile{"truetype/noto/NotoSerif-Regular.ttf", "Noto Serif"},
     FontFile{"opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP"},
+    FontFile{VESK_BOOK_FONT_DIR "/tinos-italic-latin.woff", "Tinos"},
+    FontFile{VESK_BOOK_FONT_DIR "/tinos-italic-latin.woff2", "Tinos"},
+    FontFile{VESK_BOOK_FONT_DIR "/noto-serif-cjk-latin.otf", "Noto Serif CJK JP"},
 };
 
 Bytes read_font(const std::string& path) {
@@ -38,7 +41,8 @@ Bytes read_font(const std::string& path) {
 }  // namespace
 
 std::string font_path(TestFont font) {
-  return "/usr/share/fonts/" + std::string(kFiles.at(std::to_underlying(font)).path);
+  const std::string_view path = kFiles.at(std::to_underlying(font)).path;
+  return path.starts_with('/') ? std::string(path) : "/usr/share/fonts/" + std::string(path);
 }
 
 std::string_view font_family(TestFont font) { return kFiles.at(std::to_underlying(font)).family; }

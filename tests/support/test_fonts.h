@@ -18,6 +18,10 @@ enum class TestFont : std::uint8_t {
   NotoNaskhArabic,
   NotoSerif,     // with Latin ligatures
   NotoSerifCjk,  // a collection of five faces with `halt`, of which the Japanese one is the first
+  // Faces as books hold them, with only the letters, the space, the comma and the full stop (support/fonts/make).
+  TinosItalicWoff,
+  TinosItalicWoff2,
+  NotoSerifCjkOtf,  // CFF outlines
 };
 
 std::string font_path(TestFont font);

@@ -3,6 +3,7 @@
 #include <random>
 #include <string_view>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/test_fonts.h"
@@ -139,6 +140,59 @@ TEST(Face, DefectiveFontsAreNamedAndSkipped) {
   EXPECT_EQ(check_static_face(variable), FaceDefect::Variable);
 }
 
+// The letters of the web fonts keep the glyphs of the face that they were made from.
+TEST(Face, OpensTheFontsThatBooksPackForTheWeb) {
+  const auto original = Face::open_all(font_bytes(TinosItalic));
+  ASSERT_EQ(original.size(), 1U);
+  for (const auto font : {TinosItalicWoff, TinosItalicWoff2}) {
+    SCOPED_TRACE(testing::font_path(font));
+    const auto faces = Face::open_all(font_bytes(font));
+    ASSERT_EQ(faces.size(), 1U);
+    const Face& face = *faces[0];
+    EXPECT_EQ(face.family_name(), "Tinos");
+    EXPECT_EQ(face.attributes().style.slant, Slant::Italic);
+    EXPECT_EQ(face.metrics().units_per_em, original[0]->metrics().units_per_em);
+    EXPECT_EQ(face.metrics().line.ascender, original[0]->metrics().line.ascender);
+    for (const char32_t c : std::u32string_view(U"aqzAQZ ,.")) {
+      EXPECT_EQ(face.advance(face.glyph(c).value()), original[0]->advance(original[0]->glyph(c).value()))
+          << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_FALSE(face.maps(U'0'));
+  }
+  EXPECT_EQ(Face::open_all(font_bytes(NotoSerifCjkOtf)).at(0)->family_name(), "Noto Serif CJK JP");
+}
+
+// WOFF 1.0 keeps, for each table, its offset, its packed and its unpacked length from byte 44 on, 20 bytes apart.
+Bytes with_woff_entry(std::size_t table, std::size_t field, std::uint32_t value) {
+  Bytes font = *font_bytes(TinosItalicWoff);
+  const std::size_t at = 44 + table * 20 + field;
+  for (int i = 0; i < 4; ++i) font[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  return font;
+}
+
+TEST(Face, DamagedWebFontsOpenNoFace) {
+  const Bytes& woff = *font_bytes(TinosItalicWoff);
+  const Bytes& woff2 = *font_bytes(TinosItalicWoff2);
+  const std::uint32_t packed = FontTable(woff).u32(44 + 8);
+  const struct {
+    std::string_view why;
+    Bytes font;
+  } cases[] = {
+      {"a WOFF signature alone", to_bytes("wOFF")},
+      {"a WOFF cut short", Bytes(woff.begin(), woff.begin() + std::ssize(woff) / 2)},
+      {"a WOFF table that lies past the end", with_woff_entry(0, 4, static_cast<std::uint32_t>(woff.size()))},
+      {"a WOFF table that unpacks to less than it says", with_woff_entry(0, 12, packed + 1000)},
+      {"a WOFF table that packs to more than it holds", with_woff_entry(0, 12, packed - 1)},
+      {"a WOFF table larger than any font of a book", with_woff_entry(0, 12, 0xFFFF'FFFF)},
+      {"a WOFF2 signature alone", to_bytes("wOF2")},
+      {"a WOFF2 cut short", Bytes(woff2.begin(), woff2.begin() + std::ssize(woff2) / 2)},
+  };
+  for (const auto& [why, font] : cases) {
+    EXPECT_THAT(Face::open_all(share(font)), ::testing::IsEmpty()) << why;
+    EXPECT_TRUE(FontCollection().register_fonts(share(font), "Broken").empty()) << why;
+  }
+}
+
 TEST(Face, DamagedFontsShapeWithinTheText) {
   const std::u32string_view text = U"السَّلَامُ عليكم";
   std::mt19937 random(1);
@@ -156,6 +210,23 @@ TEST(Face, DamagedFontsShapeWithinTheText) {
     }
   }
   EXPECT_GT(shaped, 30);
+}
+
+TEST(Face, DamagedWebFontsShapeWithinTheText) {
+  const std::u32string_view text = U"A quiet, plain line.";
+  std::mt19937 random(1);
+  for (const auto packed : {TinosItalicWoff, TinosItalicWoff2}) {
+    for (int round = 0; round < 100; ++round) {
+      Bytes font = *font_bytes(packed);
+      for (int flips = 0; flips < 1 + round % 8; ++flips) {
+        font[random() % font.size()] = static_cast<std::uint8_t>(random());
+      }
+      for (const auto& face : Face::open_all(share(std::move(font)))) {
+        Shaper shaper;
+        for (const ShapedGlyph& glyph : shaper.shape(*face, text, {})) ASSERT_LT(glyph.cluster, text.size());
+      }
+    }
+  }
 }
 
 TEST(Shaper, ForgetsWhatItShapedBefore) {

@@ -1,7 +1,12 @@
 #include "host/draw/typeface.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
 #include <hb-ot.h>
 
 namespace vesk::host {
@@ -28,9 +33,37 @@ Handle<hb_draw_funcs_t, hb_draw_funcs_destroy> make_pen() {
   return Handle<hb_draw_funcs_t, hb_draw_funcs_destroy>(pen);
 }
 
+// Books may pack their fonts as WOFF or WOFF2, which FreeType unpacks and HarfBuzz does not read.
+bool is_packed(ByteView file) {
+  const std::string_view start(reinterpret_cast<const char*>(file.data()), std::min<std::size_t>(file.size(), 4));
+  return start == "wOFF" || start == "wOF2";
+}
+
+// HarfBuzz reads the unpacked tables through FreeType. The face keeps FreeType's, which keeps `file`.
+hb_face_t* unpacked_face(ByteView file) {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  FT_Face face = nullptr;
+  if (library == nullptr ||
+      FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &face) != 0) {
+    return hb_face_get_empty();
+  }
+  hb_face_t* shared = hb_ft_face_create_referenced(face);
+  FT_Done_Face(face);
+  return shared;
+}
+
 }  // namespace
 
 Typeface::Typeface(ByteView file) {
+  if (is_packed(file)) {
+    packed_ = std::make_shared<const Bytes>(file.begin(), file.end());
+    const Handle<hb_face_t, hb_face_destroy> face(unpacked_face(*packed_));
+    font_.reset(hb_font_create(face.get()));
+    return;
+  }
   const Handle<hb_blob_t, hb_blob_destroy> blob(hb_blob_create(reinterpret_cast<const char*>(file.data()),
                                                                static_cast<unsigned>(file.size()),
                                                                HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <hb.h>
@@ -8,7 +9,7 @@
 
 namespace vesk::host {
 
-/// The first face of a font file. Its font is scaled to its own design units.
+/// The first face of a font file, which may be packed as WOFF or WOFF2. Its font is scaled to its own design units.
 class Typeface {
  public:
   /// Keeps a copy of the bytes. A file that is no font gives a face without glyphs.
@@ -28,6 +29,7 @@ class Typeface {
   void trace(cairo_t* cr, hb_codepoint_t glyph) const;
 
  private:
+  std::shared_ptr<const Bytes> packed_;  // a packed file, which the font reads from
   Handle<hb_font_t, hb_font_destroy> font_;
 };
 

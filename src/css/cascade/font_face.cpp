@@ -17,22 +17,30 @@ std::optional<std::string> parse_family_name(ValueParser& parser) {
   return family && family->kind != FontFamily::Kind::Generic ? std::optional(family->name) : std::nullopt;
 }
 
+std::optional<std::string> parse_format(TokenStream& source) {
+  const Token* function = source.take_function("format");
+  if (function == nullptr) return std::nullopt;
+  const Token& hint = TokenStream::inside(*function).peek();
+  if (hint.type != TokenType::String && hint.type != TokenType::Ident) return std::nullopt;
+  return to_ascii_lower(hint.value);
+}
+
 // A malformed source is skipped, and the descriptor is invalid only if all are.
-std::optional<std::vector<std::string>> parse_sources(ValueParser& parser) {
-  std::vector<std::string> urls;
+std::optional<std::vector<FontFaceSource>> parse_sources(ValueParser& parser) {
+  std::vector<FontFaceSource> sources;
   bool has_local = false;
   do {
     TokenStream source = parser.take_until(TokenType::Comma);
     if (const std::optional<std::string_view> url = source.take_url()) {
-      source.take_function("format");
+      std::optional<std::string> format = parse_format(source);
       source.take_function("tech");
-      if (source.at_end()) urls.emplace_back(*url);
+      if (source.at_end()) sources.push_back({std::string(*url), std::move(format)});
     } else if (source.take_function("local") && source.at_end()) {
       has_local = true;
     }
   } while (parser.take(TokenType::Comma));
-  if (urls.empty() && !has_local) return std::nullopt;
-  return urls;
+  if (sources.empty() && !has_local) return std::nullopt;
+  return sources;
 }
 
 std::optional<std::string> parse_style(ValueParser& parser) {
@@ -70,7 +78,7 @@ std::optional<FontFace> parse_font_face(TokenStream block) {
       if (auto value = ValueParser(descriptor->value, context).entirely(parse)) field = std::move(*value);
     };
     read("font-family", parse_family_name, family);
-    read("src", parse_sources, face.urls);
+    read("src", parse_sources, face.sources);
     read("font-style", parse_style, face.style);
     read("font-weight", parse_weight, face.weight);
   }

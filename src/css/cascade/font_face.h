@@ -9,11 +9,18 @@
 
 namespace vesk::css {
 
+struct FontFaceSource {
+  std::string url;                    // as written and not resolved
+  std::optional<std::string> format;  // the first string or keyword of its format() hint, in lower case
+
+  bool operator==(const FontFaceSource&) const = default;
+};
+
 struct FontFace {
   std::string family;
-  std::vector<std::string> urls;      // the url() sources in order, as written and not resolved; may be empty
-  std::optional<std::string> style;   // as CSS: "normal", "italic", "oblique", "oblique 10deg 20deg"
-  std::optional<std::string> weight;  // as CSS: "normal", "bold", "600", "100 900"
+  std::vector<FontFaceSource> sources;  // the url() sources in order; may be empty
+  std::optional<std::string> style;     // as CSS: "normal", "italic", "oblique", "oblique 10deg 20deg"
+  std::optional<std::string> weight;    // as CSS: "normal", "bold", "600", "100 900"
 
   bool operator==(const FontFace&) const = default;
 };

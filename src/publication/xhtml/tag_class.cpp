@@ -6,10 +6,10 @@ namespace vesk::publication {
 namespace {
 
 constexpr std::string_view kBlockNames[] = {
-    "address",  "article",    "aside",  "blockquote", "dd",   "details", "dialog", "div", "dl",  "dt",
-    "fieldset", "figcaption", "figure", "footer",     "h1",   "h2",      "h3",     "h4",  "h5",  "h6",
-    "header",   "hgroup",     "hr",     "li",         "main", "nav",     "ol",     "p",   "pre", "section",
-    "table",    "tbody",      "td",     "tfoot",      "th",   "thead",   "tr",     "ul"};
+    "address", "article",  "aside",      "blockquote", "center", "dd",   "details", "dialog", "div", "dl",
+    "dt",      "fieldset", "figcaption", "figure",     "footer", "h1",   "h2",      "h3",     "h4",  "h5",
+    "h6",      "header",   "hgroup",     "hr",         "li",     "main", "nav",     "ol",     "p",   "pre",
+    "section", "table",    "tbody",      "td",         "tfoot",  "th",   "thead",   "tr",     "ul"};
 constexpr std::string_view kSkippedNames[] = {"audio",  "canvas",  "embed",  "iframe", "map", "math",     "noscript",
                                               "object", "picture", "script", "style",  "svg", "template", "video"};
 static_assert(std::ranges::is_sorted(kBlockNames) && std::ranges::is_sorted(kSkippedNames));

@@ -94,7 +94,10 @@ class DomStorage::Builder {
   const css::DeclarationBlock* hint_block(const std::string& hints) {
     if (hints.empty()) return nullptr;
     auto& block = hint_blocks_[hints];
-    if (!block) block = keep(parse_presentational_hints(hints, url_));
+    if (!block) {
+      const auto rewritten = break_properties::rewrite(hints, break_properties::TextKind::DeclarationList);
+      block = keep(parse_presentational_hints(rewritten ? *rewritten : hints, url_));
+    }
     return block;
   }
 

@@ -1,6 +1,9 @@
 #include "style/cascader/presentational_hints.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -30,6 +33,61 @@ StyleResult<std::string> background_hint(const source::SourceElement& element, s
   }
   return std::unexpected(StyleError{fmt::format("source node {} has unsupported presentational hint {}={}", node.index,
                                                 "body@bgcolor", quoted(*value))});
+}
+
+// HTML's rules for parsing non-negative integers: what follows the digits is ignored.
+std::optional<std::uint32_t> parse_non_negative_integer(std::string_view text) {
+  text = trim_ascii_whitespace(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+  return digits == 0 ? std::nullopt : parse_integer<std::uint32_t>(text.substr(0, digits));
+}
+
+// A `border` that is not a number draws the thinnest border (HTML §15.3.10).
+std::uint32_t table_border_width(const source::SourceElement& table) {
+  const auto border = table.attribute("border");
+  return border ? parse_non_negative_integer(*border).value_or(1) : 0;
+}
+
+std::string table_hints(const source::SourceElement& table) {
+  std::string hints;
+  if (const std::uint32_t width = table_border_width(table); width > 0) {
+    hints += fmt::format("border-width:{}px;border-style:outset;border-color:gray;", width);
+  }
+  if (const auto spacing = parse_non_negative_integer(table.attribute("cellspacing").value_or(""))) {
+    hints += fmt::format("border-spacing:{}px;", *spacing);
+  }
+  return hints;
+}
+
+// What the table that a cell stands in gives it.
+std::string cell_hints(const source::SourceElement& table) {
+  std::string hints;
+  if (table_border_width(table) > 0) hints += "border-width:1px;border-style:inset;border-color:gray;";
+  if (const auto padding = parse_non_negative_integer(table.attribute("cellpadding").value_or(""))) {
+    hints += fmt::format("padding:{}px;", *padding);
+  }
+  return hints;
+}
+
+bool is_xhtml_element(const source::SourceNode& node, std::string_view local) {
+  const source::SourceElement* element = node.element();
+  return element != nullptr && element->name == source::QName{source::kXhtmlNamespace, local};
+}
+
+// The nearest table around a cell.
+const source::SourceElement* table_of_cell(const source::SourceArena& arena, const source::SourceNode& cell) {
+  for (auto at = cell.parent; at; at = arena.node(*at).parent) {
+    if (is_xhtml_element(arena.node(*at), "table")) return arena.node(*at).element();
+  }
+  return nullptr;
+}
+
+std::string table_part_hints(const source::SourceArena& arena, const source::SourceNode& node) {
+  if (is_xhtml_element(node, "table")) return table_hints(*node.element());
+  if (!is_xhtml_element(node, "td") && !is_xhtml_element(node, "th")) return {};
+  const source::SourceElement* table = table_of_cell(arena, node);
+  return table == nullptr ? std::string() : cell_hints(*table);
 }
 
 bool has_own_direction(const source::SourceElement& element) {
@@ -94,12 +152,13 @@ std::string_view list_type_hint(const source::SourceElement& element) {
 }  // namespace
 
 StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node) {
-  const source::SourceElement& element = *arena.node(node).element();
+  const source::SourceElement& element = arena.element(node);
   if (element.name == source::QName{source::kSvgNamespace, "svg"}) {
     return svg_geometry_hint(element, "width") + svg_geometry_hint(element, "height");
   }
   if (element.name.namespace_uri != source::kXhtmlNamespace) return {};
   VESK_TRY(hints, background_hint(element, node));
+  hints += table_part_hints(arena, arena.node(node));
   return std::move(hints.append(direction_hint(arena, node)).append(list_type_hint(element)));
 }
 

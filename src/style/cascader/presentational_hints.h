@@ -1,5 +1,5 @@
-// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, `type` on lists and their items, and
-// `width` and `height` on <svg>.
+// The legacy attributes that style an element: `bgcolor` on <body>, `dir`, `type` on lists and their items, `width`
+// and `height` on <svg>, and a table's `border`, `cellspacing` and `cellpadding`, which style its cells too.
 #pragma once
 
 #include <string>
@@ -12,8 +12,7 @@
 
 namespace vesk::style {
 
-// The hints of the element at `node` as declarations, each ended by a semicolon. Only a `bgcolor` that names no colour
-// is an error.
+// The element's hints as declarations, each ended by a semicolon. Only a `bgcolor` that names no colour is an error.
 StyleResult<std::string> presentational_hints(const source::SourceArena& arena, source::NodeId node);
 
 // Each declaration is parsed alone, so that a malformed one cannot spoil the next.

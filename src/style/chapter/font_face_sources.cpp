@@ -28,6 +28,22 @@ std::optional<std::size_t> find_font(std::span<const LoadedBinaryResource> fonts
   return static_cast<std::size_t>(found - fonts.begin());
 }
 
+// The formats whose files a face is made of; a source that names another is passed over (CSS Fonts 4 §4.3).
+bool is_readable_format(const std::optional<std::string>& format) {
+  static constexpr std::string_view kReadable[] = {"woff", "woff2", "truetype", "opentype", "collection"};
+  return !format || std::ranges::find(kReadable, *format) != std::end(kReadable);
+}
+
+// The first source that can be read: one of a readable format that the book holds.
+std::optional<std::size_t> first_readable_source(std::span<const LoadedBinaryResource> fonts,
+                                                 std::string_view sheet_path, const css::FontFace& face) {
+  for (const css::FontFaceSource& source : face.sources) {
+    if (!is_readable_format(source.format)) continue;
+    if (const auto font = find_font(fonts, sheet_path, source.url)) return font;
+  }
+  return std::nullopt;
+}
+
 // A range of weights gives none.
 std::optional<std::uint16_t> parse_weight(std::string_view text) {
   if (equals_ignoring_ascii_case(text, "bold")) return 700;
@@ -42,17 +58,17 @@ void push_font_family_part(std::vector<std::string>& names, std::string& part) {
 
 }  // namespace
 
-std::vector<ResolvedFontFaceSource> resolve_font_face_sources(SheetLibrary& sheets,
+std::vector<ResolvedFontFaceSource> resolve_font_face_sources(std::span<Sheet* const> sheets,
                                                               std::span<const LoadedBinaryResource> fonts) {
   std::vector<ResolvedFontFaceSource> sources;
   if (fonts.empty()) return sources;
   std::size_t rule_index = 0;
-  for (Sheet& sheet : sheets.resources()) {
-    const auto parsed = sheet.parsed();
+  for (Sheet* sheet : sheets) {
+    const auto parsed = sheet->parsed();
     if (!parsed) return {};
     for (const css::FontFace& face : (*parsed)->font_faces()) {
-      if (face.urls.empty()) continue;
-      if (const auto font = find_font(fonts, sheet.path(), face.urls.front())) {
+      if (face.sources.empty()) continue;
+      if (const auto font = first_readable_source(fonts, sheet->path(), face)) {
         sources.push_back({face.family, face.style, *font, rule_index, parse_weight(face.weight.value_or(""))});
       }
       ++rule_index;

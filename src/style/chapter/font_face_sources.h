@@ -13,7 +13,7 @@
 
 namespace vesk::style {
 
-class SheetLibrary;
+class Sheet;
 
 struct ResolvedFontFaceSource {
   std::string family;
@@ -25,8 +25,10 @@ struct ResolvedFontFaceSource {
   bool operator==(const ResolvedFontFaceSource&) const = default;
 };
 
-// In rule order. A rule whose source is remote, embedded or not among `fonts` is left out.
-std::vector<ResolvedFontFaceSource> resolve_font_face_sources(SheetLibrary& sheets,
+// In rule order. Each rule takes its first source that is of a format that faces are read from and is among `fonts`,
+// and a rule without one (all remote, embedded, missing, or of other formats) is left out. When one of the sheets
+// cannot be parsed there are none.
+std::vector<ResolvedFontFaceSource> resolve_font_face_sources(std::span<Sheet* const> sheets,
                                                               std::span<const publication::LoadedBinaryResource> fonts);
 
 // "normal", "italic" or "oblique".

@@ -9,12 +9,14 @@
 #include "base/number.h"
 #include "base/result.h"
 #include "css/values/font.h"
+#include "publication/loaded_document.h"
 #include "publication/resources/publication_url.h"
 #include "publication/xhtml/parse.h"
 #include "style/cascader/style_document.h"
 #include "style/chapter/cascade_cache.h"
 #include "style/chapter/gate.h"
 #include "style/chapter/selection.h"
+#include "style/chapter/sheet_library.h"
 
 namespace vesk::style {
 namespace {
@@ -137,8 +139,39 @@ BackendResult<StyleTables> PublicationStyler::resolve_prepared_chapter_style(
 }
 
 std::vector<ResolvedFontFaceSource> PublicationStyler::font_face_sources(
-    std::span<const publication::LoadedBinaryResource> fonts) {
-  return resolve_font_face_sources(caches_->library, fonts);
+    std::span<const publication::LoadedBinaryResource> fonts,
+    std::span<const publication::ParsedLoadedChapterSource* const> chapters) {
+  SheetLibrary& library = caches_->library;
+  std::vector<Sheet*> sheets;
+  for (Sheet& sheet : library.resources()) sheets.push_back(&sheet);
+  // A <style> element that its chapter does not read declares nothing, and one that cannot be parsed costs the other
+  // sheets none of their faces.
+  for (const publication::ParsedLoadedChapterSource* chapter : chapters) {
+    for (const publication::AuthorStylesheetSource& source : chapter->parse->stylesheets) {
+      if (source.kind != publication::AuthorStylesheetSource::Kind::Style || !source.selection_issues.empty() ||
+          !source.media_issues.empty()) {
+        continue;
+      }
+      Sheet& sheet = library.embedded(chapter->href, source.content);
+      if (sheet.parsed()) sheets.push_back(&sheet);
+    }
+  }
+  return resolve_font_face_sources(sheets, fonts);
+}
+
+std::vector<ResolvedFontFaceSource> PublicationStyler::font_face_sources(publication::LoadedEpubDocument& document) {
+  // A book without fonts has its chapters parsed only as they are laid out.
+  if (document.fonts().empty()) return {};
+  std::vector<std::shared_ptr<const publication::ParsedLoadedChapterSource>> kept;
+  std::vector<const publication::ParsedLoadedChapterSource*> chapters;
+  for (std::size_t position = 0; position < document.chapters().size(); ++position) {
+    if (document.chapter_of_file(position) != position) continue;
+    if (auto chapter = document.parsed_chapter(position)) {
+      chapters.push_back(chapter->get());
+      kept.push_back(*std::move(chapter));
+    }
+  }
+  return font_face_sources(document.fonts(), chapters);
 }
 
 }  // namespace vesk::style

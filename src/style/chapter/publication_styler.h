@@ -17,6 +17,10 @@
 #include "style/chapter/font_face_sources.h"
 #include "style/chapter/options.h"
 
+namespace vesk::publication {
+class LoadedEpubDocument;
+}
+
 namespace vesk::style {
 
 struct StyleBackendError {
@@ -54,8 +58,13 @@ class PublicationStyler {
       std::string_view chapter_path, const publication::ParseResult& chapter,
       const std::optional<StyleViewport>& viewport, const ChapterStyleOptions& options);
 
-  // Resolved afresh at each call.
-  std::vector<ResolvedFontFaceSource> font_face_sources(std::span<const publication::LoadedBinaryResource> fonts);
+  // Resolved afresh at each call: the faces of the publication's sheets, and then those of the <style> elements of
+  // `chapters`, in their order.
+  std::vector<ResolvedFontFaceSource> font_face_sources(
+      std::span<const publication::LoadedBinaryResource> fonts,
+      std::span<const publication::ParsedLoadedChapterSource* const> chapters = {});
+  // Of every chapter of the document, which are parsed for it when the document has fonts.
+  std::vector<ResolvedFontFaceSource> font_face_sources(publication::LoadedEpubDocument& document);
 
  private:
   struct Caches;

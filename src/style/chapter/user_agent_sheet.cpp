@@ -36,17 +36,25 @@ p { margin-block: 1em; }
 blockquote { margin-block: 1em; margin-inline: 40px; }
 listing, plaintext, pre, xmp { font-family: monospace; white-space: pre; margin-block: 1em; }
 code { font-family: monospace; }
-em, i { font-style: italic; }
+address, cite, dfn, em, i, var { font-style: italic; }
 strong, b, dt, th { font-weight: bold; }
 center { text-align: center; }
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+small { font-size: smaller; }
+big { font-size: larger; }
+mark { background-color: yellow; color: black; }
 
 ul { margin-block: 1em; padding-inline-start: 40px; list-style-type: disc; }
 ol { margin-block: 1em; padding-inline-start: 40px; list-style-type: decimal; }
 li { margin-block: 0; }
+:is(dir, menu, ol, ul) ul { list-style-type: circle; }
+:is(dir, menu, ol, ul) :is(dir, menu, ol, ul) ul { list-style-type: square; }
 ol ol, ol ul, ul ol, ul ul, dl ol, dl ul, ol dl, ul dl, dl dl { margin-block: 0; }
 dl { margin-block: 1em; }
 dd { margin-inline-start: 40px; }
 
+figure { margin-block: 1em; margin-inline: 40px; }
 hr { margin-block: 0.5em; }
 sup { vertical-align: super; font-size: smaller; }
 sub { vertical-align: sub; font-size: smaller; }

@@ -1,7 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "style/cascader/break_properties.h"
 #include "style/cascader/style_document.h"
+#include "style/contract/debug_form.h"
 #include "support/styled_chapter.h"
 
 namespace vesk::style {
@@ -120,6 +122,34 @@ TEST(Hints, ColourTheBodyBelowEveryAuthorRule) {
                   value + "\"");
   }
   EXPECT_EQ(StyledChapter({.body = "<table bgcolor=''/>"}).error(), "");
+}
+
+// HTML §15.3.10: a table's `border` frames the table and, at 1px, each of its own cells; `cellspacing` and
+// `cellpadding` set its spacing and their padding. An author rule still wins.
+TEST(Hints, FrameATableAndItsOwnCells) {
+  const StyledChapter chapter(
+      {.body = R"(<table id="t" border="2" cellspacing=" +3" cellpadding="4px"><tbody><tr><td id="c">
+        <table id="inner" border="nonsense" cellspacing="5"><tr><th id="i"/></tr></table></td></tr></tbody></table>
+        <table id="plain" border="0" cellspacing="-1" cellpadding="3"><tr><td id="p"/></tr></table>)"},
+      {{"a.css", "#p { padding: 9px } #inner { border-spacing: 7px }"}});
+  const auto border = [&](const char* id) {
+    const BorderEdge& top = chapter.inline_style(id).fragment.border.top;
+    return top.is_visible() ? fmt::format("{} {}", top.width.value(), debug_form(top.style)) : "none";
+  };
+  const auto padding = [&](const char* id) { return chapter.inline_style(id).fragment.padding.top; };
+  const auto spacing = [&](const char* id) { return chapter.layout_style(id).border_spacing.horizontal.value(); };
+  EXPECT_EQ(border("t"), "2 Outset");
+  EXPECT_EQ(border("c"), "1 Inset");
+  EXPECT_EQ(border("inner"), "1 Outset");
+  EXPECT_EQ(border("i"), "1 Inset");
+  EXPECT_EQ(border("plain"), "none");
+  EXPECT_EQ(border("p"), "none");
+  EXPECT_EQ(spacing("t"), 3);
+  EXPECT_EQ(spacing("inner"), 7);
+  EXPECT_EQ(spacing("plain"), 2);
+  EXPECT_EQ(padding("c"), LengthPercentage::px(4));
+  EXPECT_EQ(padding("i"), LengthPercentage::px(1)) << "the inner table has no cellpadding of its own";
+  EXPECT_EQ(padding("p"), LengthPercentage::px(9));
 }
 
 }  // namespace

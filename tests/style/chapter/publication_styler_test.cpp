@@ -156,6 +156,55 @@ TEST(FontFaces, AreMatchedToFontResources) {
   EXPECT_EQ(styler.font_face_sources(fonts), expected);
 }
 
+// CSS Fonts 4 §4.3: a source of a format that no face is read from, or one that the book lacks, is passed over.
+TEST(FontFaces, TakeTheFirstSourceThatCanBeRead) {
+  auto styler = make_styler({{"a.css", R"(
+      @font-face { font-family: A; src: url(a.eot?#iefix) format("embedded-opentype"), url(a.woff) format("woff") }
+      @font-face { font-family: B; src: url(missing.woff2) format("woff2"), url(b.otf) }
+      @font-face { font-family: C; src: url(a.woff#c) format(svg), url(a.eot) format("EOT"), url(b.otf) format(opentype) }
+      @font-face { font-family: D; src: url(a.eot) format("embedded-opentype"), url(missing.ttf) }
+      @font-face { font-family: E; src: url(a.woff2) format("woff2"), url(b.otf) })"}});
+  std::vector<publication::LoadedBinaryResource> fonts(4);
+  fonts[0].href = "a.eot";
+  fonts[1].href = "a.woff";
+  fonts[2].href = "b.otf";
+  fonts[3].href = "a.woff2";
+  const std::vector<ResolvedFontFaceSource> expected = {{"A", std::nullopt, 1, 0, std::nullopt},
+                                                        {"B", std::nullopt, 2, 1, std::nullopt},
+                                                        {"C", std::nullopt, 2, 2, std::nullopt},
+                                                        {"E", std::nullopt, 3, 4, std::nullopt}};
+  EXPECT_EQ(styler.font_face_sources(fonts), expected);
+}
+
+// The faces of <style> elements come after those of the publication's sheets, in the order of their chapters. A
+// <style> element that is not read for its own chapter declares none.
+TEST(FontFaces, AreDeclaredInStyleElementsToo) {
+  auto styler = make_styler({{"Styles/a.css", "@font-face { font-family: Linked; src: url(../Fonts/a.woff) }"}});
+  std::vector<publication::LoadedBinaryResource> fonts(2);
+  fonts[0].href = "Fonts/a.woff";
+  fonts[1].href = "Fonts/b.woff2";
+  using Source = publication::AuthorStylesheetSource;
+  const auto style = [](std::string text, std::vector<std::string> issues = {}) {
+    return Source{.kind = Source::Kind::Style, .content = std::move(text), .selection_issues = std::move(issues)};
+  };
+  const auto chapter = [](std::string href, std::vector<Source> sources) {
+    auto parse = std::make_shared<publication::ParseResult>();
+    parse->stylesheets = std::move(sources);
+    parse->stylesheets.push_back({.kind = Source::Kind::Link, .content = "../Styles/a.css"});
+    return publication::ParsedLoadedChapterSource{"c", std::move(href), true, std::move(parse)};
+  };
+  const auto first = chapter("Text/one.xhtml", {style("@font-face { font-family: One; src: url(../Fonts/b.woff2) }")});
+  const auto second =
+      chapter("Text/two.xhtml", {style("p { color: red }"),
+                                 style("@font-face { font-family: Refused; src: url(../Fonts/a.woff) }", {"nested"}),
+                                 style("@font-face { font-family: Two; src: url(../Fonts/a.woff) }")});
+  const std::vector<const publication::ParsedLoadedChapterSource*> chapters = {&first, &second};
+  const std::vector<ResolvedFontFaceSource> expected = {{"Linked", std::nullopt, 0, 0, std::nullopt},
+                                                        {"One", std::nullopt, 1, 1, std::nullopt},
+                                                        {"Two", std::nullopt, 0, 2, std::nullopt}};
+  EXPECT_EQ(styler.font_face_sources(fonts, chapters), expected);
+}
+
 TEST(FontFaces, HaveTheirStylesAndFamilyListsRead) {
   EXPECT_EQ(normalized_font_style(std::nullopt), "normal");
   EXPECT_EQ(normalized_font_style(" Oblique 10deg"), "oblique");

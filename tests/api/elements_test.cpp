@@ -1,0 +1,146 @@
+// HTML's elements as HTML draws them where a book's sheets leave them plain (HTML §15.3), seen in the display list.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "host/client/display_list.h"
+
+namespace vesk::host {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<Primitive> primitives_of(const testing::BookBuilder& book) {
+  const Session session(book);
+  return ok(decode_display_list(session.first().display_list)).primitives;
+}
+
+template <class T>
+std::vector<T> all_of(const std::vector<Primitive>& primitives) {
+  std::vector<T> found;
+  for (const Primitive& primitive : primitives) {
+    if (const auto* one = std::get_if<T>(&primitive)) found.push_back(*one);
+  }
+  return found;
+}
+
+const Text& text_record(const std::vector<Text>& texts, std::string_view text) {
+  const auto found = std::ranges::find(texts, text, &Text::text);
+  if (found == texts.end()) throw std::runtime_error(fmt::format("no text record of {}", text));
+  return *found;
+}
+
+enum class Line : std::uint8_t { None, Under, Through };
+
+// Where a thin line across the word lies in its box, if there is one.
+Line line_across(const std::vector<Primitive>& primitives, std::string_view word) {
+  const Rect box = text_record(all_of<Text>(primitives), word).rect;
+  for (const FillRect& fill : all_of<FillRect>(primitives)) {
+    const Rect& line = fill.rect;
+    if (line.height > 3 || std::abs(line.x - box.x) > 1 || std::abs(line.width - box.width) > 1) continue;
+    const double at = (line.y + line.height / 2 - box.y) / box.height;
+    if (at > 0.35 && at < 0.65) return Line::Through;
+    if (at >= 0.65 && at < 1.1) return Line::Under;
+  }
+  return Line::None;
+}
+
+TEST(Elements, DrawTheLinesThatHtmlGivesThem) {
+  const struct {
+    std::string_view element;
+    Line line;
+  } cases[] = {{"del", Line::Through}, {"s", Line::Through}, {"strike", Line::Through},
+               {"u", Line::Under},     {"ins", Line::Under}, {"span", Line::None}};
+  for (const auto& [element, line] : cases) {
+    const auto primitives =
+        primitives_of(plain_book().chapter("a.xhtml", fmt::format("<p>a <{0}>word</{0}> b</p>", element)));
+    EXPECT_EQ(line_across(primitives, "word"), line) << element;
+  }
+  // A book's own sheet still has the last word.
+  const auto plain = primitives_of(
+      plain_book().stylesheet("b.css", "del { text-decoration: none }").chapter("a.xhtml", "<p>a <del>word</del></p>"));
+  EXPECT_EQ(line_across(plain, "word"), Line::None);
+}
+
+TEST(Elements, MarkIsHighlightedInBlackOnYellow) {
+  const auto primitives = primitives_of(
+      plain_book().stylesheet("b.css", "p { color: #808080 }").chapter("a.xhtml", "<p>a <mark>lit</mark> b</p>"));
+  const std::vector<Text> texts = all_of<Text>(primitives);
+  const Text& lit = text_record(texts, "lit");
+  EXPECT_EQ(lit.color, (Color{0, 0, 0, 1}));
+  EXPECT_NE(text_record(texts, "a ").color, lit.color);
+  const std::vector<FillRect> fills = all_of<FillRect>(primitives);
+  const auto highlight = std::ranges::find(fills, Color{1, 1, 0, 1}, &FillRect::color);
+  ASSERT_NE(highlight, fills.end());
+  // On whole device pixels.
+  EXPECT_NEAR(highlight->rect.x, lit.rect.x, 1);
+  EXPECT_NEAR(highlight->rect.width, lit.rect.width, 1);
+  EXPECT_NEAR(highlight->rect.y, lit.rect.y, 1);
+  EXPECT_NEAR(highlight->rect.height, lit.rect.height, 1);
+}
+
+TEST(Elements, NestedListsMarkTheirItemsWithCirclesAndThenSquares) {
+  const auto markers = [](std::string_view body) {
+    std::vector<std::string> found;
+    for (const Text& text : all_of<Text>(primitives_of(plain_book().chapter("a.xhtml", body)))) {
+      if (text.text.ends_with(' ')) found.push_back(text.text);
+    }
+    return found;
+  };
+  // The items of the outermost list have a disc, drawn as a path and not as text.
+  EXPECT_THAT(markers("<ul><li>one<ul><li>two<ul><li>three<ul><li>four</li></ul></li></ul></li></ul></li></ul>"),
+              ElementsAre("\u25E6 ", "\u25AA ", "\u25AA "));
+  EXPECT_THAT(markers("<ol><li>one<ul><li>two</li></ul></li></ol>"), ElementsAre("1. ", "\u25E6 "));
+  EXPECT_THAT(markers("<ul><li>one</li></ul><ul><li>two</li></ul>"), ::testing::IsEmpty());
+}
+
+// The table's border is as wide as its attribute asks, each cell's is 1px, and `cellspacing` and `cellpadding` set
+// the room between the cells and inside them. The page's content box starts at (40, 30).
+TEST(Elements, ATableWithABorderIsDrawnAsAGrid) {
+  const struct {
+    std::string_view attributes;
+    double table_edge, cell_edge;  // the height of the top edges, 0 for none
+    double cell_top, text_x;
+  } cases[] = {
+      {R"(border="1")", 1, 1, 33, 45},
+      {R"(border="yes")", 1, 1, 33, 45},
+      {R"(border="3" cellspacing="5" cellpadding="4")", 3, 1, 38, 53},
+      {R"(border="0" cellspacing="0" cellpadding="4")", 0, 0, 30, 44},
+      {R"(cellspacing="6")", 0, 0, 36, 47},
+  };
+  for (const auto& [attributes, table_edge, cell_edge, cell_top, text_x] : cases) {
+    SCOPED_TRACE(attributes);
+    const auto primitives = primitives_of(plain_book().chapter(
+        "a.xhtml",
+        fmt::format("<table {}><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>", attributes)));
+    EXPECT_EQ(text_record(all_of<Text>(primitives), "a").rect.x, text_x);
+    // Each edge is drawn apart; the top ones of the table and of the first row's cells are the only ones so wide.
+    std::vector<std::string> tops;
+    for (const FillRect& fill : all_of<FillRect>(primitives)) {
+      if (fill.mode.kind == FillKind::Plain && fill.rect.width > 4 && fill.rect.y < cell_top + 1) {
+        tops.push_back(fmt::format("{}+{}", fill.rect.y, fill.rect.height));
+      }
+    }
+    std::vector<std::string> expected;
+    if (table_edge > 0) expected.push_back(fmt::format("30+{}", table_edge));
+    if (cell_edge > 0) expected.insert(expected.end(), 2, fmt::format("{}+{}", cell_top, cell_edge));
+    EXPECT_EQ(tops, expected);
+  }
+}
+
+TEST(Elements, CenterIsABlockWithItsTextCentred) {
+  const auto primitives = primitives_of(plain_book().chapter("a.xhtml", "<p>before<center>mid</center>after</p>"));
+  const std::vector<Text> texts = all_of<Text>(primitives);
+  const Rect mid = text_record(texts, "mid").rect;
+  // A line of its own, centred in the content box from 40 to 380.
+  EXPECT_GT(mid.y, text_record(texts, "before").rect.y);
+  EXPECT_LT(mid.y, text_record(texts, "after").rect.y);
+  EXPECT_NEAR(mid.x + mid.width / 2, 210, 0.5);
+}
+
+}  // namespace
+}  // namespace vesk::host
