@@ -59,6 +59,7 @@ publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingN
   if (!tree) return publication::epub_error(std::move(tree).error());
   tree->set_strut_styles(std::move(draft.strut_styles));
   draft.records.degradations = std::move(draft.degradations).take();
+  draft.records.flow_boxes = index_flow_boxes(*tree);
   return ChapterFormattingTree{std::move(draft.records), std::move(*tree)};
 }
 
