@@ -93,14 +93,18 @@ class LineSharing {
                      .left = std::numeric_limits<double>::infinity(),
                      .right = -std::numeric_limits<double>::infinity(),
                      .spans_others = members.size() > 1};
+    bool begins = false;
+    bool ends = false;
     for (const std::size_t i : members) {
       const auto& run = std::get<TextFragment>(children_[i]);
-      shared.has_left = shared.has_left || (run.item == box.first_item && run.start == text_.item_start(run.item));
-      shared.has_right = shared.has_right || (run.item == box.last_item && run.end == text_.item_end(run.item));
+      begins = begins || (run.item == box.first_item && run.start == text_.item_start(run.item));
+      ends = ends || (run.item == box.last_item && run.end == text_.item_end(run.item));
       const double left = render::round_coordinate(spans_[i].left);
       shared.left = std::fmin(shared.left, left);
       shared.right = std::fmax(shared.right, left + render::round_coordinate(spans_[i].width));
     }
+    shared.has_left = box.is_right_to_left ? ends : begins;
+    shared.has_right = box.is_right_to_left ? begins : ends;
     const std::size_t painter = std::ranges::min(members);
     const auto& first = std::get<TextFragment>(children_[painter]);
     // A text alone in the box of its own item and style paints it as it would anyway.

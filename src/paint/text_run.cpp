@@ -105,6 +105,10 @@ PaintResult<RunPaint> with_shared_box(PagePainter& painter, const RunPaint& own,
   return RunPaint(std::move(paint));
 }
 
+bool is_right_to_left_box(const style::InlineFormattingStyle& style) {
+  return style.direction == style::Direction::Rtl && render::paints_inline_box(style);
+}
+
 // The clusters of a part of a measured annotation, as if that part had been measured alone.
 struct ShapedShare {
   std::vector<ClusterPosition> clusters;
@@ -198,8 +202,12 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   if (!item) return std::unexpected("text run maps to a non-text inline item");
 
   const TextDetails& details = line.details(run);
-  const render::RunPiece piece{.first = run.start == flow.text.item_start(run.item),
-                               .last = run.end == flow.text.item_end(run.item),
+  const bool begins = run.start == flow.text.item_start(run.item);
+  const bool ends = run.end == flow.text.item_end(run.item);
+  // A box of its own is closed on the side where its element begins, which in right-to-left text is the right.
+  const bool is_mirrored = is_right_to_left_box(painter.chapter().tree.styles().inline_styles[item->style]);
+  const render::RunPiece piece{.first = is_mirrored ? ends : begins,
+                               .last = is_mirrored ? begins : ends,
                                .extra_letter_spacing = run.cluster_extra + details.ruby_gap,
                                .paints_box = !box.paints && !box.shares};
   VESK_TRY(paint, painter.run_paint(item->style, piece));

@@ -107,6 +107,20 @@ save
 clip R0,30 50x24
 stroke M-3,31 L46,31 A46,34/3,3 L49,50 A46,50/3,3 L-3,53 A-3,50/3,3 L-6,34 A-3,34/3,3 Z #ff0000 2
 restore)"},
+      // The first line holds one text of the element, which paints its own box, and the second two, which share one.
+      {"in right-to-left text, closed where it begins, on the right",
+       R"(<p dir="rtl">בית בית בית בית בית <span style="{}">בית בית</span></p>)",
+       R"(
+fill M3,0 L36,0 A36,4/4,4 L40,20 A36,20/4,4 L3,24 L3,0 Z #ffff00 covers=2.535,0 37.094x24
+save
+clip R3,0 37x24
+stroke M0,1 L36,1 A36,4/3,3 L39,20 A36,20/3,3 L0,23 A0,20/3,3 L-3,4 A0,4/3,3 Z #ff0000 2
+restore
+fill M172,30 L200,30 L200,54 L172,54 A172,50/4,4 L168,34 A172,34/4,4 Z #ffff00 covers=167.936,30 32.094x24
+save
+clip R168,30 32x24
+stroke M172,31 L203,31 A203,34/3,3 L206,50 A203,50/3,3 L172,53 A172,50/3,3 L169,34 A172,34/3,3 Z #ff0000 2
+restore)"},
   };
   for (const auto& [why, body, expected] : cases) {
     EXPECT_EQ(boxes_on_first_page(fmt::format(fmt::runtime(body), kRounded)), expected) << why;

@@ -47,7 +47,8 @@ FlowBoxes::FlowBoxes(std::span<const InlineItem> items, const style::InlineStyle
     const double raised = is_own || !styles.contains(text.style) || !styles.contains(style)
                               ? 0
                               : resolved_baseline_shift(styles[text.style], styles[style]);
-    boxes_.push_back({style, item, item, parent, text.baseline_shift_px - raised});
+    const bool is_right_to_left = styles.contains(style) && styles[style].direction == style::Direction::Rtl;
+    boxes_.push_back({style, item, item, parent, text.baseline_shift_px - raised, is_right_to_left});
     has_own_text.push_back(is_own);
     return static_cast<std::uint32_t>(boxes_.size() - 1);
   };

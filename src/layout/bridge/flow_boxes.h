@@ -25,6 +25,7 @@ struct InlineBox {
   std::uint32_t parent = kNone;  // The box of the nearest element around it that has one.
   // How far the element's own baseline stands above that of its line, which its texts may be raised from.
   double baseline_shift = 0;
+  bool is_right_to_left = false;  // The element begins on the right of its first line, and ends on the left.
 };
 
 // The boxes of one flow, and for each item the innermost of them that holds it. Elements are known by the texts that
