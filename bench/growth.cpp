@@ -111,7 +111,9 @@ void add_growth_rows(Table& table) {
   const Figure fixed_cost = table.measure("growth/nothing", [] { return open_and_lay_out_seconds(chapters(1)); });
   for (const Shape& shape : kShapes) {
     const auto time_of = [&](int count) {
-      const auto take = [&shape, count] { return open_and_lay_out_seconds(shape.make(count), shape.paints_every_page); };
+      const auto take = [&shape, count] {
+        return open_and_lay_out_seconds(shape.make(count), shape.paints_every_page);
+      };
       return table.measure(fmt::format("growth/{}/{}", shape.name, count), take) + -1 * fixed_cost;
     };
     const int count = table.scaled(shape.count);
