@@ -92,7 +92,8 @@ class LineSharing {
     SharedBox shared{.style = box.style,
                      .left = std::numeric_limits<double>::infinity(),
                      .right = -std::numeric_limits<double>::infinity(),
-                     .spans_others = members.size() > 1};
+                     .spans_others = members.size() > 1,
+                     .baseline_shift = box.baseline_shift};
     bool begins = false;
     bool ends = false;
     for (const std::size_t i : members) {

@@ -21,12 +21,15 @@ using layout::InlineBox;
 // their glyphs.
 struct SharedBox {
   style::StyleId style;
-  bool has_left = false;   // The element begins on the line,
-  bool has_right = false;  // and it ends there.
+  // The sides where the element begins or ends on the line: its start is on the left, or in right-to-left text on the
+  // right.
+  bool has_left = false;
+  bool has_right = false;
   // Where the rectangles of the texts begin and end, on the page.
   double left = 0;
   double right = 0;
   bool spans_others = false;  // There are texts besides the one that paints it.
+  double baseline_shift = 0;  // Of the element's own baseline, above the line's.
 };
 
 // What a text of a line does about the box that it stands in. By default, it paints the box of its own style.

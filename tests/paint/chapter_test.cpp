@@ -152,6 +152,39 @@ fill 41,1 1x22 #ff0000
 fill 16,2 10x20 #00ff00 covers=16,2 10x20)");
 }
 
+// Where a box stands follows from its element's own font and baseline, whatever the text that paints it.
+TEST(PaintedChapter, AnInlineBoxStandsOnItsElementsBaseline) {
+  const struct {
+    std::string_view why, content;
+  } cases[] = {
+      {"a raised first text", "<sup>th</sup> then"},
+      {"a lowered first text", "<sub>2</sub>O then"},
+      {"a larger first text", R"(<span style="font-size: 40px">A</span> then)"},
+      {"a raised first text that an element without a box holds", "<i><sup>th</sup></i> then"},
+      {"no text of its own", "<sup>th</sup><i>then</i>"},
+      {"a raised first text on the second line", "1234567890123456 <sup>th</sup> then"},
+  };
+  for (const auto& [why, content] : cases) {
+    const std::string body = fmt::format(R"(<p>a <span style="border: 1px solid red">{}</span></p>)", content);
+    // The element's own text: as high as it and on its baseline.
+    std::optional<Rect> own;
+    const std::vector<render::DisplayCommands> pages = paint_pages(body);
+    for (const render::DisplayCommand& command : pages.front()) {
+      const auto* text = std::get_if<render::command::DecoratedText>(&command);
+      if (text && text->run.text.starts_with("the")) own = text->run.rect;
+    }
+    std::optional<Rect> box;
+    for (const render::Primitive& primitive : lowered_boxes(body)) {
+      const Rect edge = std::get<render::primitive::FillRect>(primitive).rect;
+      if (!own || edge.bottom() <= own->y - 10) continue;  // The line before.
+      box = box ? box->united(edge) : edge;
+    }
+    ASSERT_TRUE(own && box) << why;
+    EXPECT_EQ(box->y, own->y - 1) << why;
+    EXPECT_EQ(box->bottom(), own->bottom() + 1) << why;
+  }
+}
+
 TEST(PaintedChapter, ADottedInlineBorderKeepsItsRhythmAcrossWords) {
   // The box runs from 0 to 47, an odd length, so that its dots stand on every even px from one end to the other.
   std::vector<double> dots;
