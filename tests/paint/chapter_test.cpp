@@ -264,6 +264,35 @@ text "1" 0,2 10x20)");
 text "1" 0,2 10x20)");
 }
 
+// Its box lies inside its margins: those at its sides on each page, the top one where it begins, and the bottom one
+// where it ends.
+TEST(PaintedChapter, TheBodyPaintsItsBackgroundInsideItsMargins) {
+  constexpr std::string_view kFiveLines = "<p>1</p><p>2</p><p>3</p><p>4</p><p>5</p>";
+  const struct {
+    std::string_view why, css, body;
+    std::vector<std::string> blocks;  // One for each page.
+  } cases[] = {
+      {"margins", "margin: 10px 20px", kFiveLines, {"block 20,10 160x90 #ff0000", "block 20,0 160x60 #ff0000"}},
+      {"margins and padding",
+       "margin: 10px 20px; padding: 5px",
+       kFiveLines,
+       {"block 20,10 160x95 #ff0000", "block 20,0 160x65 #ff0000"}},
+      {"a top margin that the first child's takes in",
+       "margin: 10px 20% 0",
+       R"(<p style="margin-top: 40px">1</p>)",
+       {"block 40,40 120x30 #ff0000"}},
+  };
+  for (const auto& [why, css, body, expected] : cases) {
+    std::vector<std::string> blocks;
+    const std::string sheet = fmt::format("html {{ background: #ff0 }} body {{ background: red; {} }}", css);
+    for (const render::DisplayCommands& page : paint_pages(body, Writing::Horizontal, sheet)) {
+      const std::string dumped = testing::dump(page);
+      blocks.push_back(dumped.substr(0, dumped.find('\n')));
+    }
+    EXPECT_EQ(blocks, expected) << why;
+  }
+}
+
 TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
   EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-right: 2px solid red; border-top: 4px solid blue">三</div>)",
                        Writing::Vertical),
