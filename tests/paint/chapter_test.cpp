@@ -185,6 +185,22 @@ TEST(PaintedChapter, AnInlineBoxStandsOnItsElementsBaseline) {
   }
 }
 
+// Each side paints the part of the ring between the border box and the padding box that lies on its side of the lines
+// from the corners' outer points through their inner ones, so the wide left side stays out of the padding above and
+// below the text.
+TEST(PaintedChapter, ARoundedInlineBorderJoinsItsSidesAtTheCorners) {
+  constexpr std::string_view kRing =
+      "M4,0 L24,0 A24,4/4,4 L28,20 A24,20/4,4 L4,24 A4,20/4,4 L0,4 A4,4/4,4 Z "
+      "M6,2 A6,4/0,2 L6,20 A6,20/0,2 L24,22 A24,20/2,2 L26,4 A24,4/2,2 L6,2 Z";
+  const auto side = [&](std::string_view region, std::string_view color) {
+    return fmt::format("\nsave\nclip {}\nfill {} {}\nrestore", region, kRing, color);
+  };
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="border: 2px solid red; border-left: 6px solid blue;)"
+                                R"( border-radius: 4px">12</span></p>)"),
+            side("M0,0 L28,0 L21,7 Z", "#ff0000") + side("M28,0 L28,24 L16,12 Z", "#ff0000") +
+                side("M28,24 L0,24 L21,17 Z", "#ff0000") + side("M0,24 L0,0 L14,4.667 L14,19.333 Z", "#0000ff"));
+}
+
 TEST(PaintedChapter, ADottedInlineBorderKeepsItsRhythmAcrossWords) {
   // The box runs from 0 to 47, an odd length, so that its dots stand on every even px from one end to the other.
   std::vector<double> dots;
