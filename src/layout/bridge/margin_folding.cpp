@@ -45,7 +45,8 @@ EpubResult<LengthPercentage> finite(float value, std::string_view what) {
   return LengthPercentage(*scalar);
 }
 
-// A margin stays where it is when the sum would mix a length with a percentage. Gives what has moved.
+// A margin stays where it is when the sum would mix a length with a percentage, and one below zero is dropped. Gives
+// what has moved.
 EpubResult<LengthPercentage> move_into_padding(LengthPercentageOrAuto& margin, LengthPercentage& padding) {
   const LengthPercentage amount = margin.value.value_or(LengthPercentage());
   if (amount.is_length() && amount.length() > 0) {
@@ -58,7 +59,7 @@ EpubResult<LengthPercentage> move_into_padding(LengthPercentageOrAuto& margin, L
     return LengthPercentage();
   }
   margin.value = LengthPercentage();
-  return amount;
+  return amount.is_length() && amount.length() <= 0 ? LengthPercentage() : amount;
 }
 
 class MarginFolder {
