@@ -58,6 +58,11 @@ BookBuilder footnotes(int count) {
       .chapter("notes.xhtml", repeat(R"(<aside epub:type="footnote" id="n{0}"><p>Note {0}.</p></aside>)", count));
 }
 
+// Half of the elements have a box to paint, and every page shows a part of the paragraph.
+BookBuilder spans(int count) {
+  return one_element("p", R"(<span>Word</span> <span style="background: #ff0">{0}</span> )", count);
+}
+
 // The chapter grows with its sheet, so that trying every rule on every element would show.
 BookBuilder rules(int count) {
   return BookBuilder()
@@ -69,6 +74,7 @@ struct Shape {
   std::string_view name;
   BookBuilder (*make)(int count);
   int count;  // of the smaller book
+  bool paints_every_page = false;
 };
 
 constexpr std::array kShapes = {
@@ -82,9 +88,10 @@ constexpr std::array kShapes = {
     Shape{"chapters", chapters, 900},
     Shape{"footnotes", footnotes, 2000},
     Shape{"CSS rules", rules, 2000},
+    Shape{"`<span>` pairs in one paragraph, each page painted", spans, 10'000, true},
 };
 
-double open_and_lay_out_seconds(const BookBuilder& book) {
+double open_and_lay_out_seconds(const BookBuilder& book, bool paints_every_page = false) {
   const host::Bytes epub = book.build();
   // Otherwise the smaller book would fit into memory that the process has already touched, and the larger would not.
   release_free_memory();
@@ -92,6 +99,8 @@ double open_and_lay_out_seconds(const BookBuilder& book) {
   return cpu_seconds([&] {
     reader = open_book(epub);
     lay_out_whole_book(*reader);
+    while (paints_every_page && must(reader->turn(host::Direction::Next))) {
+    }
   });
 }
 
@@ -102,7 +111,9 @@ void add_growth_rows(Table& table) {
   const Figure fixed_cost = table.measure("growth/nothing", [] { return open_and_lay_out_seconds(chapters(1)); });
   for (const Shape& shape : kShapes) {
     const auto time_of = [&](int count) {
-      const auto take = [&shape, count] { return open_and_lay_out_seconds(shape.make(count)); };
+      const auto take = [&shape, count] {
+        return open_and_lay_out_seconds(shape.make(count), shape.paints_every_page);
+      };
       return table.measure(fmt::format("growth/{}/{}", shape.name, count), take) + -1 * fixed_cost;
     };
     const int count = table.scaled(shape.count);

@@ -96,6 +96,35 @@ void append_inner_halves(PagePainter& painter, const Rect& page_rect, const Edge
   fill(colors.left, {box.x + left / 2, box.y + top, left / 2, down});
 }
 
+double top_of(const layout::Fragment& child) {
+  return std::visit([](const auto& fragment) { return fragment.y; }, child);
+}
+
+double bottom_of(const layout::Fragment& child) {
+  return std::visit([](const auto& fragment) { return fragment.y + fragment.height; }, child);
+}
+
+// The part of the body's box on this page, which lies inside its margins: those at its sides on every page, the top
+// one where it begins and the bottom one where it ends. Layout sets its first child below its top margin on the first
+// page, and what goes on from the page before at the very top of the next; it gives the body room for its bottom
+// margin below all that it holds only where it ends.
+Rect inside_body_margins(const BoxFragment& body, const Rect& rect,
+                         const style::PhysicalSides<style::LengthPercentage>& margins) {
+  constexpr double kTolerance = 0.5;
+  const auto used = [&](const style::LengthPercentage& margin) { return std::fmax(margin.resolve(rect.width), 0); };
+  const double top = used(margins.top);
+  const double bottom = used(margins.bottom);
+  double content_bottom = 0;
+  for (const layout::Fragment& child : body.children) content_bottom = std::fmax(content_bottom, bottom_of(child));
+  const bool begins = body.children.empty() || top_of(body.children.front()) >= top - kTolerance;
+  const bool ends = body.children.empty() || body.height - content_bottom >= bottom - kTolerance;
+  const double inner_top = begins ? top : 0;
+  const double inner_bottom = ends ? std::fmax(body.height - bottom, inner_top) : body.height;
+  const double left = used(margins.left);
+  const double width = std::fmax(rect.width - left - used(margins.right), 0);
+  return {rect.x + left, rect.y + inner_top, width, inner_bottom - inner_top};
+}
+
 }  // namespace
 
 void append_rule_command(PagePainter& painter, const Rect& rect, const layout::RulePaint& rule) {
@@ -115,7 +144,8 @@ void append_rule_command(PagePainter& painter, const Rect& rect, const layout::R
 
 void append_box_commands(PagePainter& painter, const BoxFragment& box, const Rect& rect,
                          const layout::BoxPaintPlan& plan) {
-  Block block{rect, plan.block, plan.border_widths};
+  Block block{plan.body_margins ? inside_body_margins(box, rect, *plan.body_margins) : rect, plan.block,
+              plan.border_widths};
   if (plan.border_collapse) split_collapsed_borders(painter, box, block);
   if (block.paint.is_empty()) return;
 

@@ -20,53 +20,9 @@ using layout::TextFragment;
 
 constexpr std::uint32_t kNone = InlineBox::kNone;
 
-// An element that holds the item at hand, with its box when it has one, else that of the nearest around it.
-struct OpenElement {
-  style::StyleId style;
-  std::uint32_t box;
-};
-
 double left_of(const InlineFragment& child) {
   return std::visit([](const auto& fragment) { return fragment.x; }, child);
 }
-
-}  // namespace
-
-FlowBoxes::FlowBoxes(std::span<const layout::InlineItem> items, const style::InlineStyleTable& styles) {
-  const auto paints = [&](style::StyleId id) { return styles.contains(id) && render::paints_inline_box(styles[id]); };
-  const auto add = [&](style::StyleId style, std::uint32_t item, std::uint32_t parent) {
-    boxes_.push_back({style, item, item, parent});
-    return static_cast<std::uint32_t>(boxes_.size() - 1);
-  };
-  const auto may_box = [&](const layout::InlineItem& item) {
-    const auto* text = std::get_if<layout::TextItem>(&item);
-    return text && (!text->opened_boxes.empty() || paints(text->style));
-  };
-  if (std::ranges::none_of(items, may_box)) return;
-  std::vector<OpenElement> open;
-  std::vector<std::uint32_t> box_of_item(items.size(), kNone);
-  for (std::uint32_t index = 0; index < items.size(); ++index) {
-    const auto* text = std::get_if<layout::TextItem>(&items[index]);
-    if (!text) continue;
-    for (const style::StyleId opened : text->opened_boxes) {
-      const std::uint32_t around = open.empty() ? kNone : open.back().box;
-      open.push_back({opened, paints(opened) ? add(opened, index, around) : around});
-    }
-    const std::uint32_t around = open.empty() ? kNone : open.back().box;
-    // The text's own element is the innermost that is open, when that has the text's style.
-    const bool is_unknown = open.empty() || open.back().style != text->style;
-    box_of_item[index] = is_unknown && paints(text->style) ? add(text->style, index, around) : around;
-    for (std::uint32_t box = around; box != kNone; box = boxes_[box].parent) boxes_[box].last_item = index;
-    open.resize(open.size() - std::min(open.size(), text->closed_boxes.size()));
-  }
-  if (!boxes_.empty()) box_of_item_ = std::move(box_of_item);
-}
-
-std::uint32_t FlowBoxes::innermost(std::uint32_t item) const {
-  return item < box_of_item_.size() ? box_of_item_[item] : kNone;
-}
-
-namespace {
 
 // Assigns the parts of the texts of one line, box by box.
 class LineSharing {
@@ -136,15 +92,20 @@ class LineSharing {
     SharedBox shared{.style = box.style,
                      .left = std::numeric_limits<double>::infinity(),
                      .right = -std::numeric_limits<double>::infinity(),
-                     .spans_others = members.size() > 1};
+                     .spans_others = members.size() > 1,
+                     .baseline_shift = box.baseline_shift};
+    bool begins = false;
+    bool ends = false;
     for (const std::size_t i : members) {
       const auto& run = std::get<TextFragment>(children_[i]);
-      shared.has_left = shared.has_left || (run.item == box.first_item && run.start == text_.item_start(run.item));
-      shared.has_right = shared.has_right || (run.item == box.last_item && run.end == text_.item_end(run.item));
+      begins = begins || (run.item == box.first_item && run.start == text_.item_start(run.item));
+      ends = ends || (run.item == box.last_item && run.end == text_.item_end(run.item));
       const double left = render::round_coordinate(spans_[i].left);
       shared.left = std::fmin(shared.left, left);
       shared.right = std::fmax(shared.right, left + render::round_coordinate(spans_[i].width));
     }
+    shared.has_left = box.is_right_to_left ? ends : begins;
+    shared.has_right = box.is_right_to_left ? begins : ends;
     const std::size_t painter = std::ranges::min(members);
     const auto& first = std::get<TextFragment>(children_[painter]);
     // A text alone in the box of its own item and style paints it as it would anyway.

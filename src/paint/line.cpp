@@ -69,11 +69,12 @@ class ExtentOfRuns {
 
 // Which texts of the line share the box of their element.
 LineBoxes line_boxes(PagePainter& painter, const Flow& flow, const layout::LineFragment& line, Placement place) {
-  const FlowBoxes& boxes = painter.boxes_of(flow);
+  const FlowBoxes* boxes = painter.chapter().boxes_of(flow.node);
+  if (!boxes) return {};
   const std::span<const InlineFragment> children = line.children();
   const auto is_boxed = [&](const InlineFragment& child) {
     const auto* run = std::get_if<TextFragment>(&child);
-    return run && boxes.innermost(run->item) != InlineBox::kNone;
+    return run && boxes->innermost(run->item) != InlineBox::kNone;
   };
   if (std::ranges::none_of(children, is_boxed)) return {};
   ExtentOfRuns extents(children);
@@ -83,7 +84,7 @@ LineBoxes line_boxes(PagePainter& painter, const Flow& flow, const layout::LineF
       spans[i] = text_span(*run, line.details(*run), extents.at(i, *run), place);
     }
   }
-  return share_line_boxes(boxes, flow.items, flow.text, children, spans);
+  return share_line_boxes(*boxes, flow.items, flow.text, children, spans);
 }
 
 }  // namespace

@@ -73,9 +73,4 @@ PaintResult<render::RunPaint> PagePainter::run_paint(style::StyleId id, render::
   return paint;
 }
 
-const FlowBoxes& PagePainter::boxes_of(const Flow& flow) {
-  if (const auto known = flow_boxes_.find(flow.node); known != flow_boxes_.end()) return known->second;
-  return flow_boxes_.emplace(flow.node, FlowBoxes(flow.items, chapter_.tree.styles().inline_styles)).first->second;
-}
-
 }  // namespace vesk::paint

@@ -80,8 +80,6 @@ class PagePainter {
 
   // Made once for the page. `id` is one of the chapter's styles.
   PaintResult<render::RunPaint> run_paint(style::StyleId id, render::RunPiece piece);
-  // Found once for the page.
-  const FlowBoxes& boxes_of(const Flow& flow);
 
  private:
   using RunPaintKey = std::tuple<style::StyleId, bool, bool, std::uint64_t, bool>;
@@ -91,7 +89,6 @@ class PagePainter {
   const FragmentPaintContext& context_;
   absl::flat_hash_map<style::StyleId, render::FamilyStack> family_stacks_;
   absl::flat_hash_map<RunPaintKey, render::RunPaint> run_paints_;
-  absl::flat_hash_map<layout::FormattingNodeId, FlowBoxes> flow_boxes_;
   int transforms_ = 0;
 };
 

@@ -81,7 +81,8 @@ RunPaint fit_paint(RunPaint paint, const RunHeights& heights) {
   return RunPaint(std::move(fitted));
 }
 
-// The text's own paint, and around it the box that it paints for the texts beside it. `rect` is its text's.
+// The text's own paint, and around it the box that it paints for the texts beside it. `rect` is its text's, and
+// `baseline` the element's own.
 PaintResult<RunPaint> with_shared_box(PagePainter& painter, const RunPaint& own, const layout::TextItem& item,
                                       const SharedBox& shared, const Rect& rect, double baseline) {
   VESK_TRY(box, painter.run_paint(shared.style, {.first = shared.has_left, .last = shared.has_right}));
@@ -93,8 +94,9 @@ PaintResult<RunPaint> with_shared_box(PagePainter& painter, const RunPaint& own,
   paint.first_piece = shared.has_left;
   paint.last_piece = shared.has_right;
   if (shared.spans_others) paint.box_span = render::BoxSpan{shared.left - rect.x, shared.right - rect.x};
-  // The box stands on the text's baseline, but is as high as the element's own text.
-  if (item.style != shared.style && !paint.box_extent) {
+  // A text inside an element of its own may be raised or larger than the element: the box stands on the element's
+  // baseline and is as high as the element's own text.
+  if (item.style != shared.style) {
     const Edges<double> padding = box->padding.value_or(Edges<double>{});
     const auto border = [&](const std::optional<render::ReaderRunBorderEdge>& edge) { return edge ? edge->width : 0; };
     const double top = baseline - render::kTextAscentRatio * box->font_size - rect.y;
@@ -103,6 +105,10 @@ PaintResult<RunPaint> with_shared_box(PagePainter& painter, const RunPaint& own,
     paint.box_extent = render::BoxExtent{top - padding.top - above, top + box->font_size + padding.bottom + below};
   }
   return RunPaint(std::move(paint));
+}
+
+bool is_right_to_left_box(const style::InlineFormattingStyle& style) {
+  return style.direction == style::Direction::Rtl && render::paints_inline_box(style);
 }
 
 // The clusters of a part of a measured annotation, as if that part had been measured alone.
@@ -198,8 +204,12 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   if (!item) return std::unexpected("text run maps to a non-text inline item");
 
   const TextDetails& details = line.details(run);
-  const render::RunPiece piece{.first = run.start == flow.text.item_start(run.item),
-                               .last = run.end == flow.text.item_end(run.item),
+  const bool begins = run.start == flow.text.item_start(run.item);
+  const bool ends = run.end == flow.text.item_end(run.item);
+  // A box of its own is closed on the side where its element begins, which in right-to-left text is the right.
+  const bool is_mirrored = is_right_to_left_box(painter.chapter().tree.styles().inline_styles[item->style]);
+  const render::RunPiece piece{.first = is_mirrored ? ends : begins,
+                               .last = is_mirrored ? begins : ends,
                                .extra_letter_spacing = run.cluster_extra + details.ruby_gap,
                                .paints_box = !box.paints && !box.shares};
   VESK_TRY(paint, painter.run_paint(item->style, piece));
@@ -221,7 +231,11 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
     rect = cover_completed_pieces(following, run.start + drawn.size(), place.origin.x, rect);
   }
   RunPaint fitted = fit_paint(std::move(paint), heights);
-  if (box.paints) VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, pen.y));
+  if (box.paints) {
+    const double baseline =
+        line_baseline(painter, line, place.origin.y, place.snap_y, box.paints->baseline_shift).snapped;
+    VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, baseline));
+  }
   painter.append(render::command::DecoratedText{{
       .text = std::string(drawn),
       .clusters = place_clusters(clusters, run.start, pen, run.snap_glyphs),

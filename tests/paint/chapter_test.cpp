@@ -107,6 +107,20 @@ save
 clip R0,30 50x24
 stroke M-3,31 L46,31 A46,34/3,3 L49,50 A46,50/3,3 L-3,53 A-3,50/3,3 L-6,34 A-3,34/3,3 Z #ff0000 2
 restore)"},
+      // The first line holds one text of the element, which paints its own box, and the second two, which share one.
+      {"in right-to-left text, closed where it begins, on the right",
+       R"(<p dir="rtl">בית בית בית בית בית <span style="{}">בית בית</span></p>)",
+       R"(
+fill M3,0 L36,0 A36,4/4,4 L40,20 A36,20/4,4 L3,24 L3,0 Z #ffff00 covers=2.535,0 37.094x24
+save
+clip R3,0 37x24
+stroke M0,1 L36,1 A36,4/3,3 L39,20 A36,20/3,3 L0,23 A0,20/3,3 L-3,4 A0,4/3,3 Z #ff0000 2
+restore
+fill M172,30 L200,30 L200,54 L172,54 A172,50/4,4 L168,34 A172,34/4,4 Z #ffff00 covers=167.936,30 32.094x24
+save
+clip R168,30 32x24
+stroke M172,31 L203,31 A203,34/3,3 L206,50 A203,50/3,3 L172,53 A172,50/3,3 L169,34 A172,34/3,3 Z #ff0000 2
+restore)"},
   };
   for (const auto& [why, body, expected] : cases) {
     EXPECT_EQ(boxes_on_first_page(fmt::format(fmt::runtime(body), kRounded)), expected) << why;
@@ -136,6 +150,55 @@ fill 0,22 42x1 #ff0000
 fill 0,1 1x22 #ff0000
 fill 41,1 1x22 #ff0000
 fill 16,2 10x20 #00ff00 covers=16,2 10x20)");
+}
+
+// Where a box stands follows from its element's own font and baseline, whatever the text that paints it.
+TEST(PaintedChapter, AnInlineBoxStandsOnItsElementsBaseline) {
+  const struct {
+    std::string_view why, content;
+  } cases[] = {
+      {"a raised first text", "<sup>th</sup> then"},
+      {"a lowered first text", "<sub>2</sub>O then"},
+      {"a larger first text", R"(<span style="font-size: 40px">A</span> then)"},
+      {"a raised first text that an element without a box holds", "<i><sup>th</sup></i> then"},
+      {"no text of its own", "<sup>th</sup><i>then</i>"},
+      {"a raised first text on the second line", "1234567890123456 <sup>th</sup> then"},
+  };
+  for (const auto& [why, content] : cases) {
+    const std::string body = fmt::format(R"(<p>a <span style="border: 1px solid red">{}</span></p>)", content);
+    // The element's own text: as high as it and on its baseline.
+    std::optional<Rect> own;
+    const std::vector<render::DisplayCommands> pages = paint_pages(body);
+    for (const render::DisplayCommand& command : pages.front()) {
+      const auto* text = std::get_if<render::command::DecoratedText>(&command);
+      if (text && text->run.text.starts_with("the")) own = text->run.rect;
+    }
+    std::optional<Rect> box;
+    for (const render::Primitive& primitive : lowered_boxes(body)) {
+      const Rect edge = std::get<render::primitive::FillRect>(primitive).rect;
+      if (!own || edge.bottom() <= own->y - 10) continue;  // The line before.
+      box = box ? box->united(edge) : edge;
+    }
+    ASSERT_TRUE(own && box) << why;
+    EXPECT_EQ(box->y, own->y - 1) << why;
+    EXPECT_EQ(box->bottom(), own->bottom() + 1) << why;
+  }
+}
+
+// Each side paints the part of the ring between the border box and the padding box that lies on its side of the lines
+// from the corners' outer points through their inner ones, so the wide left side stays out of the padding above and
+// below the text.
+TEST(PaintedChapter, ARoundedInlineBorderJoinsItsSidesAtTheCorners) {
+  constexpr std::string_view kRing =
+      "M4,0 L24,0 A24,4/4,4 L28,20 A24,20/4,4 L4,24 A4,20/4,4 L0,4 A4,4/4,4 Z "
+      "M6,2 A6,4/0,2 L6,20 A6,20/0,2 L24,22 A24,20/2,2 L26,4 A24,4/2,2 L6,2 Z";
+  const auto side = [&](std::string_view region, std::string_view color) {
+    return fmt::format("\nsave\nclip {}\nfill {} {}\nrestore", region, kRing, color);
+  };
+  EXPECT_EQ(boxes_on_first_page(R"(<p><span style="border: 2px solid red; border-left: 6px solid blue;)"
+                                R"( border-radius: 4px">12</span></p>)"),
+            side("M0,0 L28,0 L21,7 Z", "#ff0000") + side("M28,0 L28,24 L16,12 Z", "#ff0000") +
+                side("M28,24 L0,24 L21,17 Z", "#ff0000") + side("M0,24 L0,0 L14,4.667 L14,19.333 Z", "#0000ff"));
 }
 
 TEST(PaintedChapter, ADottedInlineBorderKeepsItsRhythmAcrossWords) {
@@ -215,6 +278,39 @@ block 0,0 200x30 #ff0000
 text "1" 0,2 10x20)");
   EXPECT_EQ(first_page_with("body { background: red }"), R"(
 text "1" 0,2 10x20)");
+}
+
+// Its box lies inside its margins: those at its sides on each page, the top one where it begins, and the bottom one
+// where it ends.
+TEST(PaintedChapter, TheBodyPaintsItsBackgroundInsideItsMargins) {
+  constexpr std::string_view kFiveLines = "<p>1</p><p>2</p><p>3</p><p>4</p><p>5</p>";
+  const struct {
+    std::string_view why, css, body;
+    std::vector<std::string> blocks;  // One for each page.
+  } cases[] = {
+      {"margins", "margin: 10px 20px", kFiveLines, {"block 20,10 160x90 #ff0000", "block 20,0 160x60 #ff0000"}},
+      {"margins and padding",
+       "margin: 10px 20px; padding: 5px",
+       kFiveLines,
+       {"block 20,10 160x95 #ff0000", "block 20,0 160x65 #ff0000"}},
+      {"a negative margin, which the body drops",
+       "margin: -10px 0",
+       kFiveLines,
+       {"block 0,0 200x120 #ff0000", "block 0,0 200x30 #ff0000"}},
+      {"a top margin that the first child's takes in",
+       "margin: 10px 20% 0",
+       R"(<p style="margin-top: 40px">1</p>)",
+       {"block 40,40 120x30 #ff0000"}},
+  };
+  for (const auto& [why, css, body, expected] : cases) {
+    std::vector<std::string> blocks;
+    const std::string sheet = fmt::format("html {{ background: #ff0 }} body {{ background: red; {} }}", css);
+    for (const render::DisplayCommands& page : paint_pages(body, Writing::Horizontal, sheet)) {
+      const std::string dumped = testing::dump(page);
+      blocks.push_back(dumped.substr(0, dumped.find('\n')));
+    }
+    EXPECT_EQ(blocks, expected) << why;
+  }
 }
 
 TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {

@@ -98,6 +98,26 @@ TEST(HorizontalLine, TakesTheExtentOfAnInlineBoxFromItsMetrics) {
   }
 }
 
+// Metrics of a raised text inside the element are its own: the box stands on the element's baseline, one em high.
+TEST(HorizontalLine, PlacesTheBoxThatARaisedTextPaintsFromItsElement) {
+  Scene scene;
+  const auto boxed = scene.add_style({.paint = {.background_color = {kRed}}});
+  const auto raised = scene.add_style({.paint = {.color = kRed}});
+  const auto flow =
+      scene.add_flow({TextItem{.text = "th", .style = raised, .baseline_shift_px = 7, .opened_boxes = {boxed}},
+                      TextItem{.text = " then", .style = boxed, .closed_boxes = {boxed}}});
+  const auto commands =
+      scene
+          .commands({.children = {scene.line(flow, {{.details = {.box_metrics = InlineBoxMetrics{15, 4, 2.6, 1.6}}},
+                                                    {.item = 1, .x = 20}})}})
+          .value();
+  const render::DisplayTextCommand& text = text_at(commands, 0);
+  EXPECT_EQ(text.text, "th");
+  EXPECT_EQ(text.clusters.at(0).origin.y, 13);
+  EXPECT_EQ(text.rect.y + text.paint->box_extent.value().top, 20 - 16);
+  EXPECT_EQ(text.rect.y + text.paint->box_extent->bottom, 20 + 4);
+}
+
 TEST(HorizontalLine, SharesRubyOutOverThePiecesOfItsBase) {
   Scene scene;
   const auto flow = scene.add_flow({TextItem{"漢字", {}, 0, RubyAnnotation{"かん じ", 0.5F, RubyAlign::Center}}});

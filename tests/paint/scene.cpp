@@ -61,7 +61,8 @@ LineFragment Scene::line(FormattingNodeId flow, const std::vector<Piece>& pieces
 }
 
 render::PaintResult<render::DisplayCommands> Scene::commands(const BoxFragment& page, Point origin) const {
-  const ChapterFormattingTree chapter{records, FormattingTree::with_styles(nodes_, {}, styles_).value()};
+  ChapterFormattingTree chapter{records, FormattingTree::with_styles(nodes_, {}, styles_).value()};
+  chapter.flow_boxes = layout::index_flow_boxes(chapter.tree);
   render::DisplayCommands painted;
   VESK_CHECK(paint::append_fragment_display_commands(painted, chapter, page, context, origin));
   return painted;

@@ -279,16 +279,24 @@ TEST(Border, RoundsSidesThatDiffer) {
   EXPECT_EQ(
       dump(lowered({bordered({0, 0, 20, 20}, {1, 2, 3, 4}, {red, red, red, red}, percent(20))})),
       "fill " + outer + " M4,1 L16,1 A16,4/2,3 L18,16 A16,16/2,1 L4,17 A4,16/0,1 L4,4 A4,4/0,3 Z #ff0000 even-odd");
-  // A side that is stroked keeps its whole width inside the box: the line runs half its width in from the edge.
-  const auto top = [&](std::string_view inner) {
-    return fmt::format("save\nclip M10,10 L0,0 L20,0 Z\nfill {} {} #ff0000 even-odd\nrestore\n", outer, inner);
+  // The sides meet on the line from each corner's outer point through its inner one, and each paints only the ring
+  // between the border box and the padding box, rounded by what is left of the radii there: a wide side stays out of
+  // the padding beside its neighbours. A side that is stroked keeps its whole width inside the box: the line runs half
+  // its width in from the edge.
+  const auto top = [&](std::string_view region, std::string_view inner) {
+    return fmt::format("save\nclip {}\nfill {} {} #ff0000\nrestore\n", region, outer, inner);
   };
+  const auto left = [&](std::string_view region, std::string_view inner) {
+    return fmt::format("save\nclip {}\nclip {} {}\n", region, outer, inner);
+  };
+  constexpr std::string_view kInner2 = "M4,4 A4,4/2,0 L2,16 A4,16/2,4 L16,20 A16,16/4,4 L20,4 A16,4/4,0 L4,4 Z";
   EXPECT_EQ(dump(lowered({bordered({0, 0, 20, 20}, {4, 0, 0, 2}, {.top = red, .left = {kBlue, Dashed}}, px(4))})),
-            top("R2,4 18x16") + "save\nclip M10,10 L0,20 L0,0 Z\n" +
+            top("M0,0 L20,0 L20,10 L5,10 Z", kInner2) + left("M0,20 L0,0 L10,20 Z", kInner2) +
                 "stroke M4,1 L16,1 A16,4/3,3 L19,16 A16,16/3,3 L4,19 A4,16/3,3 L1,4 A4,4/3,3 Z #0000ff 2 dashes=6,4\n" +
                 "restore");
+  constexpr std::string_view kInner3 = "M4,4 A4,4/1,0 L3,16 A4,16/1,4 L16,20 A16,16/4,4 L20,4 A16,4/4,0 L4,4 Z";
   EXPECT_EQ(dump(lowered({bordered({0, 0, 20, 20}, {4, 0, 0, 3}, {.top = red, .left = {kBlue, Double}}, px(4))})),
-            top("R3,4 17x16") + "save\nclip M10,10 L0,20 L0,0 Z\n" +
+            top("M0,0 L20,0 L20,10 L7.5,10 Z", kInner3) + left("M0,20 L0,0 L10,13.333 L10,20 Z", kInner3) +
                 "stroke M4,0.5 L16,0.5 A16,4/3.5,3.5 L19.5,16 A16,16/3.5,3.5 L4,19.5 A4,16/3.5,3.5 L0.5,4 " +
                 "A4,4/3.5,3.5 Z #0000ff 1\n" +
                 "stroke M4,2.5 L16,2.5 A16,4/1.5,1.5 L17.5,16 A16,16/1.5,1.5 L4,17.5 A4,16/1.5,1.5 L2.5,4 " +

@@ -43,13 +43,15 @@ void note_unpainted_body(const style::InlineFormattingStyle& body, Degradations&
   if (!body.paint.box_shadows.empty()) degradations.add("<chapter body> decoration ignored: box-shadow");
 }
 
-// A body under a root that has a background keeps its own, on its own box.
-void plan_body_box_paint(const style::InlineFormattingStyle& body, FormattingNodeId root, TreeDraft& draft) {
+// A body under a root that has a background keeps its own, on its own box, inside its margins.
+void plan_body_box_paint(const style::InlineFormattingStyle& body, const RootMargins& margins, FormattingNodeId root,
+                         TreeDraft& draft) {
   const SharedBoxPaint plan = block_box_paint(body).plan;
   if (!plan || !plan->block.background) return;
   BoxPaintPlan background;
   background.block.background = plan->block.background;
   background.block.radius = plan->block.radius;
+  background.body_margins = margins;
   draft.records.node_paints.emplace(root, std::make_shared<const BoxPaintPlan>(std::move(background)));
 }
 
@@ -59,6 +61,7 @@ publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingN
   if (!tree) return publication::epub_error(std::move(tree).error());
   tree->set_strut_styles(std::move(draft.strut_styles));
   draft.records.degradations = std::move(draft.degradations).take();
+  draft.records.flow_boxes = index_flow_boxes(*tree);
   return ChapterFormattingTree{std::move(draft.records), std::move(*tree)};
 }
 
@@ -79,8 +82,8 @@ publication::EpubResult<ChapterFormattingTree> build_chapter_formatting_tree(
 
   VESK_TRY(children, TreeBuilder(draft, styles, image_dimensions).build_children({kBodyLabel, body, body_children}));
   const FormattingNodeId root = draft.push_node({BlockContainer{}, body_layout, std::move(children)}, body);
-  if (canvas_root) plan_body_box_paint(styles[body_style], root, draft);
-  VESK_CHECK(fold_through_collapsing_margins(draft.nodes, root, tables.layout));
+  VESK_TRY(margins, fold_through_collapsing_margins(draft.nodes, root, tables.layout));
+  if (canvas_root) plan_body_box_paint(styles[body_style], margins, root, draft);
   return seal(std::move(draft), root, std::move(tables));
 }
 

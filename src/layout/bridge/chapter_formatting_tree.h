@@ -12,6 +12,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
+#include "layout/bridge/flow_boxes.h"
 #include "layout/bridge/flow_item_source.h"
 #include "layout/bridge/node_paint.h"
 #include "layout/fragment/formatting_tree.h"
@@ -46,6 +47,7 @@ struct ChapterRecords {
   ByNode<SharedLink> node_links;  // Of the blocks that are links as a whole.
   ByNode<NodePaint> node_paints;
   ByNode<ListMarkerPaint> list_markers;
+  ByNode<FlowBoxes> flow_boxes;  // Of the inline flows whose texts stand in a box that paints.
 
   BySourceIndex<std::string> source_element_ids;  // Of images.
   BySourceIndex<SharedBoxPaint> source_paints;    // Of images whose box has anything to paint.
@@ -63,6 +65,8 @@ struct ChapterRecords {
 
   // Empty for a node that is not an inline flow.
   std::span<const FlowItemSource> item_sources(FormattingNodeId flow) const;
+  // Null for a flow without boxes.
+  const FlowBoxes* boxes_of(FormattingNodeId flow) const;
 };
 
 struct ChapterFormattingTree : ChapterRecords {

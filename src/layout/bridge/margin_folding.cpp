@@ -45,37 +45,45 @@ EpubResult<LengthPercentage> finite(float value, std::string_view what) {
   return LengthPercentage(*scalar);
 }
 
-// A margin stays where it is when the sum would mix a length with a percentage.
-EpubResult<void> move_into_padding(LengthPercentageOrAuto& margin, LengthPercentage& padding) {
+// A margin stays where it is when the sum would mix a length with a percentage, and one below zero is dropped. Gives
+// what has moved.
+EpubResult<LengthPercentage> move_into_padding(LengthPercentageOrAuto& margin, LengthPercentage& padding) {
   const LengthPercentage amount = margin.value.value_or(LengthPercentage());
   if (amount.is_length() && amount.length() > 0) {
-    if (!padding.is_length() && !is_plain_zero(padding)) return {};
+    if (!padding.is_length() && !is_plain_zero(padding)) return LengthPercentage();
     VESK_ASSIGN(padding, finite<style::CssPx>(padding.length() + amount.length(), "padding"));
   } else if (amount.is_percentage() && amount.percentage() > 0) {
-    if (!padding.is_percentage() && !is_plain_zero(padding)) return {};
+    if (!padding.is_percentage() && !is_plain_zero(padding)) return LengthPercentage();
     VESK_ASSIGN(padding, finite<style::Percentage>(padding.percentage() + amount.percentage(), "padding ratio"));
   } else if (!amount.is_length()) {
-    return {};
+    return LengthPercentage();
   }
   margin.value = LengthPercentage();
-  return {};
+  return amount.is_length() && amount.length() <= 0 ? LengthPercentage() : amount;
 }
 
 class MarginFolder {
  public:
   MarginFolder(std::span<FormattingNode> nodes, style::LayoutStyleTable& styles) : nodes_(nodes), styles_(styles) {}
 
-  EpubResult<void> fold_root(FormattingNode& root) {
+  EpubResult<RootMargins> fold_root(FormattingNode& root) {
     VESK_CHECK(fold_children(root));
-    if (!shares_margins(root)) return {};
+    const auto kept_top = [&] {
+      const LengthPercentageOrAuto& top = style_of(root).margin.top;
+      return top.is_auto() ? LengthPercentage() : *top.value;
+    };
+    if (!shares_margins(root)) return RootMargins{.top = kept_top()};
     if (!is_floated(style_of(nodes_[root.children.front().value]))) VESK_CHECK(fold_top(root));
 
     LayoutStyle box = style_of(root);
-    VESK_CHECK(move_into_padding(box.margin.top, box.padding.top.value));
-    VESK_CHECK(move_into_padding(box.margin.bottom, box.padding.bottom.value));
-    VESK_CHECK(move_into_padding(box.margin.left, box.padding.left.value));
-    VESK_CHECK(move_into_padding(box.margin.right, box.padding.right.value));
-    return restyle(root, box);
+    RootMargins moved;
+    VESK_ASSIGN(moved.top, move_into_padding(box.margin.top, box.padding.top.value));
+    VESK_ASSIGN(moved.bottom, move_into_padding(box.margin.bottom, box.padding.bottom.value));
+    VESK_ASSIGN(moved.left, move_into_padding(box.margin.left, box.padding.left.value));
+    VESK_ASSIGN(moved.right, move_into_padding(box.margin.right, box.padding.right.value));
+    if (moved.top.is_zero()) moved.top = kept_top();
+    VESK_CHECK(restyle(root, box));
+    return moved;
   }
 
  private:
@@ -164,8 +172,8 @@ class MarginFolder {
 
 }  // namespace
 
-EpubResult<void> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
-                                                 style::LayoutStyleTable& styles) {
+EpubResult<RootMargins> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
+                                                        style::LayoutStyleTable& styles) {
   return MarginFolder(nodes, styles).fold_root(nodes[root.value]);
 }
 

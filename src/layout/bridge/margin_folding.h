@@ -10,8 +10,13 @@
 
 namespace vesk::layout {
 
-// Points the nodes at rewritten styles. The root's own margins become padding: it has nothing to collapse with.
-publication::EpubResult<void> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
-                                                              style::LayoutStyleTable& styles);
+// The root's margins that lie inside its box once it is laid out.
+using RootMargins = style::PhysicalSides<style::LengthPercentage>;
+
+// Points the nodes at rewritten styles. The root's own margins become padding: it has nothing to collapse with. Gives
+// what they were, and the top one where it stays a margin, which the root applies inside its box as well.
+publication::EpubResult<RootMargins> fold_through_collapsing_margins(std::span<FormattingNode> nodes,
+                                                                     FormattingNodeId root,
+                                                                     style::LayoutStyleTable& styles);
 
 }  // namespace vesk::layout

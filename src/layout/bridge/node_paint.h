@@ -9,6 +9,7 @@
 #include "base/geometry.h"
 #include "render/block_paint.h"
 #include "render/display_command.h"
+#include "style/contract/length.h"
 
 namespace vesk::layout {
 
@@ -21,6 +22,8 @@ struct BoxPaintPlan {
   Edges<std::optional<render::ReaderColor>> inner_halves{};
   std::vector<render::DisplayTransformOp> transform{};  // Empty for none.
   bool border_collapse = false;                         // Set only for a table.
+  // Only for the chapter's body, which lays out its margins inside its fragment: they are left unpainted.
+  std::optional<style::PhysicalSides<style::LengthPercentage>> body_margins{};
 };
 
 // Boxes of one style share one plan.

@@ -112,31 +112,83 @@ void one_color_rounded_border(Primitives& out, const Rect& box, const Strokes& e
   fill_ring(out, rounded_rect(box, radii), inner_elliptical_rect(padding_box(box, edges), inner), top.color);
 }
 
-// Each side paints the whole ring, clipped to the wedge between its two corners and the centre of the box.
+Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+// Two sides meet on the line from the outer point of their corner through its inner point (CSS Backgrounds 3 §4.4).
+// Where both are 0 wide, on the line towards the middle of the box.
+struct Join {
+  Point corner;
+  Point direction;
+};
+
+// What one side paints: what lies between the joins at its two ends, up to the middle of the box, or up to where
+// the joins meet when they meet before.
+Path side_region(const Join& start, const Join& end, Point inwards, double depth) {
+  const auto deepest = [&](const Join& join) {
+    return step(join.corner, join.direction, depth / dot(join.direction, inwards));
+  };
+  const Point from = deepest(start);
+  const Point to = deepest(end);
+  const Point along = minus(end.corner, start.corner);
+  if (from == to) return polygon(std::array{start.corner, end.corner, to});
+  if (dot(minus(from, start.corner), along) < dot(minus(to, start.corner), along)) {
+    return polygon(std::array{start.corner, end.corner, to, from});
+  }
+  const Point a = start.direction;
+  const Point b = end.direction;
+  const Point gap = minus(end.corner, start.corner);
+  const double determinant = b.x * a.y - a.x * b.y;
+  const double s = (b.x * gap.y - gap.x * b.y) / determinant;
+  return polygon(std::array{start.corner, end.corner, step(start.corner, a, s)});
+}
+
+// Each side paints the ring, or strokes along it, within its own part of it.
 void mixed_rounded_border(Primitives& out, const Rect& box, const Strokes& edges, Radii radii) {
   const auto& [top, right, bottom, left] = edges;
-  const double widest = std::fmax(std::fmax(top.width, right.width), std::fmax(bottom.width, left.width));
   const Radii fitted = fit_radii(box, radii);
   const Rect inside = padding_box(box, edges);
+  const Corners<Radii> inner_radii{shrunk(fitted, left.width, top.width), shrunk(fitted, right.width, top.width),
+                                   shrunk(fitted, right.width, bottom.width), shrunk(fitted, left.width, bottom.width)};
   const Path outer = rounded_rect(box, fitted);
-  const Path inner = inside.has_area() ? rounded_rect(inside, shrunk(fitted, widest, widest)) : Path();
   const Point center{box.x + box.width / 2, box.y + box.height / 2};
 
-  const auto wedge = [&](const EdgeStroke& edge, Point from, Point to) {
+  const auto join = [&](Point corner, Point inner) {
+    const Point direction = minus(inner, corner);
+    return Join{corner, direction == Point{} ? minus(center, corner) : direction};
+  };
+  const Point top_left{box.x, box.y};
+  const Point top_right{box.right(), box.y};
+  const Point bottom_right{box.right(), box.bottom()};
+  const Point bottom_left{box.x, box.bottom()};
+  const Join joins[] = {join(top_left, {inside.x, inside.y}), join(top_right, {inside.right(), inside.y}),
+                        join(bottom_right, {inside.right(), inside.bottom()}),
+                        join(bottom_left, {inside.x, inside.bottom()})};
+
+  // The ring's inner edge is the padding box, rounded at each corner by what is left of the radii there.
+  const bool has_inside = inside.width > 0 && inside.height > 0;
+  Path ring = outer;
+  if (has_inside) {
+    const Path inner = reversed_inner_elliptical_rect(inside, inner_radii);
+    ring.insert(ring.end(), inner.begin(), inner.end());
+  }
+  const auto side = [&](const EdgeStroke& edge, const Join& start, const Join& end, Point inwards, double depth) {
     if (!edge.is_drawn()) return;
     out.emplace_back(primitive::Save{});
-    out.emplace_back(primitive::Clip{polygon(std::array{center, from, to})});
+    out.emplace_back(primitive::Clip{side_region(start, end, inwards, depth)});
     if (edge.style == BorderStyle::Solid) {
-      fill_ring(out, outer, inner, edge.color);
+      out.emplace_back(primitive::FillPath{ring, edge.color});
     } else {
+      out.emplace_back(primitive::Clip{ring});
       stroke_inside(out, box, edge, fitted);
     }
     out.emplace_back(primitive::Restore{});
   };
-  wedge(top, {box.x, box.y}, {box.right(), box.y});
-  wedge(right, {box.right(), box.y}, {box.right(), box.bottom()});
-  wedge(bottom, {box.right(), box.bottom()}, {box.x, box.bottom()});
-  wedge(left, {box.x, box.bottom()}, {box.x, box.y});
+  side(top, joins[0], joins[1], {0, 1}, box.height / 2);
+  side(right, joins[1], joins[2], {-1, 0}, box.width / 2);
+  side(bottom, joins[2], joins[3], {0, -1}, box.height / 2);
+  side(left, joins[3], joins[0], {1, 0}, box.width / 2);
 }
 
 void rounded_borders(Primitives& out, const Rect& box, const Strokes& edges, Radii radii) {

@@ -55,12 +55,41 @@ Path rounded_rect(const Rect& rect, const Corners<double>& radii) {
   return corner_outline(rect, {circle(top_left), circle(top_right), circle(bottom_right), circle(bottom_left)});
 }
 
-Path inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii) {
+namespace {
+
+Corners<Radii> clamped_to_half(const Rect& rect, const Corners<Radii>& radii) {
   const auto clamped = [&](Radii corner) {
     return Radii{std::fmin(std::fmax(corner.x, 0), rect.width / 2), std::fmin(std::fmax(corner.y, 0), rect.height / 2)};
   };
-  return corner_outline(rect, {clamped(radii.top_left), clamped(radii.top_right), clamped(radii.bottom_right),
-                               clamped(radii.bottom_left)});
+  return {clamped(radii.top_left), clamped(radii.top_right), clamped(radii.bottom_right), clamped(radii.bottom_left)};
+}
+
+}  // namespace
+
+Path inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii) {
+  return corner_outline(rect, clamped_to_half(rect, radii));
+}
+
+Path reversed_inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii) {
+  const auto [top_left, top_right, bottom_right, bottom_left] = clamped_to_half(rect, radii);
+  const double left = rect.x;
+  const double top = rect.y;
+  const double right = rect.right();
+  const double bottom = rect.bottom();
+
+  Path path{path_op::MoveTo{{left + top_left.x, top}}};
+  const auto corner_and_side = [&](Radii corner, Point center, double start, Point side_end) {
+    if (corner.is_round()) path.emplace_back(path_op::Arc{center, corner, start, -kQuarterTurn});
+    path.emplace_back(path_op::LineTo{side_end});
+  };
+  corner_and_side(top_left, {left + top_left.x, top + top_left.y}, 3 * kQuarterTurn, {left, bottom - bottom_left.y});
+  corner_and_side(bottom_left, {left + bottom_left.x, bottom - bottom_left.y}, 2 * kQuarterTurn,
+                  {right - bottom_right.x, bottom});
+  corner_and_side(bottom_right, {right - bottom_right.x, bottom - bottom_right.y}, kQuarterTurn,
+                  {right, top + top_right.y});
+  corner_and_side(top_right, {right - top_right.x, top + top_right.y}, 0, {left + top_left.x, top});
+  path.emplace_back(path_op::Close{});
+  return path;
 }
 
 Path polygon(std::span<const Point> points) {

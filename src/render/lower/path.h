@@ -22,6 +22,9 @@ Path rounded_rect(const Rect& rect, const Corners<double>& radii);
 // Each radius clamped on its own to half the rectangle: the inner edge of a border.
 Path inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii);
 
+// The same outline, run the other way, so that a path that holds it and one around it covers only what lies between.
+Path reversed_inner_elliptical_rect(const Rect& rect, const Corners<Radii>& radii);
+
 Path polygon(std::span<const Point> points);
 
 }  // namespace vesk::render
