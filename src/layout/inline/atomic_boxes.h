@@ -14,10 +14,11 @@
 
 namespace vesk::layout {
 
+// The box's height stands on the baseline, and its width and height are those of its margin box.
 struct AtomicBox {
   tessel::InlineBox box;  // Its id is the item's index.
-  double padding_left = 0;
-  double padding_right = 0;
+  // From the margin edges to the picture of an image, or to the border box of an inline-block.
+  Edges<double> inset{};
   std::optional<BoxFragment> inline_block{};
 };
 
@@ -50,7 +51,8 @@ class AtomicBoxSizer {
 
  private:
   LayoutResult<AtomicBox> size_image(const ImageItem& image, bool is_vertical, const InlineRoom& room) const;
-  LayoutResult<AtomicBox> size_inline_block(FormattingNodeId node, std::optional<double> available);
+  LayoutResult<AtomicBox> size_inline_block(const InlineBlockItem& block, std::optional<double> available);
+  LayoutResult<BoxFragment> lay_out_content(FormattingNodeId node, const LayoutConstraints& constraints);
 
   const FormattingTree& tree_;
   FormattingContext& context_;
