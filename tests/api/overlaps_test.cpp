@@ -41,17 +41,18 @@ TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
       {"a nested table in a cell", "td { border: 1px solid; padding: 0 6px }",
        "<table><tr><td><table style='border:3px solid'><tr><td>n0000</td><td>m0000</td></tr></table></td>"
        "<td>b0000</td></tr></table>"},
-      {"a padded float", "", "<div style='float:left;padding:0 20px;border:2px solid'>f0000</div><p>text beside</p>"},
+      {"a float around a padded block", "",
+       "<div style='float:left;border:2px solid'><div style='padding-left:30px'>f0000</div></div><p>text beside</p>"},
       {"a padded inline-block", "",
-       "<p>x<span style='display:inline-block;padding:0 4px;border:1px solid'>boxed</span>y</p>"},
+       "<p>x<span style='display:inline-block;padding:0 4px;border:3px solid;background:#ff0'>boxed</span>y</p>"},
       {"an inline-block with margins", "",
        "<p>x<span style='display:inline-block;margin:0 10px;padding:3px;border:2px solid'>m</span>y</p>"},
       {"a padded image", "",
        "<div>Line one.<br/>ab<img src='p.png' style='width:40px;height:40px;padding:12px;border:3px solid blue;"
        "background:#ff0'/>cd<br/>Line three.</div>"},
-      {"a padded block image", "img { display: block; padding: 12px; border: 3px solid; background: #ff0 }",
+      {"a padded block image", "p { margin: 0 } img { display: block; padding: 12px; border: 3px solid; background: #ff0 }",
        "<p>Above.</p><img src='p.png'/><p>Below.</p>"},
-      {"an image with a percentage padding", "img { padding: 5%; border: 3px solid; background: #ff0 }",
+      {"an image with a percentage padding", "p { margin: 0 } img { padding: 5%; border: 3px solid; background: #ff0 }",
        "<p>Above.</p><p>ab<img src='p.png'/>cd</p><p>Below.</p>"},
   };
   for (const auto& [why, css, body] : cases) EXPECT_THAT(overlaps_in(css, body), ::testing::IsEmpty()) << why;
