@@ -95,8 +95,8 @@ GlyphRect glyph_rect(const Text& run, std::size_t i) {
   // Upright glyphs of a vertical line stand one below the other, each drawn from its origin as on a horizontal
   // baseline, and the run is taller than wide. The clusters of a horizontal run share its baseline, while those of a
   // vertical one step down it (punctuation set in a corner of its square steps across as well).
-  const bool downwards = clusters.size() > 1 && clusters.back().origin.y != clusters.front().origin.y &&
-                         run.rect.height > run.rect.width;
+  const bool downwards =
+      clusters.size() > 1 && clusters.back().origin.y != clusters.front().origin.y && run.rect.height > run.rect.width;
   if (downwards) {
     const double lead = clusters.front().origin.y - run.rect.y;  // from the top of a glyph to its origin
     const double top = cluster.origin.y - lead;
@@ -184,8 +184,8 @@ class Walker {
       const std::string_view text = std::string_view(run.text).substr(clusters[i].offset, end - clusters[i].offset);
       if (is_white_space(text)) continue;
       const auto [rect, open_end, start] = glyph_rect(run, i);
-      ink.glyphs.push_back(
-          {0, box_around(m, rect), box_around(m, run.rect), state().clip, std::string(text), run_index, open_end, order_++});
+      ink.glyphs.push_back({0, box_around(m, rect), box_around(m, run.rect), state().clip, std::string(text), run_index,
+                            open_end, order_++});
       glyph_sides.push_back(side());
       if (ink.runs.size() == run_index) {
         ink.runs.push_back(run.text);

@@ -35,7 +35,7 @@ struct DrawnGlyph {
   DeviceBox run_box;  // The whole run's, without its clip.
   DeviceBox shown;    // The clip that it is drawn in.
   std::string text;
-  std::size_t run = 0;  // In `DrawnInk::runs`.
+  std::size_t run = 0;    // In `DrawnInk::runs`.
   bool open_end = false;  // Its end along the line is a guess.
   std::size_t order = 0;  // Of drawing, among glyphs and shapes.
 };
@@ -48,8 +48,8 @@ struct DrawnShape {
 };
 
 struct DrawnInk {
-  std::vector<std::string> runs;  // The texts of the runs that hold the glyphs.
-  std::vector<Point> run_starts;  // Where each begins: the middle of its first glyph's leading edge.
+  std::vector<std::string> runs;   // The texts of the runs that hold the glyphs.
+  std::vector<Point> run_starts;   // Where each begins: the middle of its first glyph's leading edge.
   std::vector<DrawnGlyph> glyphs;  // White space, which may hang past the side, is left out.
   std::vector<DrawnShape> shapes;
 };

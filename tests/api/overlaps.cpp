@@ -43,7 +43,8 @@ class OverlapFinder {
   explicit OverlapFinder(DrawnInk ink) : ink_(std::move(ink)) {
     // What lies outside its clip is not drawn, and not overlapped either.
     for (DrawnGlyph& glyph : ink_.glyphs) glyph.box = glyph.box.meet(glyph.shown);
-    std::erase_if(ink_.glyphs, [](const DrawnGlyph& glyph) { return glyph.box.width() <= 0 || glyph.box.height() <= 0; });
+    std::erase_if(ink_.glyphs,
+                  [](const DrawnGlyph& glyph) { return glyph.box.width() <= 0 || glyph.box.height() <= 0; });
     by_top_.resize(ink_.glyphs.size());
     std::iota(by_top_.begin(), by_top_.end(), std::size_t{0});
     std::ranges::sort(by_top_, {}, [&](std::size_t i) { return ink_.glyphs[i].box.top; });
@@ -89,9 +90,9 @@ class OverlapFinder {
       }
       if (!reported_.insert({glyph.run, kNoRun}).second) continue;
       const DeviceBox& box = shape.box;
-      found_.push_back({glyph.page_index, Overlap::BoxOverGlyph, by, glyph.text, "", ink_.runs[glyph.run],
-                        fmt::format("a box at {:.0f},{:.0f} {:.0f}x{:.0f}", box.left, box.top, box.width(),
-                                    box.height())});
+      found_.push_back(
+          {glyph.page_index, Overlap::BoxOverGlyph, by, glyph.text, "", ink_.runs[glyph.run],
+           fmt::format("a box at {:.0f},{:.0f} {:.0f}x{:.0f}", box.left, box.top, box.width(), box.height())});
     }
   }
 
@@ -111,7 +112,8 @@ void PrintTo(const OverlappedGlyph& overlap, std::ostream* out) {
   const bool glyphs = overlap.what == Overlap::GlyphOverGlyph;
   *out << fmt::format("page {}: {} by {:.1f} px: \"{}\" of \"{}\" and {}{}{}", overlap.page_index,
                       kWhat[static_cast<int>(overlap.what)], overlap.by, overlap.glyph, overlap.run,
-                      glyphs ? fmt::format("\"{}\" of \"", overlap.other_glyph) : "", overlap.other, glyphs ? "\"" : "");
+                      glyphs ? fmt::format("\"{}\" of \"", overlap.other_glyph) : "", overlap.other,
+                      glyphs ? "\"" : "");
 }
 
 std::vector<OverlappedGlyph> overlaps(const Artifact& spread) { return OverlapFinder(drawn_ink(spread)).find(); }

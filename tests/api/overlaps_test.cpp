@@ -1,4 +1,6 @@
 // Nothing is drawn over text: every box takes the room that it paints.
+#include "api/overlaps.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include <fmt/core.h>
 
-#include "api/overlaps.h"
 #include "api/session.h"
 #include "support/book_builder.h"
 #include "support/test_fonts.h"
@@ -50,7 +51,8 @@ TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
       {"a padded image", "",
        "<div>Line one.<br/>ab<img src='p.png' style='width:40px;height:40px;padding:12px;border:3px solid blue;"
        "background:#ff0'/>cd<br/>Line three.</div>"},
-      {"a padded block image", "p { margin: 0 } img { display: block; padding: 12px; border: 3px solid; background: #ff0 }",
+      {"a padded block image",
+       "p { margin: 0 } img { display: block; padding: 12px; border: 3px solid; background: #ff0 }",
        "<p>Above.</p><img src='p.png'/><p>Below.</p>"},
       {"an image with a percentage padding", "p { margin: 0 } img { padding: 5%; border: 3px solid; background: #ff0 }",
        "<p>Above.</p><p>ab<img src='p.png'/>cd</p><p>Below.</p>"},

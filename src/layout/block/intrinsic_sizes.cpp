@@ -22,9 +22,7 @@ LayoutResult<IntrinsicInlineSizes> content_sizes(const LayoutPass& pass, Formatt
   return widest;
 }
 
-bool has_own_box(const FormattingNode& node) {
-  return !node.is<TableRow>() && !node.is<TableCell>();
-}
+bool has_own_box(const FormattingNode& node) { return !node.is<TableRow>() && !node.is<TableCell>(); }
 
 }  // namespace
 

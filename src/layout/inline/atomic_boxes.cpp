@@ -21,8 +21,7 @@ LayoutResult<std::vector<AtomicBox>> AtomicBoxSizer::size_boxes(const FlowItems&
     const auto* block = std::get_if<InlineBlockItem>(item.source);
     if (image == nullptr && block == nullptr) continue;
 
-    VESK_TRY(sized,
-             image ? size_image(*image, flow.is_vertical, room) : size_inline_block(*block, room.inline_size));
+    VESK_TRY(sized, image ? size_image(*image, flow.is_vertical, room) : size_inline_block(*block, room.inline_size));
     sized.box.id = index;
     sized.box.index = item.range.start;
     boxes.push_back(std::move(sized));

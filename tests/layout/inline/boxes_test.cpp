@@ -108,7 +108,8 @@ TEST(InlineBlocks, ShrinkToFitAndStandOnTheirLastBaseline) {
 // Its padding lies around its content, and its margins around that, on the line and across it.
 TEST(InlineBlocks, TakeTheRoomOfTheirPaddingAndMargins) {
   style::LayoutStyle box;
-  box.padding = {{LengthPercentage::px(3)}, {LengthPercentage::px(4)}, {LengthPercentage::px(5)}, {LengthPercentage::px(6)}};
+  box.padding = {
+      {LengthPercentage::px(3)}, {LengthPercentage::px(4)}, {LengthPercentage::px(5)}, {LengthPercentage::px(6)}};
   box.margin.left = {LengthPercentage::px(10)};
   box.margin.right = {LengthPercentage::px(2)};
   const Line line = lay_out({{"x", inline_block({"xx"}, box), "x"}}, 200)[0];

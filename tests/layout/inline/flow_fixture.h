@@ -25,8 +25,8 @@ struct Item {
   Item(layout::InlineItem value) : item(std::move(value)) {}
 
   layout::InlineItem item;
-  Restyle restyle;  // On top of the block's style.
-  style::LayoutStyle box;  // Of an image or an inline-block.
+  Restyle restyle;            // On top of the block's style.
+  style::LayoutStyle box;     // Of an image or an inline-block.
   std::vector<Item> content;  // Of an inline-block.
 };
 
