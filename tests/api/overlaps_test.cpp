@@ -46,6 +46,9 @@ TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
        "<div style='float:left;border:2px solid'><div style='padding-left:30px'>f0000</div></div><p>text beside</p>"},
       {"a padded inline-block", "",
        "<p>x<span style='display:inline-block;padding:0 4px;border:3px solid;background:#ff0'>boxed</span>y</p>"},
+      {"an inline-block padded across the line", "p { margin: 0 }",
+       "<p>Line one.<br/>x<span style='display:inline-block;padding:8px;border:3px solid;background:#ff0'>ab</span>y"
+       "<br/>Line three.</p>"},
       {"an inline-block with margins", "",
        "<p>x<span style='display:inline-block;margin:0 10px;padding:3px;border:2px solid'>m</span>y</p>"},
       {"a padded image", "",

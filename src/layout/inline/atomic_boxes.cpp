@@ -77,9 +77,13 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(const InlineBlockItem&
   translate_children(content, padding.left, padding.top);
   content.width = padding.left + width + padding.right;
   content.height = padding.top + height.value_or(content.height) + padding.bottom;
+  // Without a line, it stands on its bottom margin edge.
+  const double depth = has_line(content) ? content.height - inline_block_baseline(content) + margin.bottom : 0;
+  const double outer_height = margin.top + content.height + margin.bottom;
   return AtomicBox{.box = {.width = static_cast<float>(margin.left + content.width + margin.right),
-                           .height = static_cast<float>(margin.top + content.height + margin.bottom)},
+                           .height = static_cast<float>(outer_height - depth)},
                    .inset = margin,
+                   .depth = depth,
                    .inline_block = std::move(content)};
 }
 
@@ -91,6 +95,10 @@ LayoutResult<BoxFragment> AtomicBoxSizer::lay_out_content(FormattingNodeId node,
     known = memo_.layouts.emplace(key, std::move(outcome.fragment)).first;
   }
   return known->second;
+}
+
+bool has_line(const BoxFragment& box) {
+  return !box.children.empty() && std::holds_alternative<LineFragment>(box.children.back());
 }
 
 double inline_block_baseline(const BoxFragment& box) {

@@ -14,11 +14,12 @@
 
 namespace vesk::layout {
 
-// The box's height stands on the baseline, and its width and height are those of its margin box.
+// Its width is that of its margin box, whose part above the baseline is its height and the rest its depth.
 struct AtomicBox {
   tessel::InlineBox box;  // Its id is the item's index.
   // From the margin edges to the picture of an image, or to the border box of an inline-block.
   Edges<double> inset{};
+  double depth = 0;
   std::optional<BoxFragment> inline_block{};
 };
 
@@ -62,5 +63,6 @@ class AtomicBoxSizer {
 
 // From its top to the baseline of its last line, or to its bottom when it has no line (CSS 2.1 §10.8.1).
 double inline_block_baseline(const BoxFragment& box);
+bool has_line(const BoxFragment& box);
 
 }  // namespace vesk::layout

@@ -51,8 +51,8 @@ void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double 
     const BoxFragment& block = *atomic.inline_block;
     // The text of a column is centred on its axis, whatever its baseline (CSS Writing Modes 3 §4.2).
     const double top = paragraph_.flow.is_vertical
-                           ? (metrics.excess + metrics.height - box.height) / 2 + atomic.inset.top
-                           : baseline - inline_block_baseline(block);
+                           ? (metrics.excess + metrics.height - box.height - atomic.depth) / 2 + atomic.inset.top
+                           : baseline - box.height + atomic.inset.top;
     content_.children.emplace_back(BoxFragment{left, top, block.width, block.height, block.node, block.children});
     return;
   }

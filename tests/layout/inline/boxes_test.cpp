@@ -112,7 +112,9 @@ TEST(InlineBlocks, TakeTheRoomOfTheirPaddingAndMargins) {
       {LengthPercentage::px(3)}, {LengthPercentage::px(4)}, {LengthPercentage::px(5)}, {LengthPercentage::px(6)}};
   box.margin.left = {LengthPercentage::px(10)};
   box.margin.right = {LengthPercentage::px(2)};
-  const Line line = lay_out({{"x", inline_block({"xx"}, box), "x"}}, 200)[0];
+  box.margin.bottom = {LengthPercentage::px(7)};
+  const Lines lines = lay_out({{"x", inline_block({"xx"}, box), "x", "\nx"}}, 200);
+  const Line line = lines[0];
   const auto& block = line.child<BoxFragment>(1);
   EXPECT_EQ(block.x, 18);
   EXPECT_EQ(block.width, 6 + 16 + 4);
@@ -121,7 +123,10 @@ TEST(InlineBlocks, TakeTheRoomOfTheirPaddingAndMargins) {
   EXPECT_EQ(content.y, 3);
   EXPECT_EQ(block.height, 3 + content.height + 5);
   EXPECT_EQ(block.y + content.y + content.baseline, line.baseline);
-  EXPECT_EQ(line.positions().back(), 18 + 26 + 2);
+  EXPECT_EQ(line.positions().at(1), 18 + 26 + 2);
+  // What it holds below its baseline, and its bottom margin, stay on its line.
+  EXPECT_GE(lines[1].y, line.y + block.y + block.height + 7);
+  EXPECT_LT(lines[1].y, line.y + block.y + block.height + 7 + content.height);
 
   box.width = px(50);
   EXPECT_EQ(lay_out({{inline_block({"xx"}, box)}}, 200)[0].child<BoxFragment>(0).width, 6 + 50 + 4);
