@@ -5,7 +5,6 @@
 #include <fmt/core.h>
 
 #include "base/result.h"
-#include "layout/inline/image_size.h"
 
 namespace vesk::paint {
 namespace {
@@ -24,25 +23,16 @@ Rect contain(Size content, const Rect& box) {
   return {box.x + (box.width - size.width) / 2, box.y + (box.height - size.height) / 2, size.width, size.height};
 }
 
-// Layout gives the picture its rectangle, and the padding and border around it lie outside that.
-PaintResult<void> append_box_paint(PagePainter& painter, const ImageItem& item, const Rect& rect) {
+// Layout gives the picture its rectangle, and the padding and border around it, which lie outside that.
+void append_box_paint(PagePainter& painter, const ImageItem& item, const Rect& rect, const Edges<double>& padding) {
   const auto& plans = painter.chapter().source_paints;
   const auto found = plans.find(item.source);
-  if (found == plans.end()) return {};
-  const auto style = painter.chapter().tree.styles().layout.style(item.layout_style);
-  if (!style) return std::unexpected("image box: " + style.error().message);
+  if (found == plans.end()) return;
   const layout::BoxPaintPlan& plan = *found->second;
-  if (plan.block.is_empty()) return {};
-  const Edges<double> borders = plan.border_widths.value_or(Edges<double>{});
-  const Edges<double> padding = layout::image_padding(**style);
-  // A percentage padding has no length on a line, and then the border alone stands around the picture.
-  const double top = std::fmax(padding.top, borders.top);
-  const double right = std::fmax(padding.right, borders.right);
-  const double bottom = std::fmax(padding.bottom, borders.bottom);
-  const double left = std::fmax(padding.left, borders.left);
-  const Rect box{rect.x - left, rect.y - top, left + rect.width + right, top + rect.height + bottom};
+  if (plan.block.is_empty()) return;
+  const Rect box{rect.x - padding.left, rect.y - padding.top, padding.left + rect.width + padding.right,
+                 padding.top + rect.height + padding.bottom};
   painter.append(render::command::Block{round_coordinates(box), plan.block, plan.border_widths});
-  return {};
 }
 
 Rect place_on_pixels(const ImageItem& item, Size intrinsic, const Rect& rect) {
@@ -88,7 +78,7 @@ PaintResult<void> append_image_command(PagePainter& painter, const Flow& flow, c
     return std::unexpected(fmt::format("image fragment item index {} does not name an image item", fragment.item));
   }
   Rect rect = Rect{fragment.x, fragment.y, fragment.width, fragment.height}.translated(origin);
-  VESK_CHECK(append_box_paint(painter, *item, rect));
+  append_box_paint(painter, *item, rect, fragment.padding);
 
   const Size intrinsic{item->intrinsic_width, item->intrinsic_height};
   if (!item->fit_contain) {

@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 #include <gtest/gtest-spi.h>
 
+#include "api/overlaps.h"
 #include "api/session.h"
 #include "api/stray_glyphs.h"
 #include "host/client/display_list.h"
@@ -226,14 +227,21 @@ void PrintTo(const ShownPage& page, std::ostream* out) {
   *out << page.href << ": " << ::testing::PrintToString(page.text);
 }
 
-// From the visible spread to that end of the book, page by page in reading order. The glyphs that its spreads do not
-// show are added to `strays`.
-std::vector<ShownPage> pages_through(BookReader& reader, Direction direction,
-                                     std::vector<StrayGlyph>* strays = nullptr) {
+// What the spreads draw wrongly: glyphs that they do not show, and glyphs that something is drawn over.
+struct DrawnFaults {
+  std::vector<StrayGlyph> strays;
+  std::vector<OverlappedGlyph> overlaps;
+};
+
+// From the visible spread to that end of the book, page by page in reading order, with what its spreads draw wrongly.
+std::vector<ShownPage> pages_through(BookReader& reader, Direction direction, DrawnFaults* faults = nullptr) {
   std::vector<std::vector<ShownPage>> spreads;
   do {
     const Artifact& spread = reader.visible();
-    if (strays != nullptr) std::ranges::move(stray_glyphs(spread), std::back_inserter(*strays));
+    if (faults != nullptr) {
+      std::ranges::move(stray_glyphs(spread), std::back_inserter(faults->strays));
+      std::ranges::move(overlaps(spread), std::back_inserter(faults->overlaps));
+    }
     std::vector<ShownPage>& pages = spreads.emplace_back();
     for (std::size_t i = 0; i < spread.pages.size(); ++i) {
       pages.push_back({spread.locator.href, spread.pages[i].text,
@@ -411,6 +419,44 @@ void expect_every_glyph_shown(std::string_view book, const std::vector<ShownPage
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more glyphs not shown";
 }
 
+// An opening bracket whose leading half is trimmed after a closing quote begins half its font size sooner, which
+// reaches back past the quote where the quote is narrower than that: past its blank half, the bracket has no ink.
+constexpr std::string_view kOpeningBrackets = "（「『［【〔｛〈《";
+
+// Where a book's own style draws one thing over another, or sets CJK punctuation so close that the glyphs' boxes meet:
+// the books, the chapters (all when empty), the cause, and the glyphs concerned (any when empty).
+const struct {
+  std::string_view book, chapter, cause;
+  Overlap what;
+  std::string_view glyphs;
+} kDrawnOnTop[] = {
+    {"ja-figures-jlreq.epub", "", "opening brackets trimmed after closing quotes", Overlap::GlyphOverGlyph,
+     kOpeningBrackets},
+    {"zh-epub2-debmake.epub", "", "opening brackets trimmed after closing quotes", Overlap::GlyphOverGlyph,
+     kOpeningBrackets},
+};
+
+bool is_one_of(std::string_view glyph, std::string_view glyphs) {
+  return glyphs.empty() || (!glyph.empty() && glyphs.find(glyph) != std::string_view::npos);
+}
+
+// Nothing is drawn over a glyph of page text, but where the book's own style puts it there.
+void expect_nothing_drawn_over_text(std::string_view book, const std::vector<ShownPage>& pages,
+                                    const std::vector<OverlappedGlyph>& overlaps) {
+  constexpr std::size_t kMostReported = 20;
+  std::size_t reported = 0;
+  for (const OverlappedGlyph& overlap : overlaps) {
+    const std::string_view href =
+        overlap.page_index < pages.size() ? std::string_view(pages[overlap.page_index].href) : "";
+    const bool on_top = std::ranges::any_of(kDrawnOnTop, [&](const auto& known) {
+      return known.what == overlap.what && known.book == book && href.ends_with(known.chapter) &&
+             (is_one_of(overlap.glyph, known.glyphs) || is_one_of(overlap.other_glyph, known.glyphs));
+    });
+    if (!on_top && ++reported <= kMostReported) ADD_FAILURE() << href << ", " << ::testing::PrintToString(overlap);
+  }
+  if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more overlaps";
+}
+
 class RealBook : public ::testing::TestWithParam<std::string> {};
 
 // Each is a phone's or a tablet's, upright with one page or turned with two.
@@ -456,9 +502,10 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     BookReader reader = ok(BookReader::open(epub, book_faces(), layout));
     const std::vector<ShownPage> by_chapters = pages_through(reader, Next);
     ASSERT_TRUE(ok(reader.lay_out_whole_book()));
-    std::vector<StrayGlyph> strays;
-    const std::vector<ShownPage> whole = pages_through(reader, Previous, &strays);
-    expect_every_glyph_shown(GetParam(), whole, strays);
+    DrawnFaults faults;
+    const std::vector<ShownPage> whole = pages_through(reader, Previous, &faults);
+    expect_every_glyph_shown(GetParam(), whole, faults.strays);
+    expect_nothing_drawn_over_text(GetParam(), whole, faults.overlaps);
     const std::uint32_t page_count = reader.visible().book_page_count.value();
     ASSERT_EQ(whole.size(), page_count);
     for (std::uint32_t page = 0; page < page_count; ++page) ASSERT_EQ(whole[page].book_page_index, page);

@@ -1,6 +1,4 @@
-// Where the glyphs of a spread's running text land when a host draws its display list: with its translations,
-// transforms and clips, and each glyph as long as the step to the next along its line (the last one a font size, within
-// its run) and as thick as its run across it. Upright glyphs of a vertical line step downwards.
+// The glyphs of a spread's running text that a host draws outside the part of its page that is shown.
 #pragma once
 
 #include <cstdint>

@@ -232,33 +232,26 @@ TEST(Image, IsFittedToItsBox) {
   }
 }
 
-// The padding of an image's layout style holds its border as well.
+// Layout gives the picture its rectangle and the padding around it, which holds the border as well.
 TEST(Image, HasItsPaddingAndBorderOutsideAndCarriesItsTexts) {
-  const auto padded = [](double top, double right, double bottom, double left) {
-    style::LayoutStyle box;
-    const auto side = [](double px) {
-      return style::NonNegativeLengthPercentage{style::LengthPercentage(style::CssPx::clamped(px))};
-    };
-    box.padding = {side(top), side(right), side(bottom), side(left)};
-    return box;
-  };
   const render::ReaderBlockPaint yellow = render::ReaderBlockPaint::filled(render::ReaderColor::rgb(255, 255, 0));
   const struct {
     std::string_view why;
-    style::LayoutStyle box;
+    Edges<double> padding;
     std::optional<Edges<double>> borders;
     std::string_view expected;
   } cases[] = {
-      {"padding and border", padded(7, 8, 9, 10), Edges<double>{1, 2, 3, 4}, "block 0,3 38x36 #ffff00 widths=1,2,3,4"},
-      {"padding alone", padded(7, 8, 9, 10), std::nullopt, "block 0,3 38x36 #ffff00"},
-      {"a border without padding of a length", {}, Edges<double>{1, 2, 3, 4}, "block 6,9 26x24 #ffff00 widths=1,2,3,4"},
+      {"padding and border", {7, 8, 9, 10}, Edges<double>{1, 2, 3, 4}, "block 0,3 38x36 #ffff00 widths=1,2,3,4"},
+      {"padding alone", {7, 8, 9, 10}, std::nullopt, "block 0,3 38x36 #ffff00"},
+      {"neither", {}, std::nullopt, "block 10,10 20x20 #ffff00"},
   };
-  for (const auto& [why, box, borders, expected] : cases) {
+  for (const auto& [why, padding, borders, expected] : cases) {
     Scene scene;
-    const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9, .layout_style = scene.add_layout_style(box)}});
+    const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
     scene.records.flow_item_sources[flow] = {{.link = std::make_shared<std::string>("l"), .alt = "map"}};
     scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{borders, yellow});
-    EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {ImageFragment{10, 10, 20, 20}}})),
+    const ImageFragment image{.x = 10, .y = 10, .width = 20, .height = 20, .padding = padding};
+    EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {image}})),
               fmt::format("{}\nimage a 10,10 20x20 alt=map link=l", expected))
         << why;
   }

@@ -3,30 +3,26 @@
 #include <cmath>
 
 #include "base/result.h"
+#include "layout/block/table_grid.h"
 
 namespace vesk::layout {
 namespace {
 
+// Without the node's own width, padding and margins.
 LayoutResult<IntrinsicInlineSizes> content_sizes(const LayoutPass& pass, FormattingNodeId id) {
   const FormattingNode& node = pass.tree.node(id);
   if (node.is<InlineFlow>()) return pass.inline_context.intrinsic_inline_sizes(pass.tree, id);
+  if (node.is<Table>()) return table_content_sizes(pass, id);
 
-  const auto combine = [side_by_side = node.is<TableRow>()](double total, double size) {
-    return side_by_side ? total + size : std::fmax(total, size);
-  };
-  IntrinsicInlineSizes total;
+  IntrinsicInlineSizes widest;
   for (const FormattingNodeId child : node.children) {
     VESK_TRY(sizes, intrinsic_contribution(pass, child));
-    total = {combine(total.min_content, sizes.min_content), combine(total.max_content, sizes.max_content)};
+    widest = {std::fmax(widest.min_content, sizes.min_content), std::fmax(widest.max_content, sizes.max_content)};
   }
-  return total;
+  return widest;
 }
 
-LayoutResult<IntrinsicInlineSizes> float_content_sizes(const LayoutPass& pass, FormattingNodeId node, double margins) {
-  if (pass.tree.node(node).is<InlineFlow>()) return content_sizes(pass, node);
-  VESK_TRY(outer, intrinsic_contribution(pass, node));
-  return IntrinsicInlineSizes{non_negative(outer.min_content - margins), non_negative(outer.max_content - margins)};
-}
+bool has_own_box(const FormattingNode& node) { return !node.is<TableRow>() && !node.is<TableCell>(); }
 
 }  // namespace
 
@@ -35,7 +31,7 @@ LayoutResult<IntrinsicInlineSizes> intrinsic_contribution(const LayoutPass& pass
   if (const auto found = known.find(node)) return *found;
 
   VESK_TRY(sizes, content_sizes(pass, node));
-  if (const FormattingNode& box = pass.tree.node(node); box.is<BlockContainer>() || box.is<InlineFlow>()) {
+  if (has_own_box(pass.tree.node(node))) {
     VESK_TRY(style, container_layout_style(pass.tree, node));
     sizes = own_width_contribution(*style, sizes);
   }
@@ -50,7 +46,7 @@ LayoutResult<HorizontalBox> resolve_float_box(const LayoutPass& pass, Formatting
 
   const Edges<double> margin = exact_margins(style, available);
   const Edges<double> padding = exact_paddings(style, available);
-  VESK_TRY(content, float_content_sizes(pass, node, margin.horizontal()));
+  VESK_TRY(content, content_sizes(pass, node));
   const double room = non_negative(available - margin.left - margin.right - padding.left - padding.right);
   box.margin_left = margin.left;
   box.padding_left = padding.left;

@@ -54,8 +54,9 @@ Edges<double> used_paddings(const style::LayoutStyle& style, double basis) {
   return snapped(exact_paddings(style, basis));
 }
 
+// A percentage has nothing to refer to yet and counts as nothing, but the border that a padding holds still counts.
 double definite_horizontal_padding(const style::LayoutStyle& style) {
-  return snapped(resolve_sides(style.padding, [](const auto& side) { return side.value.as_length().value_or(0); }))
+  return snapped(resolve_sides(style.padding, [](const auto& side) { return non_negative(side.value.resolve(0)); }))
       .horizontal();
 }
 
@@ -95,10 +96,14 @@ std::optional<double> fixed_content_height(std::optional<double> fixed_height, d
   return non_negative(*fixed_height - padding_top - padding_bottom);
 }
 
+// CSS Sizing 3 §5.1: the contribution is the margin box.
 IntrinsicInlineSizes own_width_contribution(const style::LayoutStyle& style, IntrinsicInlineSizes content) {
+  const double padding = definite_horizontal_padding(style);
   if (const auto width = style.width.as_length()) {
-    const double border_box = double{*width} + (sizes_border_box(style) ? 0 : definite_horizontal_padding(style));
+    const double border_box = double{*width} + (sizes_border_box(style) ? 0 : padding);
     content = {border_box, border_box};
+  } else {
+    content = {content.min_content + padding, content.max_content + padding};
   }
   const double margins =
       resolve_sides(style.margin, [](const auto& side) { return side.as_length().value_or(0); }).horizontal();

@@ -120,6 +120,20 @@ LayoutResult<TableGridLayout> build_grid(const LayoutPass& pass, FormattingNodeI
 
 }  // namespace
 
+LayoutResult<IntrinsicInlineSizes> table_content_sizes(const LayoutPass& pass, FormattingNodeId table) {
+  VESK_TRY(cells, assign_columns(pass.tree, pass.tree.node(table).children));
+  if (cells.empty()) return IntrinsicInlineSizes{};
+  VESK_TRY(columns, measure_columns(pass, cells));
+  VESK_TRY(style, container_layout_style(pass.tree, table));
+  const double spacing = style->border_spacing.horizontal.value() * static_cast<double>(columns.size() + 1);
+  IntrinsicInlineSizes sizes{spacing, spacing};
+  for (const TableColumnInput& column : columns) {
+    sizes.min_content += column.min;
+    sizes.max_content += column.max;
+  }
+  return sizes;
+}
+
 LayoutResult<std::shared_ptr<const TableGridLayout>> table_grid(const LayoutPass& pass, FormattingNodeId table,
                                                                 double inline_size) {
   if (auto known = pass.measurements.table_grids.find(table, inline_size)) return *std::move(known);

@@ -29,6 +29,9 @@ struct TableGridLayout {
   std::vector<TableGridRow> rows;
 };
 
+// The narrowest and the widest the columns and the spacing between them can be, without the table's own padding.
+LayoutResult<IntrinsicInlineSizes> table_content_sizes(const LayoutPass& pass, FormattingNodeId table);
+
 // A table with a `width` fills `inline_size`; any other shrinks to fit. Neither gets narrower than its content allows.
 LayoutResult<std::shared_ptr<const TableGridLayout>> table_grid(const LayoutPass& pass, FormattingNodeId table,
                                                                 double inline_size);

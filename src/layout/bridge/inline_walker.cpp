@@ -165,12 +165,17 @@ EpubResult<bool> InlineWalker::collect_inline_block(const ElementNode& element, 
                                                     const Context& context) {
   if (empty_inline_blocks_.contains(element.source_node.index)) return false;
   VESK_TRY(content, collect(element.children, context.style, context.collector.link()));
-  if (!content.has_content()) {
+  // An empty one still takes its room when its style gives it a size.
+  const style::LayoutStyle& sized = styles_[layout_style];
+  if (!content.has_content() && !sized.width.as_value() && !sized.height.as_value()) {
     empty_inline_blocks_.insert(element.source_node.index);
     return false;
   }
-  const FormattingNodeId flow = draft_.push_flow(std::move(content), layout_style, context.style, element.source_node);
-  context.collector.push_atomic(InlineBlockItem{flow, context.style, layout_style, context.baseline_shift},
+  // Its border takes room beside its padding.
+  VESK_TRY(box, styles_.decorate(element.source_node, layout_style, element.tag));
+  const FormattingNodeId flow =
+      draft_.push_flow(std::move(content), box.layout_style, context.style, element.source_node);
+  context.collector.push_atomic(InlineBlockItem{flow, context.style, box.layout_style, context.baseline_shift},
                                 element.source_node, element.source_path);
   return true;
 }

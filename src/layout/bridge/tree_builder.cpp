@@ -70,8 +70,11 @@ EpubResult<void> TreeBuilder::add_children(const BlockSource& parent, style::Sty
     } else if (const auto* wrapper = parent.wrapper_of(rest.front());
                wrapper && takes_back_its_blocks(styles_.display(wrapper->source_node))) {
       taken = lifted_blocks(rest, *wrapper);
-      VESK_CHECK(build_inline_run(run, siblings));
-      VESK_CHECK(build_block({"a", wrapper->source_node, taken}, siblings));
+      // A hidden wrapper takes its blocks away with it, and the line it stands in goes on.
+      if (!styles_.is_hidden(wrapper->source_node, "a")) {
+        VESK_CHECK(build_inline_run(run, siblings));
+        VESK_CHECK(build_block({"a", wrapper->source_node, taken}, siblings));
+      }
     } else {
       taken = rest.first(1);
       VESK_CHECK(add_block(*rest.front().block(), text_style, run, siblings));

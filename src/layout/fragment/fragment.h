@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
 #include "layout/fragment/node_id.h"
 
 namespace vesk::layout {
@@ -79,12 +80,14 @@ struct TextFragment {
 };
 
 // An inline image; `item` is its index in the flow.
+// The picture's rectangle. Its box's edges lie `padding` outside it, which holds the border too.
 struct ImageFragment {
   double x = 0;
   double y = 0;
   double width = 0;
   double height = 0;
   std::uint32_t item = 0;
+  Edges<double> padding{};
 
   bool operator==(const ImageFragment&) const = default;
 };

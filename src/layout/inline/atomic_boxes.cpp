@@ -21,8 +21,7 @@ LayoutResult<std::vector<AtomicBox>> AtomicBoxSizer::size_boxes(const FlowItems&
     const auto* block = std::get_if<InlineBlockItem>(item.source);
     if (image == nullptr && block == nullptr) continue;
 
-    VESK_TRY(sized,
-             image ? size_image(*image, flow.is_vertical, room) : size_inline_block(block->node, room.inline_size));
+    VESK_TRY(sized, image ? size_image(*image, flow.is_vertical, room) : size_inline_block(*block, room.inline_size));
     sized.box.id = index;
     sized.box.index = item.range.start;
     boxes.push_back(std::move(sized));
@@ -30,7 +29,8 @@ LayoutResult<std::vector<AtomicBox>> AtomicBoxSizer::size_boxes(const FlowItems&
   return boxes;
 }
 
-// An image stays upright in a column, so there its height lies along the line and its width across it.
+// An image stays upright in a column, so there its height lies along the line and its width across it. Its padding
+// takes room on all four sides (CSS 2.1 §10.8.1).
 LayoutResult<AtomicBox> AtomicBoxSizer::size_image(const ImageItem& image, bool is_vertical,
                                                    const InlineRoom& room) const {
   const auto style = tree_.styles().layout.style(image.layout_style);
@@ -44,30 +44,61 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_image(const ImageItem& image, bool 
   Size size = image_display_size(image, **style, image_room);
   if (is_vertical) std::swap(size.width, size.height);
 
-  const Edges<double> padding = image_padding(**style);
-  const auto left = static_cast<float>(padding.left);
-  const auto right = static_cast<float>(padding.right);
-  return AtomicBox{
-      .box = {.width = static_cast<float>(size.width) + left + right, .height = static_cast<float>(size.height)},
-      .padding_left = left,
-      .padding_right = right};
+  const Edges<double> padding = atomic_padding(**style, room.inline_size);
+  return AtomicBox{.box = {.width = static_cast<float>(padding.left + size.width + padding.right),
+                           .height = static_cast<float>(padding.top + size.height + padding.bottom)},
+                   .inset = padding};
 }
 
-// Shrink-to-fit, CSS 2.1 §10.3.9.
-LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(FormattingNodeId node, std::optional<double> available) {
-  VESK_TRY(sizes, context_.intrinsic_inline_sizes(tree_, node));
-  const double width =
-      std::fmin(sizes.max_content, std::fmax(sizes.min_content, available.value_or(sizes.max_content)));
+// Shrink-to-fit, CSS 2.1 §10.3.9, unless the style gives a width. The padding and margins lie around the content.
+LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(const InlineBlockItem& block,
+                                                          std::optional<double> available) {
+  const auto found = tree_.styles().layout.style(block.layout_style);
+  if (!found) return invalid_layout(found.error().message);
+  const style::LayoutStyle& style = **found;
+  const Edges<double> padding = atomic_padding(style, available);
+  const Edges<double> margin = atomic_margins(style, available);
+  const bool sizes_border_box = style.box_sizing == style::BoxSizing::BorderBox;
 
-  const std::pair key(node, std::bit_cast<std::uint64_t>(width));
+  double width = 0;
+  if (const auto given = style.width.as_value(); given && (given->is_length() || available)) {
+    width = std::fmax(given->resolve(available.value_or(0)) - (sizes_border_box ? padding.horizontal() : 0), 0);
+  } else {
+    VESK_TRY(sizes, context_.intrinsic_inline_sizes(tree_, block.node));
+    const double room = available ? *available - margin.horizontal() - padding.horizontal() : sizes.max_content;
+    width = std::fmin(sizes.max_content, std::fmax(sizes.min_content, room));
+  }
+  std::optional<double> height;
+  if (const auto given = style.height.as_length()) {
+    height = std::fmax(*given - (sizes_border_box ? padding.vertical() : 0), 0);
+  }
+
+  VESK_TRY(content, lay_out_content(block.node, {.fixed_block_size = height, .inline_size = width}));
+  translate_children(content, padding.left, padding.top);
+  content.width = padding.left + width + padding.right;
+  content.height = padding.top + height.value_or(content.height) + padding.bottom;
+  // Without a line, it stands on its bottom margin edge.
+  const double depth = has_line(content) ? content.height - inline_block_baseline(content) + margin.bottom : 0;
+  const double outer_height = margin.top + content.height + margin.bottom;
+  return AtomicBox{.box = {.width = static_cast<float>(margin.left + content.width + margin.right),
+                           .height = static_cast<float>(outer_height - depth)},
+                   .inset = margin,
+                   .depth = depth,
+                   .inline_block = std::move(content)};
+}
+
+LayoutResult<BoxFragment> AtomicBoxSizer::lay_out_content(FormattingNodeId node, const LayoutConstraints& constraints) {
+  const std::pair key(node, std::bit_cast<std::uint64_t>(constraints.inline_size));
   auto known = memo_.layouts.find(key);
   if (known == memo_.layouts.end()) {
-    VESK_TRY(outcome, context_.layout(tree_, node, {.inline_size = width}, nullptr, cancel_));
+    VESK_TRY(outcome, context_.layout(tree_, node, constraints, nullptr, cancel_));
     known = memo_.layouts.emplace(key, std::move(outcome.fragment)).first;
   }
-  const BoxFragment& fragment = known->second;
-  return AtomicBox{.box = {.width = static_cast<float>(fragment.width), .height = static_cast<float>(fragment.height)},
-                   .inline_block = fragment};
+  return known->second;
+}
+
+bool has_line(const BoxFragment& box) {
+  return !box.children.empty() && std::holds_alternative<LineFragment>(box.children.back());
 }
 
 double inline_block_baseline(const BoxFragment& box) {

@@ -14,10 +14,12 @@
 
 namespace vesk::layout {
 
+// Its width is that of its margin box, whose part above the baseline is its height and the rest its depth.
 struct AtomicBox {
   tessel::InlineBox box;  // Its id is the item's index.
-  double padding_left = 0;
-  double padding_right = 0;
+  // From the margin edges to the picture of an image, or to the border box of an inline-block.
+  Edges<double> inset{};
+  double depth = 0;
   std::optional<BoxFragment> inline_block{};
 };
 
@@ -50,7 +52,8 @@ class AtomicBoxSizer {
 
  private:
   LayoutResult<AtomicBox> size_image(const ImageItem& image, bool is_vertical, const InlineRoom& room) const;
-  LayoutResult<AtomicBox> size_inline_block(FormattingNodeId node, std::optional<double> available);
+  LayoutResult<AtomicBox> size_inline_block(const InlineBlockItem& block, std::optional<double> available);
+  LayoutResult<BoxFragment> lay_out_content(FormattingNodeId node, const LayoutConstraints& constraints);
 
   const FormattingTree& tree_;
   FormattingContext& context_;
@@ -60,5 +63,6 @@ class AtomicBoxSizer {
 
 // From its top to the baseline of its last line, or to its bottom when it has no line (CSS 2.1 §10.8.1).
 double inline_block_baseline(const BoxFragment& box);
+bool has_line(const BoxFragment& box);
 
 }  // namespace vesk::layout

@@ -57,11 +57,19 @@ Size image_display_size(const ImageItem& image, const style::LayoutStyle& style,
   return {floor_to_grid(size.width * factor), floor_to_grid(size.height * factor)};
 }
 
-Edges<double> image_padding(const style::LayoutStyle& style) {
-  const auto length = [](const style::NonNegativeLengthPercentage& side) -> double {
-    return std::fmax(side.value.as_length().value_or(0), 0.0F);
+Edges<double> atomic_padding(const style::LayoutStyle& style, std::optional<double> basis) {
+  // What a percentage comes to is snapped down to the grid, as block padding is.
+  const auto length = [&](const style::NonNegativeLengthPercentage& side) {
+    const double resolved = std::fmax(side.value.resolve(basis.value_or(0)), 0);
+    return side.value.is_length() ? resolved : trunc_to_grid(resolved);
   };
   const auto& [top, right, bottom, left] = style.padding;
+  return {length(top), length(right), length(bottom), length(left)};
+}
+
+Edges<double> atomic_margins(const style::LayoutStyle& style, std::optional<double> basis) {
+  const auto length = [&](const auto& side) { return side.value ? side.value->resolve(basis.value_or(0)) : 0; };
+  const auto& [top, right, bottom, left] = style.margin;
   return {length(top), length(right), length(bottom), length(left)};
 }
 

@@ -21,8 +21,12 @@ struct ImageRoom {
 // Snapped down to the 1/64 px grid. A keyword such as `fit-content` counts as `auto`.
 Size image_display_size(const ImageItem& image, const style::LayoutStyle& style, const ImageRoom& room);
 
-// What lies between the picture and the edges of its box: the padding, which holds the border too. A percentage has
-// nothing to refer to inside a line and counts as nothing.
-Edges<double> image_padding(const style::LayoutStyle& style);
+// What lies between the content of an image or an inline-block and the edges of its box: the padding, which holds the
+// border too. A percentage refers to the width of the containing block, and counts as nothing while the content is
+// measured, when there is none.
+Edges<double> atomic_padding(const style::LayoutStyle& style, std::optional<double> basis);
+
+// `auto` counts as nothing.
+Edges<double> atomic_margins(const style::LayoutStyle& style, std::optional<double> basis);
 
 }  // namespace vesk::layout

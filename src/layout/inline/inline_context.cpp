@@ -44,7 +44,7 @@ namespace {
   for (std::size_t i = 0; i < paragraph.boxes.size(); ++i) {
     const AtomicBox& atomic = paragraph.boxes[i];
     if (atomic.inline_block) continue;
-    layout.inline_boxes[i].box.width = static_cast<float>(atomic.padding_left + atomic.padding_right);
+    layout.inline_boxes[i].box.width = static_cast<float>(atomic.inset.horizontal());
     has_image = true;
   }
   if (has_image) widths.min = layout.calculate_content_widths().min;

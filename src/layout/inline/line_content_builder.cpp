@@ -44,23 +44,25 @@ void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double 
                                  const LineMetrics& metrics) {
   const AtomicBox& atomic = paragraph_.boxes[box.index];
   const FlowItem& item = paragraph_.flow.items[box.id];
-  const double left = is_justified ? ceil_to_grid(x + atomic.padding_left) : x + atomic.padding_left;
+  const double left = is_justified ? ceil_to_grid(x + atomic.inset.left) : x + atomic.inset.left;
   const double baseline = metrics.baseline - item.baseline_shift;
 
   if (atomic.inline_block) {
     const BoxFragment& block = *atomic.inline_block;
     // The text of a column is centred on its axis, whatever its baseline (CSS Writing Modes 3 §4.2).
-    const double top = paragraph_.flow.is_vertical ? (metrics.excess + metrics.height - box.height) / 2
-                                                   : baseline - inline_block_baseline(block);
-    content_.children.emplace_back(BoxFragment{left, top, box.width, box.height, block.node, block.children});
+    const double top = paragraph_.flow.is_vertical
+                           ? (metrics.excess + metrics.height - box.height - atomic.depth) / 2 + atomic.inset.top
+                           : baseline - box.height + atomic.inset.top;
+    content_.children.emplace_back(BoxFragment{left, top, block.width, block.height, block.node, block.children});
     return;
   }
-  content_.children.emplace_back(
-      ImageFragment{.x = left,
-                    .y = std::get<ImageItem>(*item.source).align_top ? 0 - item.baseline_shift : baseline - box.height,
-                    .width = box.width - atomic.padding_left - atomic.padding_right,
-                    .height = box.height,
-                    .item = static_cast<std::uint32_t>(box.id)});
+  const double box_top = std::get<ImageItem>(*item.source).align_top ? 0 - item.baseline_shift : baseline - box.height;
+  content_.children.emplace_back(ImageFragment{.x = left,
+                                               .y = box_top + atomic.inset.top,
+                                               .width = box.width - atomic.inset.horizontal(),
+                                               .height = box.height - atomic.inset.vertical(),
+                                               .item = static_cast<std::uint32_t>(box.id),
+                                               .padding = atomic.inset});
 }
 
 void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace vesk::layout {
 namespace {
@@ -49,6 +50,17 @@ double ruby_excess(const LineView& line, const LineMetrics& metrics, const std::
   return std::ceil(std::fmax(excess - padding, 0));
 }
 
+// How far the boxes of a line reach below its baseline.
+double box_depth(const LineView& line) {
+  double depth = 0;
+  for (const tessel::PositionedItem& part : line.parts) {
+    if (const auto* box = std::get_if<tessel::PositionedInlineBox>(&part)) {
+      depth = std::fmax(depth, line.paragraph.boxes[box->index].depth - line.item_of(part).baseline_shift);
+    }
+  }
+  return depth;
+}
+
 }  // namespace
 
 LineMetrics measure_line(const LineView& line, std::optional<double> strut_height,
@@ -58,12 +70,13 @@ LineMetrics measure_line(const LineView& line, std::optional<double> strut_heigh
     metrics.max_rise = std::fmax(metrics.max_rise, line.item_of(part).baseline_shift);
 
   const double ascent = line.data.ascent;
-  const double descent = line.data.descent;
+  const double depth = box_depth(line);
+  const double descent = std::fmax(line.data.descent, depth);
   if (line.has_text()) {
     metrics.content_height = std::fmax(std::fmax(ascent, 0) + std::fmax(descent, 0), strut_height.value_or(0));
     metrics.baseline = metrics.max_rise + std::fmax(ascent, 0);
   } else {
-    metrics.content_height = height_without_text(line, strut_height);
+    metrics.content_height = std::fmax(height_without_text(line, strut_height), std::fmax(ascent, 0) + depth);
     metrics.baseline = metrics.max_rise + (metrics.content_height - ascent - descent) / 2 + ascent;
   }
   metrics.height = metrics.max_rise + metrics.content_height;

@@ -125,6 +125,10 @@ TEST(Floats, Placement) {
           {"too wide for the page", {leaf("float:left w:10", 8), leaf("#a float:right w:120", 5)}, "a -20,8 120x5"},
           {"shrinks to fit", {words("#a+ float:left p:2", 3)}, "a+ 0,0 34x14 (2,2)"},
           {"a keyword width too", {block("#a float:left w:fit-content", {words("ml:5", 3)})}, "a 0,0 35x10"},
+          {"with the padding of what it holds", {block("#a float:left p:3", {words("ml:4 pr:6", 2)})}, "a 0,0 36x16"},
+          {"and of a table that it holds",
+           {block("#a float:left", {table("p:5", {row("", {cell("", {words("", 2)})})})})},
+           "a 0,0 30x20"},
           {"but not beyond its container", {words("#a float:left", 15)}, "a 0,0 100x20"},
           {"a table",
            {table("#a float:right", {row("", {cell("", {words("", 2)}), cell("", {words("", 3)})})})},
@@ -252,11 +256,12 @@ TEST(BlockFormattingContext, IntrinsicSizesAreThoseOfTheTreeAskedAbout) {
     Box root;
     IntrinsicInlineSizes expected;
   } cases[] = {
-      {block("ml:3 p:9", {words("", 4), words("mr:2", 2), leaf("w:500", 1)}), {15, 43}},
+      {block("ml:3 p:9", {words("", 4), words("mr:2", 2)}), {33, 61}},
+      {block("ml:3 p:9", {words("", 4), leaf("w:500", 1)}), {521, 521}},
       {block("w:25 pl:2 pr:10% ml:10%", {words("", 4)}), {27, 27}},
       {table("",
              {row("", {cell("p:9", {words("", 2)}), cell("", {words("", 3)})}), row("", {cell("", {words("", 7)})})}),
-       {20, 70}},
+       {38, 100}},
   };
   FakeInlineContext inline_context;
   BlockFormattingContext context(inline_context);

@@ -78,6 +78,28 @@ TEST(Tables, Geometry) {
       });
 }
 
+// A cell is as wide as the margin boxes of what it holds.
+TEST(Tables, CellsHoldThePaddingOfTheirContent) {
+  expect_layouts(
+      kTallPage,
+      {
+          {"a padded block",
+           {table("", {row("", {cell("#a", {words("pl:40", 1)}), text_cell("#b", 1)})})},
+           "a 0,0 50x10; b 50,0 10x10"},
+          {"a list, its padding outside its items",
+           {table("", {row("", {cell("#a", {block("pl:20 ml:5", {lines("", 2)})}), text_cell("#b", 1)})})},
+           "a 0,0 35x20; b 35,0 10x20"},
+          {"padding around a width",
+           {table("", {row("", {cell("#a", {leaf("w:30 p:4", 10)}), text_cell("#b", 1)})})},
+           "a 0,0 38x10; b 38,0 10x10"},
+          {"a nested table with its spacing, padding and cells' padding",
+           {table("",
+                  {row("", {cell("#a", {table("p:2 spacing:3", {row("", {text_cell("p:1", 1), text_cell("", 2)})})}),
+                            text_cell("#b", 1)})})},
+           "a 0,0 45x22; b 45,0 10x22"},
+      });
+}
+
 TEST(Tables, SpansStopBeyondTenThousandColumns) {
   // Each of the 11,001 empty columns shows by its spacing.
   const std::vector<Box> cells(12, cell("", {}, 1000));

@@ -69,6 +69,13 @@ TEST(Blocks, TextBesideALiftedBlockStaysInItsElement) {
       {
           {"hidden", "<span style='display:none'>Answer: 42<div>detail</div>more</span><p>shown</p>", "p['shown']"},
           {"hidden by the attribute", "<a hidden=''>secret<p>para</p>too</a>", ""},
+          {"hidden, the line around it goes on",
+           "<p>The answer is <span style='display:none'>42<div>detail</div>hidden</span> not shown here</p>",
+           "p(['The answer is ' 'not shown here'])"},
+          {"hidden with blocks in blocks, the line goes on",
+           "<p>a <span style='display:none'><div><p>b</p></div><div>c</div></span> d</p>", "p(['a ' 'd'])"},
+          {"hidden inside a wrapper that shows", "<p>a <i>b<span style='display:none'><div>c</div></span>d</i> e</p>",
+           "p(['a ' 'b' 'd' ' e'])"},
           {"a link", "<p><a href='c2.xhtml'>before<div>block</div>after</a></p>",
            "p(['before'->c2.xhtml] div->c2.xhtml['block'->c2.xhtml] ['after'->c2.xhtml])"},
           {"an outer element", "<p>a<i><a href='u'>x<div>d</div></a>y</i>z</p>",

@@ -44,6 +44,7 @@ TEST(InlineContent, ElementsLiveOnInTheirItems) {
                    {"a link ends with its element", "<p><a href='u'>a<b class='ib'>b</b><img src='pic.png'/></a>c</p>",
                     "p['a'->u {['b'->u]}->u <pic.png 40x20>->u 'c']"},
                    {"an inline-block without content is plain", "<p>a<b class='ib'><i/></b></p>", "p['a' _]"},
+                   {"unless it has a size", "<p>a<b class='ib' style='width:20px'><i/></b></p>", "p['a' {[_]}]"},
                    {"sub and super", "<p><sub>a</sub><sup>b</sup></p>", "p['a'@-4.1875 'b'@6.328125]"},
                    {"shifts add up, each by its parent's size", "<p><sup style='font-size:10px'><sub>a</sub></sup></p>",
                     "p['a'@3.328125]"},

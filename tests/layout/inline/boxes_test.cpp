@@ -54,10 +54,34 @@ TEST(Images, StandOnTheBaselineInsideTheirPadding) {
 
   const Lines lines = lay_out({{"x", image(50, 30, padded), raised(image(10, 20), 3), top, "x"}}, 200);
   EXPECT_EQ(lines[0].baseline, 33);
-  EXPECT_EQ(lines[0].child<ImageFragment>(1), (ImageFragment{12, 3, 50, 30, 1}));
+  EXPECT_EQ(lines[0].child<ImageFragment>(1), (ImageFragment{12, 3, 50, 30, 1, {0, 2, 0, 4}}));
   EXPECT_EQ(lines[0].child<ImageFragment>(2), (ImageFragment{64, 10, 10, 20, 2}));
   EXPECT_EQ(lines[0].child<ImageFragment>(3), (ImageFragment{74, 0, 10, 10, 3}));
   EXPECT_EQ(lines[0].positions().back(), 84);
+}
+
+// The box takes its room across the line too, its bottom edge on the baseline (CSS 2.1 §10.8.1). A percentage refers to
+// the width of the containing block.
+TEST(Images, TakeTheRoomOfTheirPaddingAboveTheBaseline) {
+  const struct {
+    std::string_view why;
+    LengthPercentage padding;
+    double side;
+  } cases[] = {
+      {"a length", LengthPercentage::px(12), 12},
+      {"a percentage, snapped down", LengthPercentage::fraction(0.051), 10.1875},
+  };
+  for (const auto& [why, padding, side] : cases) {
+    style::LayoutStyle padded;
+    padded.padding = {{padding}, {padding}, {padding}, {padding}};
+    const Lines lines = lay_out({{"x", image(40, 40, padded), "x\nx"}}, 200);
+    const double box = side + 40 + side;
+    EXPECT_EQ(lines[0].baseline, box) << why;
+    EXPECT_EQ(lines[0].child<ImageFragment>(1), (ImageFragment{8 + side, side, 40, 40, 1, {side, side, side, side}}))
+        << why;
+    EXPECT_EQ(lines[0].positions().back(), 8 + box) << why;
+    EXPECT_GE(lines[1].y, lines[0].y + box) << why;
+  }
 }
 
 TEST(Images, FitThePageInAVerticalFlow) {
@@ -79,6 +103,38 @@ TEST(InlineBlocks, ShrinkToFitAndStandOnTheirLastBaseline) {
 
   EXPECT_EQ(lay_out({{inline_block({"xxx xxx"})}}, 30)[0].child<BoxFragment>(0).width, 30);
   EXPECT_EQ(lay_out({{inline_block({"xxx xxx"})}}, 10)[0].child<BoxFragment>(0).width, 24);
+}
+
+// Its padding lies around its content, and its margins around that, on the line and across it.
+TEST(InlineBlocks, TakeTheRoomOfTheirPaddingAndMargins) {
+  style::LayoutStyle box;
+  box.padding = {
+      {LengthPercentage::px(3)}, {LengthPercentage::px(4)}, {LengthPercentage::px(5)}, {LengthPercentage::px(6)}};
+  box.margin.left = {LengthPercentage::px(10)};
+  box.margin.right = {LengthPercentage::px(2)};
+  box.margin.bottom = {LengthPercentage::px(7)};
+  const Lines lines = lay_out({{"x", inline_block({"xx"}, box), "x", "\nx"}}, 200);
+  const Line line = lines[0];
+  const auto& block = line.child<BoxFragment>(1);
+  EXPECT_EQ(block.x, 18);
+  EXPECT_EQ(block.width, 6 + 16 + 4);
+  const auto& content = std::get<layout::LineFragment>(block.children.at(0));
+  EXPECT_EQ(content.x, 6);
+  EXPECT_EQ(content.y, 3);
+  EXPECT_EQ(block.height, 3 + content.height + 5);
+  EXPECT_EQ(block.y + content.y + content.baseline, line.baseline);
+  EXPECT_EQ(line.positions().at(1), 18 + 26 + 2);
+  // What it holds below its baseline, and its bottom margin, stay on its line.
+  EXPECT_GE(lines[1].y, line.y + block.y + block.height + 7);
+  EXPECT_LT(lines[1].y, line.y + block.y + block.height + 7 + content.height);
+
+  box.width = px(50);
+  EXPECT_EQ(lay_out({{inline_block({"xx"}, box)}}, 200)[0].child<BoxFragment>(0).width, 6 + 50 + 4);
+  box.box_sizing = style::BoxSizing::BorderBox;
+  EXPECT_EQ(lay_out({{inline_block({"xx"}, box)}}, 200)[0].child<BoxFragment>(0).width, 50);
+  // Shrunk to fit a narrow line, its padding and margins included.
+  box.width = {};
+  EXPECT_EQ(lay_out({{inline_block({"xxx xxx"}, box)}}, 40)[0].child<BoxFragment>(0).width, 6 + 24 + 4);
 }
 
 TEST(InlineBlocks, NestDeeply) {

@@ -42,7 +42,10 @@ class TreeMaker {
     if (auto* text = std::get_if<TextItem>(&converted)) text->opened_boxes = text->closed_boxes = {text->style};
     if (auto* picture = std::get_if<ImageItem>(&converted))
       picture->layout_style = styles_.layout.intern(item.box).value();
-    if (auto* block = std::get_if<InlineBlockItem>(&converted)) block->node = add_flow(item.content, {});
+    if (auto* block = std::get_if<InlineBlockItem>(&converted)) {
+      block->node = add_flow(item.content, item.box);
+      block->layout_style = styles_.layout.intern(item.box).value();
+    }
     return converted;
   }
 
@@ -73,9 +76,10 @@ Item image(double width, double height, style::LayoutStyle box) {
   return item;
 }
 
-Item inline_block(std::vector<Item> content) {
+Item inline_block(std::vector<Item> content, style::LayoutStyle box) {
   Item item(InlineBlockItem{});
   item.content = std::move(content);
+  item.box = box;
   return item;
 }
 

@@ -25,14 +25,14 @@ struct Item {
   Item(layout::InlineItem value) : item(std::move(value)) {}
 
   layout::InlineItem item;
-  Restyle restyle;  // On top of the block's style.
-  style::LayoutStyle box;
+  Restyle restyle;            // On top of the block's style.
+  style::LayoutStyle box;     // Of an image or an inline-block.
   std::vector<Item> content;  // Of an inline-block.
 };
 
 Item ruby(std::string base, std::string annotation, style::RubyAlign align = style::RubyAlign::SpaceAround);
 Item image(double width, double height, style::LayoutStyle box = {});
-Item inline_block(std::vector<Item> content);
+Item inline_block(std::vector<Item> content, style::LayoutStyle box = {});
 Item raised(Item item, double shift);
 
 Restyle aligned(style::TextAlign align);

@@ -1,0 +1,121 @@
+#include "api/overlaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <utility>
+
+#include <fmt/core.h>
+
+#include "api/drawn_ink.h"
+
+namespace vesk::host {
+namespace {
+
+// Device pixels: the text and the boxes are each rounded to them.
+constexpr double kRounding = 1;
+
+// How far two boxes reach into each other: nothing unless they do so both across and along.
+double depth(const DeviceBox& a, const DeviceBox& b) {
+  const DeviceBox common = a.meet(b);
+  return std::max(std::min(common.width(), common.height()), 0.0);
+}
+
+double common_length(double start, double end, double other_start, double other_end) {
+  return std::min(end, other_end) - std::max(start, other_start);
+}
+
+// Whether `next` begins further along the line of `glyph` than it does: then the two meet only inside the length that
+// is guessed for a glyph at the end of its run.
+bool begins_inside_the_end(const DrawnGlyph& glyph, const DrawnGlyph& next) {
+  if (!glyph.open_end) return false;
+  const DeviceBox& a = glyph.box;
+  const DeviceBox& b = next.box;
+  if (std::abs(b.left - a.left) >= std::abs(b.top - a.top)) {
+    return b.left > a.left && common_length(a.top, a.bottom, b.top, b.bottom) >= std::min(a.height(), b.height()) / 2;
+  }
+  return b.top > a.top && common_length(a.left, a.right, b.left, b.right) >= std::min(a.width(), b.width()) / 2;
+}
+
+class OverlapFinder {
+ public:
+  explicit OverlapFinder(DrawnInk ink) : ink_(std::move(ink)) {
+    // What lies outside its clip is not drawn, and not overlapped either.
+    for (DrawnGlyph& glyph : ink_.glyphs) glyph.box = glyph.box.meet(glyph.shown);
+    std::erase_if(ink_.glyphs,
+                  [](const DrawnGlyph& glyph) { return glyph.box.width() <= 0 || glyph.box.height() <= 0; });
+    by_top_.resize(ink_.glyphs.size());
+    std::iota(by_top_.begin(), by_top_.end(), std::size_t{0});
+    std::ranges::sort(by_top_, {}, [&](std::size_t i) { return ink_.glyphs[i].box.top; });
+    for (const DrawnGlyph& glyph : ink_.glyphs) tallest_ = std::max(tallest_, glyph.box.height());
+  }
+
+  std::vector<OverlappedGlyph> find() {
+    for (std::size_t at = 0; at < by_top_.size(); ++at) judge_glyphs_below(at);
+    for (const DrawnShape& shape : ink_.shapes) judge_glyphs_under(shape);
+    return std::move(found_);
+  }
+
+ private:
+  // Glyphs are sorted by their tops, so those that may meet one lie right after it.
+  void judge_glyphs_below(std::size_t at) {
+    const DrawnGlyph& glyph = ink_.glyphs[by_top_[at]];
+    for (std::size_t next = at + 1; next < by_top_.size(); ++next) {
+      const DrawnGlyph& other = ink_.glyphs[by_top_[next]];
+      if (other.box.top >= glyph.box.bottom - kRounding) break;
+      if (other.run == glyph.run || other.page_index != glyph.page_index) continue;
+      if (begins_inside_the_end(glyph, other) || begins_inside_the_end(other, glyph)) continue;
+      const double by = depth(glyph.box, other.box);
+      if (by > kRounding && reported_.insert({glyph.run, other.run}).second) {
+        found_.push_back({glyph.page_index, Overlap::GlyphOverGlyph, by, glyph.text, other.text, ink_.runs[glyph.run],
+                          ink_.runs[other.run]});
+      }
+    }
+  }
+
+  // A box may be drawn over a glyph that it holds, and a run may draw inside its own box, as an underline does. A run
+  // drawn after a box that it begins inside, and passing its side, is content that overflows it, which CSS lets show.
+  void judge_glyphs_under(const DrawnShape& shape) {
+    const auto first = std::ranges::lower_bound(by_top_, shape.box.top - tallest_, {},
+                                                [&](std::size_t i) { return ink_.glyphs[i].box.top; });
+    for (auto at = first; at != by_top_.end(); ++at) {
+      const DrawnGlyph& glyph = ink_.glyphs[*at];
+      if (glyph.box.top >= shape.box.bottom) break;
+      if (glyph.page_index != shape.page_index) continue;
+      const double by = depth(glyph.box, shape.box);
+      if (by <= kRounding || shape.box.holds(glyph.box, kRounding) || glyph.run_box.holds(shape.box, kRounding) ||
+          (shape.order < glyph.order && shape.box.holds(ink_.run_starts[glyph.run]))) {
+        continue;
+      }
+      if (!reported_.insert({glyph.run, kNoRun}).second) continue;
+      const DeviceBox& box = shape.box;
+      found_.push_back(
+          {glyph.page_index, Overlap::BoxOverGlyph, by, glyph.text, "", ink_.runs[glyph.run],
+           fmt::format("a box at {:.0f},{:.0f} {:.0f}x{:.0f}", box.left, box.top, box.width(), box.height())});
+    }
+  }
+
+  static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+
+  DrawnInk ink_;
+  std::vector<std::size_t> by_top_;  // Indices of glyphs.
+  double tallest_ = 0;
+  std::set<std::pair<std::size_t, std::size_t>> reported_;
+  std::vector<OverlappedGlyph> found_;
+};
+
+}  // namespace
+
+void PrintTo(const OverlappedGlyph& overlap, std::ostream* out) {
+  static constexpr const char* kWhat[] = {"a glyph over a glyph", "a box over a glyph"};
+  const bool glyphs = overlap.what == Overlap::GlyphOverGlyph;
+  *out << fmt::format("page {}: {} by {:.1f} px: \"{}\" of \"{}\" and {}{}{}", overlap.page_index,
+                      kWhat[static_cast<int>(overlap.what)], overlap.by, overlap.glyph, overlap.run,
+                      glyphs ? fmt::format("\"{}\" of \"", overlap.other_glyph) : "", overlap.other,
+                      glyphs ? "\"" : "");
+}
+
+std::vector<OverlappedGlyph> overlaps(const Artifact& spread) { return OverlapFinder(drawn_ink(spread)).find(); }
+
+}  // namespace vesk::host

@@ -1,0 +1,32 @@
+// Where a host draws something over the running text of a spread: a glyph over another, or a fill, stroke or picture
+// over a glyph that lies outside it. What a box draws over glyphs that it holds, what a run draws inside its own box,
+// as an underline does, and a box under the overflow of a run that begins inside it and is drawn after it, are no
+// overlap.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/client/records.h"
+
+namespace vesk::host {
+
+enum class Overlap : std::uint8_t { GlyphOverGlyph, BoxOverGlyph };
+
+struct OverlappedGlyph {
+  std::uint32_t page_index = 0;  // In the spread's revision.
+  Overlap what = Overlap::GlyphOverGlyph;
+  double by = 0;  // How far the two reach into each other, the lesser of across and along, in device pixels.
+  std::string glyph, other_glyph;  // The characters of each, the second empty for a box.
+  std::string run;                 // The text of the run that holds the glyph.
+  std::string other;               // That of the other glyph's run, or where the box lies.
+};
+
+void PrintTo(const OverlappedGlyph& overlap, std::ostream* out);
+
+// One for each run, or pair of runs, that overlaps.
+std::vector<OverlappedGlyph> overlaps(const Artifact& spread);
+
+}  // namespace vesk::host

@@ -1,0 +1,84 @@
+// Nothing is drawn over text: every box takes the room that it paints.
+#include "api/overlaps.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "support/book_builder.h"
+#include "support/test_fonts.h"
+
+namespace vesk::host {
+namespace {
+
+const Layout kPhone{.viewport_width = 390, .viewport_height = 844, .margin_right = 24, .margin_left = 24};
+
+std::vector<OverlappedGlyph> overlaps_in(std::string_view css, std::string_view body) {
+  const Bytes epub = testing::BookBuilder()
+                         .stylesheet("a.css", fmt::format("body {{ margin: 0; font-size: 16px }} {}", css))
+                         .image("p.png", 40, 40)
+                         .chapter("a.xhtml", body)
+                         .build();
+  BookReader reader = ok(BookReader::open(epub, serif_face(), kPhone));
+  std::vector<OverlappedGlyph> found;
+  do {
+    std::ranges::move(overlaps(reader.visible()), std::back_inserter(found));
+  } while (ok(reader.turn(Direction::Next)));
+  return found;
+}
+
+TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
+  const struct {
+    std::string_view why, css, body;
+  } cases[] = {
+      {"a padded block in a cell", "td { border: 1px solid }",
+       "<table><tr><td><div style='padding-left:40px'>a0000</div></td><td>b0000</td></tr></table>"},
+      {"a list in a cell", "td { border: 1px solid }",
+       "<table><tr><td><ol><li>a0000</li><li>a0001</li></ol></td><td>b0000</td></tr></table>"},
+      {"a nested table in a cell", "td { border: 1px solid; padding: 0 6px }",
+       "<table><tr><td><table style='border:3px solid'><tr><td>n0000</td><td>m0000</td></tr></table></td>"
+       "<td>b0000</td></tr></table>"},
+      {"a float around a padded block", "",
+       "<div style='float:left;border:2px solid'><div style='padding-left:30px'>f0000</div></div><p>text beside</p>"},
+      {"a padded inline-block", "",
+       "<p>x<span style='display:inline-block;padding:0 4px;border:3px solid;background:#ff0'>boxed</span>y</p>"},
+      {"an inline-block padded across the line", "p { margin: 0 }",
+       "<p>Line one.<br/>x<span style='display:inline-block;padding:8px;border:3px solid;background:#ff0'>ab</span>y"
+       "<br/>Line three.</p>"},
+      {"an inline-block with margins", "",
+       "<p>x<span style='display:inline-block;margin:0 10px;padding:3px;border:2px solid'>m</span>y</p>"},
+      {"a padded image", "",
+       "<div>Line one.<br/>ab<img src='p.png' style='width:40px;height:40px;padding:12px;border:3px solid blue;"
+       "background:#ff0'/>cd<br/>Line three.</div>"},
+      {"a padded block image",
+       "p { margin: 0 } img { display: block; padding: 12px; border: 3px solid; background: #ff0 }",
+       "<p>Above.</p><img src='p.png'/><p>Below.</p>"},
+      {"an image with a percentage padding", "p { margin: 0 } img { padding: 5%; border: 3px solid; background: #ff0 }",
+       "<p>Above.</p><p>ab<img src='p.png'/>cd</p><p>Below.</p>"},
+  };
+  for (const auto& [why, css, body] : cases) EXPECT_THAT(overlaps_in(css, body), ::testing::IsEmpty()) << why;
+}
+
+// What CSS itself puts on top is found, as a glyph over a glyph or a box over one.
+TEST(Overlaps, AreFoundWhereTheStyleDrawsOnTop) {
+  const struct {
+    std::string_view why, body;
+    Overlap what;
+  } cases[] = {
+      {"a negative margin", "<p>first line</p><p style='margin-top:-10px'>second line</p>", Overlap::GlyphOverGlyph},
+      {"a box pulled up", "<p>first line</p><div style='margin-top:-10px;height:20px;background:red'/>",
+       Overlap::BoxOverGlyph},
+  };
+  for (const auto& [why, body, what] : cases) {
+    const std::vector<OverlappedGlyph> found = overlaps_in("p { margin: 0 }", body);
+    EXPECT_THAT(found, ::testing::Not(::testing::IsEmpty())) << why;
+    for (const OverlappedGlyph& overlap : found) EXPECT_EQ(overlap.what, what) << why;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::host
