@@ -46,10 +46,8 @@ EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) 
 EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cells) {
   if (styles_.is_hidden(cell.node, cell.tag)) return {};
   VESK_TRY(box, styles_.decorate(cell.node, styles_.layout_style_id(cell.node, cell.tag), cell.tag));
-  const TableCell content{cell.attributes ? cell.attributes->colspan.value_or(1) : 1};
-  if (cell.attributes && cell.attributes->rowspan > 1U) {
-    draft_.degradations.add("table rowspan laid out as a single row");
-  }
+  const TableCell content{.col_span = cell.attributes ? cell.attributes->colspan.value_or(1) : 1,
+                          .row_span = cell.attributes ? cell.attributes->rowspan.value_or(1) : 1};
 
   VESK_TRY(children, build_children(cell));
   cells.push_back(draft_.push_node({content, box.layout_style, std::move(children)}, cell.node));

@@ -249,7 +249,6 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
       {"<p style='background:linear-gradient(red,blue)'>a</p>", "<p> inline style missing: text defaults applied"},
-      {"<table><tr><td rowspan='2'/></tr></table>", "table rowspan laid out as a single row"},
       {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
       {"<ruby><b>a</b></ruby>", "ruby base <b> markup flattened to text"},
       {"<img src='pic.png' style='float:left'/>",
