@@ -116,4 +116,15 @@ TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles
   return TableOutliner(styles).outline(table);
 }
 
+bool is_table_cell(std::optional<style::LayoutDisplay> display) {
+  return display && display->outside != style::LayoutDisplayOutside::None &&
+         display->inside == style::LayoutDisplayInside::TableCell;
+}
+
+bool is_row_or_group(std::optional<style::LayoutDisplay> display) {
+  if (!display || display->inside == style::LayoutDisplayInside::Contents) return false;
+  const TablePart part = table_part(*display);
+  return part == TablePart::Row || part == TablePart::RowGroup;
+}
+
 }  // namespace vesk::layout

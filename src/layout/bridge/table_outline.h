@@ -2,6 +2,7 @@
 // ignored, and whatever else would be shown is given an anonymous row (after CSS 2.1 §17.2.1).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "layout/bridge/block_source.h"
@@ -22,5 +23,10 @@ struct TableOutline {
 };
 
 TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles);
+
+// Whether an element is shown as a table cell, or as a row or a group of rows, which outside a table are given one of
+// their own.
+bool is_table_cell(std::optional<style::LayoutDisplay> display);
+bool is_row_or_group(std::optional<style::LayoutDisplay> display);
 
 }  // namespace vesk::layout

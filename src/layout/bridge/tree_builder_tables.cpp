@@ -1,4 +1,5 @@
-// A table node holds only rows and a row only cells; captions are blocks that stand before their table.
+// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a table
+// that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -12,12 +13,7 @@ using publication::EpubResult;
 
 EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings) {
   VESK_TRY(box, styles_.decorate(table.node, styles_.layout_style_id(table.node, table.tag), table.tag));
-  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
-
-  Siblings rows;
-  for (const TableOutline::Row& row : outline.rows) {
-    VESK_CHECK(row.is_anonymous ? build_anonymous_row(row.source, rows) : build_row(row.source, rows));
-  }
+  VESK_TRY(rows, build_rows(outline, siblings));
   if (box.paint && styles_[box.layout_style].border_collapse) {
     auto collapsed = std::make_shared<BoxPaintPlan>(*box.paint);
     collapsed->border_collapse = true;
@@ -28,15 +24,42 @@ EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableO
   return {};
 }
 
-// Every block in a row is a cell, whatever its display.
-EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) {
-  Siblings cells;
-  for (DocumentNodes rest = row.children; !rest.empty();) {
-    const DocumentNodes run = leading_inline_run(rest);
+// Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show.
+EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Siblings& siblings) {
+  VESK_TRY(built, build_rows(outline_table(rows, styles_), siblings));
+  siblings.push_back(draft_.push_node({Table{}, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  return {};
+}
+
+// The captions go to `siblings`, before the table.
+EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& outline, Siblings& siblings) {
+  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
+  Siblings rows;
+  for (const TableOutline::Row& row : outline.rows) {
+    VESK_CHECK(row.is_anonymous ? build_anonymous_row(row.source, rows) : build_row(row.source, rows));
+  }
+  return rows;
+}
+
+// In a row every block is a cell, whatever its display. Loose content in a table keeps its cells as cells, and wraps
+// what stands between them in a cell of its own.
+EpubResult<void> TreeBuilder::build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells) {
+  const auto is_cell = [&](const publication::DocumentNode& node) {
+    const publication::ElementNode* block = node.block();
+    return block && (cells_are == CellsAre::EveryBlock || is_table_cell(styles_.display(block->source_node)));
+  };
+  for (DocumentNodes rest = parent.children; !rest.empty();) {
+    const DocumentNodes run{rest.begin(), std::ranges::find_if(rest, is_cell)};
     VESK_CHECK(run.empty() ? build_cell(BlockSource::of(*rest.front().block()), cells)
-                           : build_anonymous_cell({row.tag, row.node, run}, cells));
+                           : build_anonymous_cell({parent.tag, parent.node, run}, cells));
     rest = rest.subspan(std::max<std::size_t>(run.size(), 1));
   }
+  return {};
+}
+
+EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) {
+  Siblings cells;
+  VESK_CHECK(build_cells(row, CellsAre::EveryBlock, cells));
   rows.push_back(
       draft_.push_node({TableRow{}, styles_.layout_style_id(row.node, row.tag), std::move(cells)}, row.node));
   record_element(rows.back(), row, nullptr);
@@ -57,7 +80,7 @@ EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cell
 
 EpubResult<void> TreeBuilder::build_anonymous_row(const BlockSource& content, Siblings& rows) {
   Siblings cells;
-  VESK_CHECK(build_anonymous_cell(content, cells));
+  VESK_CHECK(build_cells(content, CellsAre::TableCells, cells));
   if (cells.empty()) return {};
   rows.push_back(draft_.push_node({TableRow{}, styles_.anonymous_block_style(), std::move(cells)}, std::nullopt));
   return {};
