@@ -198,14 +198,16 @@ class TableFragmenter {
 
   bool must_place() const { return space_.force_progress && table_.children.empty(); }
 
-  // Rows that cells spanning rows hold together go on one page, unless they are too tall for an empty one. Then the
-  // rows go on one by one, and each spanning cell stays in its first row, which grows to hold it and may break.
+  // Rows that cells spanning rows hold together go on one page, unless they are too tall for a page. Then the rows go
+  // on one by one, and each spanning cell stays in its first row, which grows to hold it and may break.
   Step place_rows(std::uint32_t index) {
     const std::uint32_t count = grid_.rows[index].bound_rows;
     if (count == 1) return place_row(index);
     VESK_TRY(rows, layout_rows(pass_, grid_, index, count));
-    if (table_.height + height_of(rows, grid_.vertical_spacing) > space_.available) {
-      if (!must_place()) return token_before({grid_.rows[index].node, index});
+    const double height = height_of(rows, grid_.vertical_spacing);
+    if (table_.height + height > space_.available) {
+      const bool fits_a_page = !space_.fragmentainer_block_size || !(height > *space_.fragmentainer_block_size);
+      if (fits_a_page && !must_place()) return token_before({grid_.rows[index].node, index});
       return place_row(index);
     }
     for (BoxFragment& row : rows) append_row(table_, std::move(row), grid_.vertical_spacing);
