@@ -10,7 +10,9 @@ namespace {
 
 using publication::DocumentNode;
 
-enum class TablePart : std::uint8_t { Loose, Ignored, Caption, RowGroup, Row };
+// `LentCells` is a `display: contents` element that holds cells but no rows. Like loose content it joins the row
+// around it, and it makes its table a table.
+enum class TablePart : std::uint8_t { Loose, LentCells, Ignored, Caption, RowGroup, Row };
 
 TablePart table_part(style::LayoutDisplay display) {
   // Its children take its place, as those of a row group take theirs.
@@ -59,7 +61,8 @@ class TableOutliner {
     for (std::size_t at = 0; at < parent.children.size();) {
       const Span span = span_at(parent, at, loose_begin);
       at = span.end;
-      if (span.part == TablePart::Loose) continue;
+      if (span.part == TablePart::LentCells) outline_.has_own_rows = true;
+      if (span.part == TablePart::Loose || span.part == TablePart::LentCells) continue;
       add_loose(parent, loose_begin, span.begin);
       loose_begin = span.end;
 
@@ -89,7 +92,7 @@ class TableOutliner {
       }
     }
     if (const auto* element = children[at].element()) {
-      const TablePart part = part_of(element->source_node);
+      const TablePart part = part_of(*element);
       const bool needs_block = part == TablePart::Row || part == TablePart::RowGroup;
       if (element->is_block || !needs_block) return {part, at, at + 1, BlockSource::of(*element)};
     }
@@ -99,6 +102,26 @@ class TableOutliner {
   TablePart part_of(source::NodeId node) const {
     const auto display = styles_.display(node);
     return display ? table_part(*display) : TablePart::Loose;
+  }
+
+  TablePart part_of(const publication::ElementNode& element) const {
+    const TablePart part = part_of(element.source_node);
+    return part == TablePart::RowGroup && styles_.is_contents(element.source_node) ? contents_part(element) : part;
+  }
+
+  // A `display: contents` element is a group when it holds rows, and otherwise lends the row around it what it holds.
+  TablePart contents_part(const publication::ElementNode& element) const {
+    TablePart found = TablePart::Loose;
+    for (const DocumentNode& child : element.children) {
+      const publication::ElementNode* block = child.block();
+      if (!block) continue;
+      const TablePart part = part_of(*block);
+      if (part == TablePart::Row || part == TablePart::RowGroup) return TablePart::RowGroup;
+      if (part == TablePart::LentCells || is_table_cell(styles_.display(block->source_node))) {
+        found = TablePart::LentCells;
+      }
+    }
+    return found;
   }
 
   void add_loose(BlockSource parent, std::size_t begin, std::size_t end) {

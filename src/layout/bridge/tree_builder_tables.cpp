@@ -41,18 +41,25 @@ EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& ou
   return rows;
 }
 
-// In a row every block is a cell, whatever its display. Loose content in a table keeps its cells as cells, and wraps
-// what stands between them in a cell of its own.
+// In a row every block is a cell, whatever its display; loose content in a table keeps only its table cells as cells.
+// What stands between them is wrapped in a cell of its own. The children of a `display: contents` element stand in
+// its place.
 EpubResult<void> TreeBuilder::build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells) {
-  const auto is_cell = [&](const publication::DocumentNode& node) {
+  const auto stands_apart = [&](const publication::DocumentNode& node) {
     const publication::ElementNode* block = node.block();
-    return block && (cells_are == CellsAre::EveryBlock || is_table_cell(styles_.display(block->source_node)));
+    return block && (cells_are == CellsAre::EveryBlock || styles_.is_contents(block->source_node) ||
+                     is_table_cell(styles_.display(block->source_node)));
   };
   for (DocumentNodes rest = parent.children; !rest.empty();) {
-    const DocumentNodes run{rest.begin(), std::ranges::find_if(rest, is_cell)};
-    VESK_CHECK(run.empty() ? build_cell(BlockSource::of(*rest.front().block()), cells)
-                           : build_anonymous_cell({parent.tag, parent.node, run}, cells));
-    rest = rest.subspan(std::max<std::size_t>(run.size(), 1));
+    const DocumentNodes run{rest.begin(), std::ranges::find_if(rest, stands_apart)};
+    if (!run.empty()) {
+      VESK_CHECK(build_anonymous_cell({parent.tag, parent.node, run}, cells));
+      rest = rest.subspan(run.size());
+      continue;
+    }
+    const BlockSource block = BlockSource::of(*rest.front().block());
+    VESK_CHECK(styles_.is_contents(block.node) ? build_cells(block, cells_are, cells) : build_cell(block, cells));
+    rest = rest.subspan(1);
   }
   return {};
 }

@@ -48,6 +48,12 @@ TEST(Blocks, DisplayContentsLeavesTheChildrenToTheParent) {
           {"a row keeps its cells side by side",
            "<table><tr class='c'><td>a</td> <td>b</td></tr><tr><td>c</td></tr></table>",
            "table((td(['a']) td(['b'])) tr(td(['c'])))"},
+          {"rows lend their cells to one row", "<table><tr class='c'><td>a</td></tr><tr class='c'><td>b</td></tr></table>",
+           "table((td(['a']) td(['b'])))"},
+          {"a cell's children stand in the row",
+           "<table><tr><td class='c'>a</td><td class='c'><p>b</p></td><td>c</td><div class='c'><td>d</td></div></tr>"
+           "</table>",
+           "table(tr((['a']) p(['b']) td(['c']) td(['d'])))"},
           {"a table keeps its grid", "<table class='c'><tr><td>a</td><td>b</td></tr> <tr><td>c</td></tr></table>",
            "(tr(td(['a']) td(['b'])) tr(td(['c'])))"},
           {"a table keeps its groups, and the text of its caption",
