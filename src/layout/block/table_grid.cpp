@@ -29,7 +29,7 @@ struct SpannedCell {
 };
 
 // The columns that cells from rows above still cover (HTML's table model): a later cell takes the first column that is
-// free in its row. Each covered column knows the end of the cell that covers it, so a run of them is passed in one step.
+// free in its row. Each covered column knows where the cell that covers it ends, so a run of them is passed at once.
 class CoveredColumns {
  public:
   std::size_t first_free(std::size_t column, std::size_t row) const {

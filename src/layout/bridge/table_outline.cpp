@@ -67,13 +67,21 @@ class TableOutliner {
       loose_begin = span.end;
 
       if (span.part == TablePart::Caption) outline_.captions.push_back(span.source);
-      if (span.part == TablePart::RowGroup) add_children(span.source);
+      if (span.part == TablePart::RowGroup) add_group(span.source);
       if (span.part == TablePart::Row) {
-        outline_.rows.push_back({span.source});
+        outline_.rows.push_back({span.source, false, group_});
         outline_.has_own_rows = true;
       }
     }
     add_loose(parent, loose_begin, parent.children.size());
+  }
+
+  // The rows of a `display: contents` element stand among those around it.
+  void add_group(const BlockSource& group) {
+    const bool is_own_group = !styles_.is_contents(group.node);
+    group_ += is_own_group;
+    add_children(group);
+    group_ += is_own_group;
   }
 
   // A caption that held blocks was dissolved; its span reaches back no further than `earliest`.
@@ -126,11 +134,12 @@ class TableOutliner {
 
   void add_loose(BlockSource parent, std::size_t begin, std::size_t end) {
     parent.children = parent.children.subspan(begin, end - begin);
-    if (begin < end) outline_.rows.push_back({std::move(parent), true});
+    if (begin < end) outline_.rows.push_back({std::move(parent), true, group_});
   }
 
   const BuilderStyles& styles_;
   TableOutline outline_;
+  std::uint32_t group_ = 0;
 };
 
 }  // namespace

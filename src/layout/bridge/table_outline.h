@@ -2,6 +2,7 @@
 // ignored, and whatever else would be shown is given an anonymous row (after CSS 2.1 §17.2.1).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,9 +13,11 @@ namespace vesk::layout {
 
 struct TableOutline {
   struct Row {
-    // For an anonymous row this is the table or row group, with only the children that the row's one cell holds.
+    // For an anonymous row this is the table or row group, with only the children that the row's cells hold.
     BlockSource source;
     bool is_anonymous = false;
+    // Rows of one group share it, and so do the rows between two groups. A cell spans rows of its own group only.
+    std::uint32_t group = 0;
   };
 
   std::vector<BlockSource> captions;

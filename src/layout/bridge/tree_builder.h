@@ -51,6 +51,7 @@ class TreeBuilder {
   Status build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings);
   Status build_anonymous_table(const BlockSource& rows, Siblings& siblings);
   publication::EpubResult<Siblings> build_rows(const TableOutline& outline, Siblings& siblings);
+  void end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups);
   enum class CellsAre : std::uint8_t { EveryBlock, TableCells };
   Status build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells);
   Status build_row(const BlockSource& row, Siblings& rows);

@@ -1,8 +1,12 @@
-// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a table
-// that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
+// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a
+// table that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/result.h"
 #include "layout/bridge/tree_builder.h"
@@ -35,10 +39,25 @@ EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Sib
 EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& outline, Siblings& siblings) {
   for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
   Siblings rows;
+  std::vector<std::uint32_t> groups;
   for (const TableOutline::Row& row : outline.rows) {
     VESK_CHECK(row.is_anonymous ? build_anonymous_row(row.source, rows) : build_row(row.source, rows));
+    groups.resize(rows.size(), row.group);
   }
+  end_spans_with_their_groups(rows, groups);
   return rows;
+}
+
+// A cell spans no further than the last row of its group (HTML's table model).
+void TreeBuilder::end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups) {
+  std::size_t group_end = rows.size();
+  for (std::size_t row = rows.size(); row-- > 0;) {
+    if (row + 1 < rows.size() && groups[row] != groups[row + 1]) group_end = row + 1;
+    for (const FormattingNodeId cell : draft_.nodes[rows[row].value].children) {
+      auto& content = std::get<TableCell>(draft_.nodes[cell.value].content);
+      content.row_span = static_cast<std::uint32_t>(std::min<std::size_t>(content.row_span, group_end - row));
+    }
+  }
 }
 
 // In a row every block is a cell, whatever its display; loose content in a table keeps only its table cells as cells.

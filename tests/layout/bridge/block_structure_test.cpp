@@ -48,8 +48,8 @@ TEST(Blocks, DisplayContentsLeavesTheChildrenToTheParent) {
           {"a row keeps its cells side by side",
            "<table><tr class='c'><td>a</td> <td>b</td></tr><tr><td>c</td></tr></table>",
            "table((td(['a']) td(['b'])) tr(td(['c'])))"},
-          {"rows lend their cells to one row", "<table><tr class='c'><td>a</td></tr><tr class='c'><td>b</td></tr></table>",
-           "table((td(['a']) td(['b'])))"},
+          {"rows lend their cells to one row",
+           "<table><tr class='c'><td>a</td></tr><tr class='c'><td>b</td></tr></table>", "table((td(['a']) td(['b'])))"},
           {"a cell's children stand in the row",
            "<table><tr><td class='c'>a</td><td class='c'><p>b</p></td><td>c</td><div class='c'><td>d</td></div></tr>"
            "</table>",
@@ -188,8 +188,11 @@ TEST(Tables, HoldRowsOfCellsAndLoseNothing) {
            "table(((['a'] p['b'])) tr(td(['c'])) (td(['d'])))"},
           {"cells without a row share one", "<table><td>a</td>b<td>c</td><tr><td>d</td></tr><td>e</td></table>",
            "table((td(['a']) (['b']) td(['c'])) tr(td(['d'])) (td(['e'])))"},
-          {"spans rows", "<table><tr><td rowspan='2'>a</td><td colspan='2' rowspan='3'/></tr></table>",
-           "table(tr(td^2(['a']) td*2^3()))"},
+          {"spans rows within their group",
+           "<table><thead><tr><th rowspan='3'>a</th><th colspan='2' rowspan='2'/></tr><tr/></thead>"
+           "<tr><td rowspan='9'/></tr><tbody style='display:contents'><tr><td "
+           "rowspan='2'/></tr><tr/></tbody><tr/></table>",
+           "table(tr(th^2(['a']) th*2^2()) tr() tr(td^4()) tr(td^2()) tr() tr())"},
           {"runs among cells", "<table><tr>a <b>b</b><p>c</p><a/><td>d</td></tr></table>",
            "table(tr((['a ' 'b']) p(['c']) td(['d'])))"},
           {"a caption goes first", "<table><tr><td>a</td></tr><caption>b</caption></table>",
