@@ -30,6 +30,9 @@ class TreeBuilder {
   using Status = publication::EpubResult<void>;
   using Built = publication::EpubResult<FormattingNodeId>;
 
+  // Which blocks among the children of a row, or of loose content in a table, are cells of their own.
+  enum class CellsAre : std::uint8_t { EveryBlock, TableCells };
+
   // Inline content that waits for the next block, from the parent and from the `display: contents` elements in it.
   struct PendingRun {
     style::StyleId strut_style;
@@ -52,7 +55,6 @@ class TreeBuilder {
   Status build_anonymous_table(const BlockSource& rows, Siblings& siblings);
   publication::EpubResult<Siblings> build_rows(const TableOutline& outline, Siblings& siblings);
   void end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups);
-  enum class CellsAre : std::uint8_t { EveryBlock, TableCells };
   Status build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells);
   Status build_row(const BlockSource& row, Siblings& rows);
   Status build_cell(const BlockSource& cell, Siblings& cells);
