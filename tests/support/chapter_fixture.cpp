@@ -64,8 +64,10 @@ class TreeDumper {
     const layout::FormattingNode& box = chapter_.tree.node(id);
     if (box.is<layout::SizedLeaf>()) return "hr";
     std::string head = chapter_.node_tags.contains(id) ? chapter_.node_tags.at(id) : "";
-    if (const auto* cell = box.as<layout::TableCell>(); cell && cell->col_span != 1)
-      head += fmt::format("*{}", cell->col_span);
+    if (const auto* cell = box.as<layout::TableCell>()) {
+      if (cell->col_span != 1) head += fmt::format("*{}", cell->col_span);
+      if (cell->row_span != 1) head += fmt::format("^{}", cell->row_span);
+    }
     if (chapter_.list_markers.contains(id)) head += fmt::format("<{}>", chapter_.list_markers.at(id).text);
     if (chapter_.node_links.contains(id)) head += "->" + *chapter_.node_links.at(id);
 

@@ -22,13 +22,42 @@ struct SpannedCell {
   std::size_t row = 0;
   std::size_t start_column = 0;
   std::size_t span = 1;
+  std::size_t row_span = 1;
 
   std::size_t end_column() const { return start_column + span; }
+  std::size_t end_row() const { return row + row_span; }
+};
+
+// The columns that cells from rows above still cover (HTML's table model): a later cell takes the first column that is
+// free in its row. Each covered column knows where the cell that covers it ends, so a run of them is passed at once.
+class CoveredColumns {
+ public:
+  std::size_t first_free(std::size_t column, std::size_t row) const {
+    while (column < covers_.size() && covers_[column].end_row > row) column = covers_[column].end_column;
+    return column;
+  }
+
+  // Cells that overlap, which only faulty markup makes, leave each column to the one that covers it longest.
+  void cover(const SpannedCell& cell) {
+    if (cell.row_span < 2) return;
+    if (covers_.size() < cell.end_column()) covers_.resize(cell.end_column());
+    for (Cover& cover : std::span(covers_).subspan(cell.start_column, cell.span)) {
+      if (cell.end_row() > cover.end_row) cover = {cell.end_row(), cell.end_column()};
+    }
+  }
+
+ private:
+  struct Cover {
+    std::size_t end_row = 0;
+    std::size_t end_column = 0;
+  };
+  std::vector<Cover> covers_;
 };
 
 LayoutResult<std::vector<SpannedCell>> assign_columns(const FormattingTree& tree,
                                                       std::span<const FormattingNodeId> rows) {
   std::vector<SpannedCell> cells;
+  CoveredColumns covered;
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const FormattingNode& row_node = tree.node(rows[row]);
     if (!row_node.is<TableRow>()) return invalid_layout("table children must be rows");
@@ -36,12 +65,27 @@ LayoutResult<std::vector<SpannedCell>> assign_columns(const FormattingTree& tree
     for (const FormattingNodeId id : row_node.children) {
       const auto* cell = tree.node(id).as<TableCell>();
       if (!cell) return invalid_layout("table-row children must be cells");
+      column = covered.first_free(column, row);
       const std::size_t span = column > kLastSpanningColumn ? 1 : std::clamp<std::size_t>(cell->col_span, 1, kMaxSpan);
-      cells.push_back({id, row, column, span});
+      const std::size_t row_span = std::clamp<std::size_t>(cell->row_span, 1, rows.size() - row);
+      cells.push_back({id, row, column, span, row_span});
+      covered.cover(cells.back());
       column += span;
     }
   }
   return cells;
+}
+
+// The rows that cells spanning rows tie together, from each first row to the first row that none of them reaches.
+void bind_rows(std::vector<TableGridRow>& rows) {
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t end = first + 1;
+    for (std::size_t row = first; row < end; ++row) {
+      for (const TableGridCell& cell : rows[row].cells) end = std::max<std::size_t>(end, row + cell.row_span);
+    }
+    rows[first].bound_rows = static_cast<std::uint32_t>(end - first);
+    first = end;
+  }
 }
 
 // What a cell asks of each column that it spans. Lengths are shared among them; a percentage is not.
@@ -113,8 +157,10 @@ LayoutResult<TableGridLayout> build_grid(const LayoutPass& pass, FormattingNodeI
   for (const FormattingNodeId row : rows) grid.rows.push_back({row, {}});
   for (const SpannedCell& cell : cells) {
     const double left = edges[cell.start_column];
-    grid.rows[cell.row].cells.push_back({cell.node, left - spacing, edges[cell.end_column()] - left - spacing});
+    grid.rows[cell.row].cells.push_back({cell.node, left - spacing, edges[cell.end_column()] - left - spacing,
+                                         static_cast<std::uint32_t>(cell.row_span)});
   }
+  bind_rows(grid.rows);
   return grid;
 }
 

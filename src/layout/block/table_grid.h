@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,16 +8,21 @@
 
 namespace vesk::layout {
 
-// A cell's place in its row. Its width includes the spacing between the columns that it spans.
+// A cell's place in the row where it starts. Its width includes the spacing between the columns that it spans, and it
+// covers `row_span` rows, which never reach past the table's last.
 struct TableGridCell {
   FormattingNodeId node;
   double x = 0;
   double width = 0;
+  std::uint32_t row_span = 1;
 };
 
 struct TableGridRow {
   FormattingNodeId node;
   std::vector<TableGridCell> cells;
+  // The rows from this one on that cells spanning rows hold together, so that they are laid out as one piece. It is 1
+  // for a row that no such cell ties to the next, and for every row inside such a run but the first.
+  std::uint32_t bound_rows = 1;
 };
 
 // The horizontal geometry of a table, which is the same on every page. A table without cells has no rows and no size.

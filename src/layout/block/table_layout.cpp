@@ -1,11 +1,13 @@
 #include "layout/block/table_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "base/arithmetic.h"
 #include "base/result.h"
 #include "layout/block/block_flow.h"
 #include "layout/block/resume.h"
@@ -33,26 +35,89 @@ void add_cell(BoxFragment& row, const TableGridCell& cell, BoxFragment content) 
   row.children.emplace_back(std::move(content));
 }
 
-LayoutResult<BoxFragment> layout_table_row(const LayoutPass& pass, const TableGridLayout& grid,
-                                           const TableGridRow& row) {
-  BoxFragment row_box = empty_row_box(grid, row);
-  row_box.children.reserve(row.cells.size());
-  for (const TableGridCell& cell : row.cells) {
-    VESK_TRY(content, layout_container(pass, cell.node, {.inline_size = cell.width}, nullptr, ContainerRole::Child));
-    add_cell(row_box, cell, std::move(content.fragment));
-  }
-  for (Fragment& child : row_box.children) {
-    auto& cell = std::get<BoxFragment>(child);
-    VESK_TRY(style, container_layout_style(pass.tree, cell.node));
-    const double shift = non_negative(row_box.height - cell.height) * share_above(style->cell_vertical_align);
-    if (shift > 0) translate_children(cell, 0, shift);
-    cell.height = row_box.height;
-  }
-  return row_box;
+// A cell fills the height of the rows that it covers, its content placed by its vertical alignment.
+LayoutResult<void> align_cell(const LayoutPass& pass, BoxFragment& cell, double height) {
+  VESK_TRY(style, container_layout_style(pass.tree, cell.node));
+  const double shift = non_negative(height - cell.height) * share_above(style->cell_vertical_align);
+  if (shift > 0) translate_children(cell, 0, shift);
+  cell.height = height;
+  return {};
 }
 
-auto unbroken_row(const LayoutPass& pass, const TableGridLayout& grid, const TableGridRow& row) {
-  return UnbrokenBox(pass.measurements, row.node, grid.inline_size, [&] { return layout_table_row(pass, grid, row); });
+// Rows grow until the cell fits in the rows that it spans, in proportion to their heights, or the last of them when
+// none has any (CSS 2.1 §17.5.3).
+void make_room(std::span<double> heights, double needed) {
+  double total = 0;
+  for (const double height : heights) total += height;
+  if (!(needed > total)) return;
+  if (!(total > 0)) {
+    heights.back() += needed;
+    return;
+  }
+  const double excess = needed - total;
+  double given = 0;
+  for (double& height : heights.first(heights.size() - 1)) {
+    const double share = floor_to_grid(excess * height / total);
+    height += share;
+    given += share;
+  }
+  heights.back() += excess - given;
+}
+
+// The rows from `first` that cells spanning rows hold together, each as tall as its own cells ask and taller where a
+// spanning cell needs the room. A cell covers the rows that it spans, and the spacing between them; a span that reaches
+// past `count` rows is cut there.
+LayoutResult<std::vector<BoxFragment>> layout_rows(const LayoutPass& pass, const TableGridLayout& grid,
+                                                   std::uint32_t first, std::uint32_t count) {
+  const auto spanned = [&](std::uint32_t row, const TableGridCell& cell) {
+    return std::min(cell.row_span, first + count - row);
+  };
+  std::vector<BoxFragment> rows;
+  std::vector<double> heights(count);
+  for (std::uint32_t row = first; row < first + count; ++row) {
+    BoxFragment& row_box = rows.emplace_back(empty_row_box(grid, grid.rows[row]));
+    row_box.children.reserve(grid.rows[row].cells.size());
+    for (const TableGridCell& cell : grid.rows[row].cells) {
+      VESK_TRY(content, layout_container(pass, cell.node, {.inline_size = cell.width}, nullptr, ContainerRole::Child));
+      content.fragment.x = cell.x;
+      if (spanned(row, cell) == 1) heights[row - first] = std::fmax(heights[row - first], content.fragment.height);
+      row_box.children.emplace_back(std::move(content.fragment));
+    }
+  }
+  const auto covered = [&](std::uint32_t row, std::uint32_t span) {
+    return std::span(heights).subspan(row - first, span);
+  };
+  const double spacing = grid.vertical_spacing;
+  for (std::uint32_t row = first; row < first + count; ++row) {
+    for (std::size_t i = 0; i < grid.rows[row].cells.size(); ++i) {
+      const std::uint32_t span = spanned(row, grid.rows[row].cells[i]);
+      if (span == 1) continue;
+      const double cell_height = std::get<BoxFragment>(rows[row - first].children[i]).height;
+      make_room(covered(row, span), cell_height - static_cast<double>(span - 1) * spacing);
+    }
+  }
+  for (std::uint32_t row = first; row < first + count; ++row) {
+    BoxFragment& row_box = rows[row - first];
+    row_box.height = heights[row - first];
+    for (std::size_t i = 0; i < row_box.children.size(); ++i) {
+      const std::uint32_t span = spanned(row, grid.rows[row].cells[i]);
+      double height = static_cast<double>(span - 1) * spacing;
+      for (const double row_height : covered(row, span)) height += row_height;
+      VESK_CHECK(align_cell(pass, std::get<BoxFragment>(row_box.children[i]), height));
+    }
+  }
+  return rows;
+}
+
+// A row on its own, whose cells all end in it.
+LayoutResult<BoxFragment> layout_table_row(const LayoutPass& pass, const TableGridLayout& grid, std::uint32_t index) {
+  VESK_TRY(rows, layout_rows(pass, grid, index, 1));
+  return std::move(rows.front());
+}
+
+auto unbroken_row(const LayoutPass& pass, const TableGridLayout& grid, std::uint32_t index) {
+  return UnbrokenBox(pass.measurements, grid.rows[index].node, grid.inline_size,
+                     [&pass, &grid, index] { return layout_table_row(pass, grid, index); });
 }
 
 // There is spacing above the first row, but not above the first row of a later page.
@@ -64,6 +129,12 @@ void append_row(BoxFragment& table, BoxFragment row, double spacing_below) {
   row.y = table.height;
   table.height = table.height + row.height + spacing_below;
   table.children.emplace_back(std::move(row));
+}
+
+double height_of(std::span<const BoxFragment> rows, double spacing) {
+  double height = static_cast<double>(rows.size() - 1) * spacing;
+  for (const BoxFragment& row : rows) height += row.height;
+  return height;
 }
 
 // The part of a table that goes on one page.
@@ -79,12 +150,13 @@ class TableFragmenter {
     const std::span<const CellBreak> inside_cells =
         token_ && token_->path.size() == 1 ? std::span(token_->cells) : std::span<const CellBreak>();
 
-    for (std::uint32_t index = first; index < grid_.rows.size(); ++index) {
+    for (std::uint32_t index = first; index < grid_.rows.size(); index = next_row_) {
       VESK_CHECK(pass_.cancel.check());
-      Step step = index != first          ? place_row(index)
+      next_row_ = index + 1;
+      Step step = index != first          ? place_rows(index)
                   : inside_cell           ? split_row(index, &*inside_cell)
                   : !inside_cells.empty() ? split_cells(index, inside_cells)
-                                          : place_row(index);
+                                          : place_rows(index);
       VESK_TRY(stop, std::move(step));
       if (!stop) continue;
       if (table_.children.empty()) return std::nullopt;
@@ -126,9 +198,26 @@ class TableFragmenter {
 
   bool must_place() const { return space_.force_progress && table_.children.empty(); }
 
+  // Rows that cells spanning rows hold together go on one page, unless they are too tall for a page. Then the rows go
+  // on one by one, and each spanning cell stays in its first row, which grows to hold it and may break.
+  Step place_rows(std::uint32_t index) {
+    const std::uint32_t count = grid_.rows[index].bound_rows;
+    if (count == 1) return place_row(index);
+    VESK_TRY(rows, layout_rows(pass_, grid_, index, count));
+    const double height = height_of(rows, grid_.vertical_spacing);
+    if (table_.height + height > space_.available) {
+      const bool fits_a_page = !space_.fragmentainer_block_size || !(height > *space_.fragmentainer_block_size);
+      if (fits_a_page && !must_place()) return token_before({grid_.rows[index].node, index});
+      return place_row(index);
+    }
+    for (BoxFragment& row : rows) append_row(table_, std::move(row), grid_.vertical_spacing);
+    next_row_ = index + count;
+    return std::nullopt;
+  }
+
   Step place_row(std::uint32_t index) {
     const TableGridRow& row = grid_.rows[index];
-    auto whole = unbroken_row(pass_, grid_, row);
+    auto whole = unbroken_row(pass_, grid_, index);
     VESK_TRY(height, whole.height());
     if (table_.height + height > space_.available) {
       if (row.cells.size() == 1) return split_row(index, nullptr);
@@ -209,16 +298,22 @@ class TableFragmenter {
   TableSpace space_;
   const BreakToken* token_;
   BoxFragment table_;
+  std::uint32_t next_row_ = 0;
 };
 
 }  // namespace
 
 LayoutResult<BoxFragment> layout_table(const LayoutPass& pass, const TableGridLayout& grid) {
   BoxFragment table = empty_table_box(grid, nullptr);
-  for (const TableGridRow& row : grid.rows) {
+  for (std::uint32_t index = 0; index < grid.rows.size(); index += grid.rows[index].bound_rows) {
     VESK_CHECK(pass.cancel.check());
-    VESK_TRY(row_box, unbroken_row(pass, grid, row).take());
-    append_row(table, std::move(row_box), grid.vertical_spacing);
+    if (grid.rows[index].bound_rows == 1) {
+      VESK_TRY(row_box, unbroken_row(pass, grid, index).take());
+      append_row(table, std::move(row_box), grid.vertical_spacing);
+      continue;
+    }
+    VESK_TRY(rows, layout_rows(pass, grid, index, grid.rows[index].bound_rows));
+    for (BoxFragment& row : rows) append_row(table, std::move(row), grid.vertical_spacing);
   }
   return table;
 }

@@ -10,7 +10,9 @@ namespace {
 
 using publication::DocumentNode;
 
-enum class TablePart : std::uint8_t { Loose, Ignored, Caption, RowGroup, Row };
+// `LentCells` is a `display: contents` element that holds cells but no rows. Like loose content it joins the row
+// around it, and it makes its table a table.
+enum class TablePart : std::uint8_t { Loose, LentCells, Ignored, Caption, RowGroup, Row };
 
 TablePart table_part(style::LayoutDisplay display) {
   // Its children take its place, as those of a row group take theirs.
@@ -59,18 +61,27 @@ class TableOutliner {
     for (std::size_t at = 0; at < parent.children.size();) {
       const Span span = span_at(parent, at, loose_begin);
       at = span.end;
-      if (span.part == TablePart::Loose) continue;
+      if (span.part == TablePart::LentCells) outline_.has_own_rows = true;
+      if (span.part == TablePart::Loose || span.part == TablePart::LentCells) continue;
       add_loose(parent, loose_begin, span.begin);
       loose_begin = span.end;
 
       if (span.part == TablePart::Caption) outline_.captions.push_back(span.source);
-      if (span.part == TablePart::RowGroup) add_children(span.source);
+      if (span.part == TablePart::RowGroup) add_group(span.source);
       if (span.part == TablePart::Row) {
-        outline_.rows.push_back({span.source});
+        outline_.rows.push_back({span.source, false, group_});
         outline_.has_own_rows = true;
       }
     }
     add_loose(parent, loose_begin, parent.children.size());
+  }
+
+  // The rows of a `display: contents` element stand among those around it.
+  void add_group(const BlockSource& group) {
+    const bool is_own_group = !styles_.is_contents(group.node);
+    group_ += is_own_group;
+    add_children(group);
+    group_ += is_own_group;
   }
 
   // A caption that held blocks was dissolved; its span reaches back no further than `earliest`.
@@ -89,7 +100,7 @@ class TableOutliner {
       }
     }
     if (const auto* element = children[at].element()) {
-      const TablePart part = part_of(element->source_node);
+      const TablePart part = part_of(*element);
       const bool needs_block = part == TablePart::Row || part == TablePart::RowGroup;
       if (element->is_block || !needs_block) return {part, at, at + 1, BlockSource::of(*element)};
     }
@@ -101,19 +112,51 @@ class TableOutliner {
     return display ? table_part(*display) : TablePart::Loose;
   }
 
+  TablePart part_of(const publication::ElementNode& element) const {
+    const TablePart part = part_of(element.source_node);
+    return part == TablePart::RowGroup && styles_.is_contents(element.source_node) ? contents_part(element) : part;
+  }
+
+  // A `display: contents` element is a group when it holds rows, and otherwise lends the row around it what it holds.
+  TablePart contents_part(const publication::ElementNode& element) const {
+    TablePart found = TablePart::Loose;
+    for (const DocumentNode& child : element.children) {
+      const publication::ElementNode* block = child.block();
+      if (!block) continue;
+      const TablePart part = part_of(*block);
+      if (part == TablePart::Row || part == TablePart::RowGroup) return TablePart::RowGroup;
+      if (part == TablePart::LentCells || is_table_cell(styles_.display(block->source_node))) {
+        found = TablePart::LentCells;
+      }
+    }
+    return found;
+  }
+
   void add_loose(BlockSource parent, std::size_t begin, std::size_t end) {
     parent.children = parent.children.subspan(begin, end - begin);
-    if (begin < end) outline_.rows.push_back({std::move(parent), true});
+    if (begin < end) outline_.rows.push_back({std::move(parent), true, group_});
   }
 
   const BuilderStyles& styles_;
   TableOutline outline_;
+  std::uint32_t group_ = 0;
 };
 
 }  // namespace
 
 TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles) {
   return TableOutliner(styles).outline(table);
+}
+
+bool is_table_cell(std::optional<style::LayoutDisplay> display) {
+  return display && display->outside != style::LayoutDisplayOutside::None &&
+         display->inside == style::LayoutDisplayInside::TableCell;
+}
+
+bool is_row_or_group(std::optional<style::LayoutDisplay> display) {
+  if (!display || display->inside == style::LayoutDisplayInside::Contents) return false;
+  const TablePart part = table_part(*display);
+  return part == TablePart::Row || part == TablePart::RowGroup;
 }
 
 }  // namespace vesk::layout

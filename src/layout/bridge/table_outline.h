@@ -2,6 +2,8 @@
 // ignored, and whatever else would be shown is given an anonymous row (after CSS 2.1 §17.2.1).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "layout/bridge/block_source.h"
@@ -11,9 +13,11 @@ namespace vesk::layout {
 
 struct TableOutline {
   struct Row {
-    // For an anonymous row this is the table or row group, with only the children that the row's one cell holds.
+    // For an anonymous row this is the table or row group, with only the children that the row's cells hold.
     BlockSource source;
     bool is_anonymous = false;
+    // Rows of one group share it, and so do the rows between two groups. A cell spans rows of its own group only.
+    std::uint32_t group = 0;
   };
 
   std::vector<BlockSource> captions;
@@ -22,5 +26,10 @@ struct TableOutline {
 };
 
 TableOutline outline_table(const BlockSource& table, const BuilderStyles& styles);
+
+// Whether an element is shown as a table cell, or as a row or a group of rows, which outside a table are given one of
+// their own.
+bool is_table_cell(std::optional<style::LayoutDisplay> display);
+bool is_row_or_group(std::optional<style::LayoutDisplay> display);
 
 }  // namespace vesk::layout

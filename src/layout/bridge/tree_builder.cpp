@@ -75,6 +75,9 @@ EpubResult<void> TreeBuilder::add_children(const BlockSource& parent, style::Sty
         VESK_CHECK(build_inline_run(run, siblings));
         VESK_CHECK(build_block({"a", wrapper->source_node, taken}, siblings));
       }
+    } else if (taken = leading_rows(rest); !taken.empty()) {
+      VESK_CHECK(build_inline_run(run, siblings));
+      VESK_CHECK(build_anonymous_table({"table", parent.node, taken}, siblings));
     } else {
       taken = rest.first(1);
       VESK_CHECK(add_block(*rest.front().block(), text_style, run, siblings));
@@ -82,6 +85,28 @@ EpubResult<void> TreeBuilder::add_children(const BlockSource& parent, style::Sty
     rest = rest.subspan(taken.size());
   }
   return {};
+}
+
+// The rows and groups of rows at the start of `nodes` that stand outside a table, with the blank text between them. A
+// `display: contents` element that holds only rows counts among them.
+DocumentNodes TreeBuilder::leading_rows(DocumentNodes nodes) const {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < nodes.size(); ++at) {
+    const publication::ElementNode* block = nodes[at].block();
+    if (block && !block->inline_wrapper && is_rows(*block)) {
+      count = at + 1;
+    } else if (!are_blank(nodes.subspan(at, 1))) {
+      break;
+    }
+  }
+  return nodes.first(count);
+}
+
+bool TreeBuilder::is_rows(const publication::ElementNode& block) const {
+  if (is_row_or_group(styles_.display(block.source_node))) return true;
+  if (!styles_.is_contents(block.source_node)) return false;
+  const DocumentNodes rows = leading_rows(block.children);
+  return !rows.empty() && are_blank(DocumentNodes(block.children).subspan(rows.size()));
 }
 
 EpubResult<void> TreeBuilder::add_block(const publication::ElementNode& block, style::StyleId text_style,

@@ -31,6 +31,9 @@ class TreeBuilder {
   using Status = publication::EpubResult<void>;
   using Built = publication::EpubResult<FormattingNodeId>;
 
+  // Which blocks among the children of a row, or of loose content in a table, are cells of their own.
+  enum class CellsAre : std::uint8_t { EveryBlock, TableCells };
+
   // Inline content that waits for the next block, from the parent and from the `display: contents` elements in it.
   struct PendingRun {
     style::StyleId strut_style;
@@ -43,11 +46,17 @@ class TreeBuilder {
   void add_inline_nodes(DocumentNodes nodes, style::StyleId text_style, const DissolvedIndex& dissolved,
                         PendingRun& run) const;
   bool is_hidden_by_wrapper(const publication::ElementNode& block);
+  DocumentNodes leading_rows(DocumentNodes nodes) const;
+  bool is_rows(const publication::ElementNode& block) const;
 
   // These append what they make, which may be nothing, to `siblings`.
   Status build_inline_run(PendingRun& run, Siblings& siblings);
   Status build_block(const BlockSource& block, Siblings& siblings);
   Status build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings);
+  Status build_anonymous_table(const BlockSource& rows, Siblings& siblings);
+  publication::EpubResult<Siblings> build_rows(const TableOutline& outline, Siblings& siblings);
+  void end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups);
+  Status build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells);
   Status build_row(const BlockSource& row, Siblings& rows);
   Status build_cell(const BlockSource& cell, Siblings& cells);
   Status build_anonymous_row(const BlockSource& content, Siblings& rows);

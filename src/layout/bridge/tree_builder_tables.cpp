@@ -1,7 +1,12 @@
-// A table node holds only rows and a row only cells; captions are blocks that stand before their table.
+// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a
+// table that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/result.h"
 #include "layout/bridge/tree_builder.h"
@@ -12,12 +17,7 @@ using publication::EpubResult;
 
 EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings) {
   VESK_TRY(box, styles_.decorate(table.node, styles_.layout_style_id(table.node, table.tag), table.tag));
-  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
-
-  Siblings rows;
-  for (const TableOutline::Row& row : outline.rows) {
-    VESK_CHECK(row.is_anonymous ? build_anonymous_row(row.source, rows) : build_row(row.source, rows));
-  }
+  VESK_TRY(rows, build_rows(outline, siblings));
   if (box.paint && styles_[box.layout_style].border_collapse) {
     auto collapsed = std::make_shared<BoxPaintPlan>(*box.paint);
     collapsed->border_collapse = true;
@@ -28,15 +28,64 @@ EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableO
   return {};
 }
 
-// Every block in a row is a cell, whatever its display.
+// Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show.
+EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Siblings& siblings) {
+  VESK_TRY(built, build_rows(outline_table(rows, styles_), siblings));
+  siblings.push_back(draft_.push_node({Table{}, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  return {};
+}
+
+// The captions go to `siblings`, before the table.
+EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& outline, Siblings& siblings) {
+  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
+  Siblings rows;
+  std::vector<std::uint32_t> groups;
+  for (const TableOutline::Row& row : outline.rows) {
+    VESK_CHECK(row.is_anonymous ? build_anonymous_row(row.source, rows) : build_row(row.source, rows));
+    groups.resize(rows.size(), row.group);
+  }
+  end_spans_with_their_groups(rows, groups);
+  return rows;
+}
+
+// A cell spans no further than the last row of its group (HTML's table model).
+void TreeBuilder::end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups) {
+  std::size_t group_end = rows.size();
+  for (std::size_t row = rows.size(); row-- > 0;) {
+    if (row + 1 < rows.size() && groups[row] != groups[row + 1]) group_end = row + 1;
+    for (const FormattingNodeId cell : draft_.nodes[rows[row].value].children) {
+      auto& content = std::get<TableCell>(draft_.nodes[cell.value].content);
+      content.row_span = static_cast<std::uint32_t>(std::min<std::size_t>(content.row_span, group_end - row));
+    }
+  }
+}
+
+// In a row every block is a cell, whatever its display; loose content in a table keeps only its table cells as cells.
+// What stands between them is wrapped in a cell of its own. The children of a `display: contents` element stand in
+// its place.
+EpubResult<void> TreeBuilder::build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells) {
+  const auto stands_apart = [&](const publication::DocumentNode& node) {
+    const publication::ElementNode* block = node.block();
+    return block && (cells_are == CellsAre::EveryBlock || styles_.is_contents(block->source_node) ||
+                     is_table_cell(styles_.display(block->source_node)));
+  };
+  for (DocumentNodes rest = parent.children; !rest.empty();) {
+    const DocumentNodes run{rest.begin(), std::ranges::find_if(rest, stands_apart)};
+    if (!run.empty()) {
+      VESK_CHECK(build_anonymous_cell({parent.tag, parent.node, run}, cells));
+      rest = rest.subspan(run.size());
+      continue;
+    }
+    const BlockSource block = BlockSource::of(*rest.front().block());
+    VESK_CHECK(styles_.is_contents(block.node) ? build_cells(block, cells_are, cells) : build_cell(block, cells));
+    rest = rest.subspan(1);
+  }
+  return {};
+}
+
 EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) {
   Siblings cells;
-  for (DocumentNodes rest = row.children; !rest.empty();) {
-    const DocumentNodes run = leading_inline_run(rest);
-    VESK_CHECK(run.empty() ? build_cell(BlockSource::of(*rest.front().block()), cells)
-                           : build_anonymous_cell({row.tag, row.node, run}, cells));
-    rest = rest.subspan(std::max<std::size_t>(run.size(), 1));
-  }
+  VESK_CHECK(build_cells(row, CellsAre::EveryBlock, cells));
   rows.push_back(
       draft_.push_node({TableRow{}, styles_.layout_style_id(row.node, row.tag), std::move(cells)}, row.node));
   record_element(rows.back(), row, nullptr);
@@ -46,10 +95,8 @@ EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) 
 EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cells) {
   if (styles_.is_hidden(cell.node, cell.tag)) return {};
   VESK_TRY(box, styles_.decorate(cell.node, styles_.layout_style_id(cell.node, cell.tag), cell.tag));
-  const TableCell content{cell.attributes ? cell.attributes->colspan.value_or(1) : 1};
-  if (cell.attributes && cell.attributes->rowspan > 1U) {
-    draft_.degradations.add("table rowspan laid out as a single row");
-  }
+  const TableCell content{.col_span = cell.attributes ? cell.attributes->colspan.value_or(1) : 1,
+                          .row_span = cell.attributes ? cell.attributes->rowspan.value_or(1) : 1};
 
   VESK_TRY(children, build_children(cell));
   cells.push_back(draft_.push_node({content, box.layout_style, std::move(children)}, cell.node));
@@ -59,7 +106,7 @@ EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cell
 
 EpubResult<void> TreeBuilder::build_anonymous_row(const BlockSource& content, Siblings& rows) {
   Siblings cells;
-  VESK_CHECK(build_anonymous_cell(content, cells));
+  VESK_CHECK(build_cells(content, CellsAre::TableCells, cells));
   if (cells.empty()) return {};
   rows.push_back(draft_.push_node({TableRow{}, styles_.anonymous_block_style(), std::move(cells)}, std::nullopt));
   return {};

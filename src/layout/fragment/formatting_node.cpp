@@ -24,7 +24,9 @@ std::string debug_form(const FormattingNodeContent& content) {
       },
       [](const InlineFlow& flow) { return fmt::format("InlineFlow {{ items: {} }}", flow.items.size()); },
       [](const Table&) { return std::string("Table"); }, [](const TableRow&) { return std::string("TableRow"); },
-      [](const TableCell& cell) { return fmt::format("TableCell {{ col_span: {} }}", cell.col_span); });
+      [](const TableCell& cell) {
+        return fmt::format("TableCell {{ col_span: {}, row_span: {} }}", cell.col_span, cell.row_span);
+      });
 }
 
 }  // namespace vesk::layout

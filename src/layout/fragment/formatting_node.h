@@ -90,11 +90,12 @@ struct TableRow {};
 // Its children are stacked like those of a block container.
 struct TableCell {
   std::uint32_t col_span = 1;
+  std::uint32_t row_span = 1;
 };
 
 using FormattingNodeContent = std::variant<BlockContainer, SizedLeaf, InlineFlow, Table, TableRow, TableCell>;
 
-// As in `TableCell { col_span: 2 }`. A paragraph shows the number of its items.
+// As in `TableCell { col_span: 2, row_span: 1 }`. A paragraph shows the number of its items.
 std::string debug_form(const FormattingNodeContent& content);
 
 struct FormattingNode {

@@ -109,7 +109,7 @@ class Fingerprint {
   void add(const EmptyBoxItem& box) { feed(box.style, box.baseline_shift_px); }
   void add(const SizedLeaf& leaf) { feed(leaf.breakable, leaf.block_size); }
   void add(const InlineFlow& flow) { feed(flow.items); }
-  void add(const TableCell& cell) { feed(cell.col_span); }
+  void add(const TableCell& cell) { feed(cell.col_span, cell.row_span); }
   void add(const FormattingNode& node) { feed(node.layout_style, node.content, node.children); }
 
   Fnv1a hash_;

@@ -74,7 +74,8 @@ class RandomTrees {
       // Rows of several cells are often taller than the smaller pages, and break side by side.
       table_row.children.resize(below(2) == 0 ? 1 : below(4));
       for (Box& box : table_row.children) {
-        box = {TableCell{static_cast<std::uint32_t>(below(3))}, "", children(depth - 1)};
+        const auto span = static_cast<std::uint32_t>(below(3));
+        box = {TableCell{span, static_cast<std::uint32_t>(below(3))}, "", children(depth - 1)};
         box.rules = fmt::format("pt:{}", below(3) * 4);
       }
     }

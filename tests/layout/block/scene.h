@@ -26,7 +26,7 @@ Box lines(std::string rules, std::size_t count);                    // Of one wo
 Box images(std::string rules, const std::vector<double>& heights);  // Each 10 px wide, on a line of its own.
 Box table(std::string rules, std::vector<Box> rows);
 Box row(std::string rules, std::vector<Box> cells);
-Box cell(std::string rules, std::vector<Box> children, std::uint32_t span = 1);
+Box cell(std::string rules, std::vector<Box> children, std::uint32_t span = 1, std::uint32_t row_span = 1);
 
 style::LayoutStyle parse_rules(std::string_view rules);
 

@@ -133,6 +133,79 @@ TEST(Tables, AcrossPages) {
            });
 }
 
+Box spanning(std::string rules, std::size_t line_count, std::uint32_t row_span) {
+  return cell(std::move(rules), {lines("", line_count)}, 1, row_span);
+}
+
+Box line_cell(std::string rules, std::size_t line_count) { return cell(std::move(rules), {lines("", line_count)}); }
+
+// A cell spanning rows keeps its column in each of them, and they grow until it fits.
+TEST(Tables, RowSpans) {
+  expect_layouts(
+      kTallPage,
+      {
+          {"a header over two rows",
+           {table("", {row("", {spanning("#p", 1, 2), cell("#q", {lines("", 1)}, 2)}),
+                       row("#r", {line_cell("#b", 1), line_cell("#c", 1)}), row("", {line_cell("#d", 1)})})},
+           "p 0,0 10x20; q 10,0 20x10; r 0,10 30x10; b 10,10 10x10; c 20,10 10x10; d 0,20 10x10"},
+          {"over three rows, which grow by their heights",
+           {table("#t spacing:2", {row("", {spanning("#p", 5, 3), line_cell("#a", 1)}), row("", {line_cell("#b", 1)}),
+                                   row("", {line_cell("#c", 2)})})},
+           "t 0,0 26x54; p 2,2 10x50; a 14,2 10x11.5; b 14,15.5 10x11.5; c 14,29 10x23"},
+          {"empty rows leave the growth to the last",
+           {table("", {row("#r", {spanning("", 3, 2), cell("", {})}), row("#s", {cell("", {})})})},
+           "r 0,0 10x0; s 0,0 10x30"},
+          {"in a middle column",
+           {table("", {row("", {line_cell("", 1), spanning("#p", 1, 2), line_cell("", 1)}),
+                       row("", {line_cell("#d", 1), line_cell("#e", 1)})})},
+           "p 10,0 10x20; d 0,10 10x10; e 20,10 10x10"},
+          {"rows that a span already covers do not grow",
+           {table("", {row("", {spanning("#p", 2, 2), line_cell("", 3)}), row("#s", {line_cell("", 1)})})},
+           "p 0,0 10x40; s 0,30 20x10"},
+          {"no further than the last row",
+           {table("#t", {row("", {spanning("#p", 4, 5), line_cell("", 1)}), row("#s", {line_cell("", 1)})})},
+           "t 0,0 20x40; p 0,0 10x40; s 0,20 20x20"},
+          {"aligned in the rows that it covers",
+           {table("",
+                  {row("", {cell("middle", {lines("#x", 1)}, 1, 2), line_cell("", 2)}), row("", {line_cell("", 2)})})},
+           "x 0,15 10x10"},
+          {"in a float, laid out in one piece",
+           {block("float:left",
+                  {table("", {row("", {spanning("#p", 3, 2), line_cell("", 1)}), row("#s", {line_cell("", 1)})})})},
+           "p 0,0 10x30; s 0,15 20x15"},
+          {"ties the next row's spans to its own",
+           {table("", {row("", {spanning("#p", 1, 2), line_cell("", 1)}), row("", {spanning("#q", 4, 2)}),
+                       row("#s", {line_cell("", 1)})})},
+           "p 0,0 10x10; q 10,10 10x40; s 0,10 20x40"},
+      });
+}
+
+// Rows that a cell spans go on one page. When they are too tall for any page, the cell breaks with its first row.
+TEST(Tables, RowSpansAcrossPages) {
+  expect_layouts(
+      100, {
+               {"moved whole",
+                {table("", {two_cells("#a", 70), row("", {spanning("#p", 3, 2), line_cell("", 2)}),
+                            row("#s", {line_cell("", 2)})})},
+                "a 0,0 20x70 | p 0,0 10x40; s 0,20 20x20"},
+               {"after rows that fit",
+                {table("", {two_cells("#a", 40), row("", {spanning("#p", 3, 2), line_cell("", 2)}),
+                            row("#s", {line_cell("", 2)})})},
+                "a 0,0 20x40; p 0,40 10x40; s 0,60 20x20"},
+               {"too tall for a page",
+                {table("", {row("", {spanning("#p", 15, 2), line_cell("#a", 1)}), row("#s", {line_cell("#b", 1)})})},
+                "p 0,0 10x100; a 10,0 10x100 | p 0,0 10x50; a 10,0 10x50; s 0,50 20x10; b 10,50 10x10"},
+               {"too tall for any page, begun where it stands",
+                {leaf("", 50), table("", {row("", {spanning("#p", 12, 3)}), row("", {line_cell("#b", 1)}),
+                                          row("", {line_cell("#c", 1)})})},
+                "p 0,50 10x50 | p 0,0 10x70; b 10,70 10x10; c 10,80 10x10"},
+               {"too tall, with a single cell in its first row",
+                {table("", {row("", {spanning("#p", 12, 3)}), row("", {line_cell("#b", 1)}),
+                            row("", {line_cell("#c", 1)})})},
+                "p 0,0 10x100 | p 0,0 10x20; b 10,20 10x10; c 10,30 10x10"},
+           });
+}
+
 Box column(std::string rules, std::vector<Box> children) {
   return cell(std::move(rules) + " w:10", std::move(children));
 }

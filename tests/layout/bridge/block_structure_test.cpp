@@ -45,6 +45,22 @@ TEST(Blocks, DisplayContentsLeavesTheChildrenToTheParent) {
           {"a wrapper that dissolved", "<b class='c'>a<p>b</p></b>", "['a'] p['b']"},
           {"in a table", "<table><tbody class='c'><tr><td>a</td></tr></tbody><tr><td>b</td></tr></table>",
            "table(tr(td(['a'])) tr(td(['b'])))"},
+          {"a row keeps its cells side by side",
+           "<table><tr class='c'><td>a</td> <td>b</td></tr><tr><td>c</td></tr></table>",
+           "table((td(['a']) td(['b'])) tr(td(['c'])))"},
+          {"rows lend their cells to one row",
+           "<table><tr class='c'><td>a</td></tr><tr class='c'><td>b</td></tr></table>", "table((td(['a']) td(['b'])))"},
+          {"a cell's children stand in the row",
+           "<table><tr><td class='c'>a</td><td class='c'><p>b</p></td><td>c</td><div class='c'><td>d</td></div></tr>"
+           "</table>",
+           "table(tr((['a']) p(['b']) td(['c']) td(['d'])))"},
+          {"a table keeps its grid", "<table class='c'><tr><td>a</td><td>b</td></tr> <tr><td>c</td></tr></table>",
+           "(tr(td(['a']) td(['b'])) tr(td(['c'])))"},
+          {"a table keeps its groups, and the text of its caption",
+           "<table class='c'><caption>x</caption><thead><tr><td>a</td></tr></thead><tbody class='c'><tr><td>b</td>"
+           "</tr></tbody></table>",
+           "['x'] (tr(td(['a'])) tr(td(['b'])))"},
+          {"rows outside a table", "<div>x<tr><td>a</td></tr>y</div>", "div(['x'] (tr(td(['a']))) ['y'])"},
       });
 
   const auto chapter = build_chapter("<p id='x'>a<span class='c'>b</span></p>",
@@ -202,7 +218,14 @@ TEST(Tables, HoldRowsOfCellsAndLoseNothing) {
            "table(tr(td(['a'])))"},
           {"no rows", "<h1 class='t'>a</h1><figure class='t'><p class='c'>b</p></figure>", "h1['a'] figure(p['b'])"},
           {"runs among rows", "<table>a<p>b</p><tr><td>c</td></tr> <a/> <tbody><td>d</td></tbody></table>",
-           "table(((['a'] p['b'])) tr(td(['c'])) ((td['d'])))"},
+           "table(((['a'] p['b'])) tr(td(['c'])) (td(['d'])))"},
+          {"cells without a row share one", "<table><td>a</td>b<td>c</td><tr><td>d</td></tr><td>e</td></table>",
+           "table((td(['a']) (['b']) td(['c'])) tr(td(['d'])) (td(['e'])))"},
+          {"spans rows within their group",
+           "<table><thead><tr><th rowspan='3'>a</th><th colspan='2' rowspan='2'/></tr><tr/></thead>"
+           "<tr><td rowspan='9'/></tr><tbody style='display:contents'><tr><td "
+           "rowspan='2'/></tr><tr/></tbody><tr/></table>",
+           "table(tr(th^2(['a']) th*2^2()) tr() tr(td^4()) tr(td^2()) tr() tr())"},
           {"runs among cells", "<table><tr>a <b>b</b><p>c</p><a/><td>d</td></tr></table>",
            "table(tr((['a ' 'b']) p(['c']) td(['d'])))"},
           {"a caption goes first", "<table><tr><td>a</td></tr><caption>b</caption></table>",
@@ -282,7 +305,6 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
       {"<p style='background:linear-gradient(red,blue)'>a</p>", "<p> inline style missing: text defaults applied"},
-      {"<table><tr><td rowspan='2'/></tr></table>", "table rowspan laid out as a single row"},
       {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
       {"<ruby><b>a</b></ruby>", "ruby base <b> markup flattened to text"},
       {"<img src='pic.png' style='float:left'/>",
