@@ -38,9 +38,8 @@ ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, R
   if (const auto spread = adjacent_spread(owner, from.spread_index, direction)) {
     return store_.publish_spread(from.revision_id, *spread, request_id_);
   }
-  const auto chapter = owner.is_whole_book()
-                           ? std::nullopt
-                           : adjacent_chapter(document_.publication(), *owner.handle.chapter_index, direction);
+  const auto chapter =
+      owner.is_whole_book() ? std::nullopt : store_.reading_order().adjacent(*owner.handle.chapter_index, direction);
   if (!chapter) return reader_error(ReaderErrorKind::NotPublished, "publication boundary is terminal");
   ReaderLocator edge{.href = document_.sources().href_of(*chapter)};
   if (direction == ReaderAdjacentDirection::Previous) edge.progression = 1;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <set>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -466,21 +466,26 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     ok(reader.go_to({.href = by_chapters.back().href, .progression = 1}));
     EXPECT_EQ(pages_through(reader, Previous), by_chapters);
 
-    // Each spine item has its run of pages, but for one that names a file again, with or without a fragment.
-    std::vector<ShownPage> linear;
-    std::set<std::string> files;
+    // Each file of the spine has its run of pages where an item first names it, with or without a fragment. Paging by
+    // chapters reads the runs of the files that a linear item names, in the order of the first such item.
+    std::map<std::string, std::vector<ShownPage>> runs;
+    std::vector<std::string> reading_order;
     auto page = whole.begin();
     for (const testing::SpineText& item : spine) {
-      if (!files.insert(item.href.substr(0, item.href.find('#'))).second) continue;
+      const std::string file = item.href.substr(0, item.href.find('#'));
+      if (item.linear && std::ranges::find(reading_order, file) == reading_order.end()) reading_order.push_back(file);
+      if (runs.contains(file)) continue;
       SCOPED_TRACE(item.href);
-      const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
+      const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != file; });
       std::string words;
       for (const ShownPage& shown : std::ranges::subrange(page, end)) testing::append_words(shown.text + ' ', words);
       expect_to_show(words, item);
-      if (item.linear) linear.insert(linear.end(), page, end);
+      runs[file].assign(page, end);
       page = end;
     }
     EXPECT_EQ(page, whole.end());
+    std::vector<ShownPage> linear;
+    for (const std::string& file : reading_order) std::ranges::copy(runs[file], std::back_inserter(linear));
     EXPECT_EQ(by_chapters, linear);
   }
 }
