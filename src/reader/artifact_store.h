@@ -41,6 +41,7 @@ class ArtifactStore {
 
   // Device pixels per CSS px, for the artifacts published from now on.
   void set_render_ratio(double ratio) { render_ratio_ = ratio; }
+  double render_ratio() const { return render_ratio_; }
 
   ReaderResult<void> require_room() const;
   const ReadingOrder& reading_order() const { return reading_order_; }
@@ -78,6 +79,13 @@ class ArtifactStore {
   RevisionId next_revision_id_ = 1;
   ArtifactId next_artifact_id_ = 1;
 };
+
+// A revision that the engine was asked to build, as the session answers it.
+template <typename T>
+ReaderResult<T> from_revision(runtime::RevisionResult<T> result) {
+  const bool refused = !result && result.error().kind == runtime::RuntimeRevisionErrorKind::ChapterRefused;
+  return from_engine(std::move(result), refused ? ReaderErrorKind::Refused : ReaderErrorKind::Engine);
+}
 
 // The neighbouring spread of the same revision, if there is one.
 std::optional<std::size_t> adjacent_spread(const ReaderRevisionOwner& owner, std::size_t spread,

@@ -57,7 +57,7 @@ ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime:
   }
 
   VESK_TRY(created,
-           from_engine(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
+           from_revision(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
   auto& [summary, resolution] = created;
   if (!resolution.position) {
     VESK_CHECK(from_engine(document_.revisions().release_revision_immediately(summary.handle)));

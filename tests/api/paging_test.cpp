@@ -636,19 +636,5 @@ TEST(Opening, AFailureLeavesTheIdFree) {
   }
 }
 
-TEST(Opening, AChapterThatIsRefusedLaterEndsTheSession) {
-  const Bytes epub = with_refused_chapter().build();
-  const Error refused = error_of(open(epub, {SessionId(), 1, {}, {"c.xhtml"}}, serif_face()));
-  ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
-
-  Session session(epub, small_page(), {.href = "b.xhtml", .progression = 1});
-  EXPECT_EQ(error_of(session.peek(session.first())),
-            Error(VESK_TERMINATED,
-                  "reader session terminated because a mutation failed after state changes may have begun: " +
-                      refused.message));
-  EXPECT_EQ(error_of(read_publication(session.id())), no_such_session(session.id()));
-  EXPECT_TRUE(open(epub, {session.id(), 1}, serif_face()));
-}
-
 }  // namespace
 }  // namespace vesk::host

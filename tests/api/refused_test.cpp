@@ -1,0 +1,116 @@
+// A chapter whose style sheets strict styling refuses: it costs the request that meets it, and never the session.
+#include <functional>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "host/client/display_list.h"
+
+namespace vesk::host {
+namespace {
+
+using ::testing::HasSubstr;
+using enum Direction;
+
+// a.xhtml, then r.xhtml, which links its sheet for one medium only, then c.xhtml.
+testing::BookBuilder around_refused_chapter() {
+  testing::BookBuilder book = plain_book();
+  book.chapter("a.xhtml", pages({"a0", "a1"}))
+      .raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), R"(<link rel="stylesheet" href="plain.css" )"
+                                                                     R"(type="text/css" media="screen"/>)"))
+      .chapter("c.xhtml", pages({"c0", "c1"}));
+  return book;
+}
+
+// What opening the book at the refused chapter answers, which every other way of meeting it answers too.
+Error refusal_of(const Bytes& epub) {
+  return error_of(open(epub, {SessionId(), 1, small_page(), {"r.xhtml"}}, serif_face()));
+}
+
+TEST(RefusedChapter, CostsTheRequestThatMeetsItAndNeverTheSession) {
+  const Bytes epub = around_refused_chapter().build();
+  const Error refused = refusal_of(epub);
+  ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(refused.message, HasSubstr(R"(chapter style resolution: style resolution failed for chapter "r.xhtml")"));
+
+  Layout larger = small_spread();
+  larger.render_ratio = 2;
+  const struct {
+    std::string_view why;
+    Locator opened_at;
+    std::function<Result<Artifact>(Session&, const Artifact&)> meet;
+    Direction away;
+    std::string_view away_text;
+  } cases[] = {
+      {"turning forward into it",
+       {"a.xhtml", {}, {}, {}, 1},
+       [](Session& s, const Artifact& at) { return s.turn(at); },
+       Previous,
+       "a0"},
+      {"turning back into it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.turn(at, Previous); },
+       Next,
+       "c1"},
+      {"peeking forward at it",
+       {"a.xhtml", {}, {}, {}, 1},
+       [](Session& s, const Artifact& at) { return s.peek(at); },
+       Previous,
+       "a0"},
+      {"peeking back at it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.peek(at, Previous); },
+       Next,
+       "c1"},
+      {"asking for it", {"a.xhtml"}, [](Session& s, const Artifact&) { return s.request({"r.xhtml"}); }, Next, "a1"},
+      {"asking for a place in it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact&) { return s.request({"r.xhtml#gone", {}, {}, {}, 0.5}); },
+       Next,
+       "c1"},
+      {"changing the layout on it",
+       {"a.xhtml"},
+       [&](Session& s, const Artifact&) { return s.request({"r.xhtml"}, larger); },
+       Next,
+       "a1"},
+  };
+  for (const auto& [why, opened_at, meet, away, away_text] : cases) {
+    SCOPED_TRACE(why);
+    Session session(epub, small_page(), opened_at);
+    const Artifact& visible = session.first();
+    ok(session.adopt({}, visible));
+    EXPECT_EQ(error_of(meet(session, visible)), refused);
+    // Again, since nothing has changed.
+    EXPECT_EQ(error_of(meet(session, visible)), refused);
+
+    const Artifact turned = ok(session.turn(visible, away));
+    EXPECT_EQ(text_of(turned), away_text);
+    EXPECT_EQ(ok(decode_display_list(turned.display_list)).scale, 1);
+    EXPECT_EQ(ok(search({session.id(), visible.id, {std::string(away_text)}})).results.size(), 1U);
+    EXPECT_EQ(ok(read_publication(session.id())).spine.size(), 3U);
+    ok(session.adopt(visible.id, turned));
+  }
+}
+
+TEST(RefusedChapter, LeavesTheBackgroundWithoutABookAndTheSessionPaging) {
+  Session session(around_refused_chapter());
+  const Artifact& visible = session.first();
+  ok(session.adopt({}, visible));
+  BackgroundAdvance step;
+  for (int footnotes = 0; footnotes < 10 && step.status != BackgroundStatus::Idle; ++footnotes) {
+    step = ok(session.advance(visible));
+    EXPECT_FALSE(step.candidate);
+  }
+  EXPECT_EQ(step.status, BackgroundStatus::Idle);
+  // It does not try again.
+  step = ok(session.advance(visible));
+  EXPECT_EQ(std::tuple(step.status, step.candidate.has_value()), std::tuple(BackgroundStatus::Idle, false));
+
+  const Artifact turned = ok(session.turn(visible));
+  EXPECT_EQ(std::tuple(text_of(turned), turned.book_page_count), std::tuple("a1", std::nullopt));
+  EXPECT_EQ(error_of(session.turn(turned)), refusal_of(around_refused_chapter().build()));
+  EXPECT_EQ(text_of(ok(session.request({"c.xhtml"}))), "c0");
+}
+
+}  // namespace
+}  // namespace vesk::host
