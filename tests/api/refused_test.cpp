@@ -5,10 +5,12 @@
 
 #include "api/session.h"
 #include "host/client/display_list.h"
+#include "support/corpus.h"
 
 namespace vesk::host {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using enum Direction;
 
@@ -110,6 +112,35 @@ TEST(RefusedChapter, LeavesTheBackgroundWithoutABookAndTheSessionPaging) {
   EXPECT_EQ(std::tuple(text_of(turned), turned.book_page_count), std::tuple("a1", std::nullopt));
   EXPECT_EQ(error_of(session.turn(turned)), refusal_of(around_refused_chapter().build()));
   EXPECT_EQ(text_of(ok(session.request({"c.xhtml"}))), "c0");
+}
+
+TEST(RefusedChapter, TheExampleHostPagesPastItBothWaysAndSaysWhichItWas) {
+  BookReader reader = ok(BookReader::open(around_refused_chapter().build(), serif_face(), small_page()));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("a0", "a1", "c0", "c1"));
+  std::vector<std::string> back = {text_of(reader.visible())};
+  while (back.size() < 10 && ok(reader.turn(Previous))) back.push_back(text_of(reader.visible()));
+  EXPECT_THAT(back, ElementsAre("c1", "c0", "a1", "a0"));
+
+  const Error refused = refusal_of(around_refused_chapter().build());
+  EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"r.xhtml", refused.message}));
+}
+
+// Real books that strict styling refuses in part are read to their end, all but what is refused.
+TEST(RefusedChapter, RealBooksPageToTheirEnd) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  for (const char* name : {"refused/long-chapter-childrens-literature.epub"}) {
+    SCOPED_TRACE(name);
+    BookReader reader = ok(BookReader::open(testing::read_book(name), serif_face(), small_page()));
+    EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+    std::size_t spreads = 1;
+    while (spreads < 100'000 && ok(reader.turn(Next))) ++spreads;
+    EXPECT_EQ(reader.visible().next, Navigation::Terminal);
+    EXPECT_GT(spreads, 10U);
+    EXPECT_EQ(reader.refused().size(), 1U);
+  }
 }
 
 }  // namespace
