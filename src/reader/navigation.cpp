@@ -48,8 +48,12 @@ ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, R
 
 ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime::LayoutConfig& layout,
                                                                   ReaderLocator locator) {
-  VESK_TRY(target, from_engine(document_.sources().validate_source_locator(std::move(locator)),
-                               ReaderErrorKind::InvalidLocator));
+  auto validated = document_.sources().validate_source_locator(std::move(locator));
+  // A chapter that cannot be read is refused, as it is when its layout needs it.
+  const bool unreadable =
+      !validated && validated.error().kind == runtime::RuntimeSourceLocatorErrorKind::SourceUnavailable;
+  VESK_TRY(target,
+           from_engine(std::move(validated), unreadable ? ReaderErrorKind::Refused : ReaderErrorKind::InvalidLocator));
   for (const RevisionId id : reusable_revisions(layout, target)) {
     VESK_TRY(found,
              from_engine(document_.resolve_chapter_local_source_locator(store_.owner_of(id).handle, target.locator)));

@@ -128,6 +128,23 @@ TEST(RefusedChapter, TheExampleHostPagesPastItBothWaysAndSaysWhichItWas) {
   EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"r.xhtml", refused.message}));
 }
 
+TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
+  testing::BookBuilder book = plain_book();
+  book.chapter("a.xhtml", pages({"a0"}))
+      .manifest_item("gone.xhtml", "application/xhtml+xml")
+      .itemref("r1")
+      .chapter("c.xhtml", pages({"c0"}));
+  BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  EXPECT_TRUE(ok(reader.turn(Next)));
+  EXPECT_EQ(text_of(reader.visible()), "c0");
+  EXPECT_TRUE(ok(reader.turn(Previous)));
+  EXPECT_EQ(text_of(reader.visible()), "a0");
+  ASSERT_EQ(reader.refused().size(), 1U);
+  EXPECT_EQ(reader.refused()[0].href, "gone.xhtml");
+  EXPECT_THAT(reader.refused()[0].message, HasSubstr("chapter source load: "));
+}
+
 // Real books that strict styling refuses in part are read to their end, all but what is refused.
 TEST(RefusedChapter, RealBooksPageToTheirEnd) {
   VESK_SKIP_WITHOUT_BOOKS();
