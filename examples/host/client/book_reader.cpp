@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace vesk::host {
 namespace {
@@ -20,8 +21,8 @@ Result<BookReader> BookReader::open(ByteView epub, std::span<const PinnedFace> f
   reader.spine_ = std::move(publication.spine);
   std::set<std::string> met;
   for (const SpineItem& item : reader.spine_) {
-    if (item.linear_index && met.insert(file_of(item.href)).second)
-      reader.stops_.push_back({file_of(item.href), item.index});
+    std::string file = file_of(item.href);
+    if (item.linear_index && met.insert(file).second) reader.stops_.push_back({std::move(file), item.index});
   }
   return reader;
 }
@@ -35,8 +36,9 @@ Result<bool> BookReader::turn(Direction direction) {
   return true;
 }
 
-/// The library refuses a chapter whose style sheets it cannot apply as the book means them, and the session goes on.
-/// The chapter that it refused is the next one in the reading order, so the one after that is asked for by its href.
+/// The library refuses a chapter that it cannot read, or whose style sheets it cannot apply as the book means them, and
+/// the session goes on. The chapter that it refused is the next one in the reading order, so the one after that is
+/// asked for by its href.
 Result<bool> BookReader::step_past(Direction direction, const Error& refusal) {
   const std::vector<const Stop*> ahead = stops_beyond_visible(direction);
   if (ahead.empty()) return std::unexpected(refusal);
