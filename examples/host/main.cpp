@@ -122,6 +122,13 @@ Result<std::size_t> for_each_spread(BookReader& reader, const PageRange& pages,
   return visited;
 }
 
+/// The reader goes on past a chapter that the library refuses, and says so once it is done.
+void report_refused(const BookReader& reader) {
+  for (const RefusedChapter& chapter : reader.refused()) {
+    complain(fmt::format("could not show {}: {}", chapter.href, chapter.message));
+  }
+}
+
 /// Two builds, or two runs, that lay a book out alike print the same digest.
 Result<> print_digest(BookReader& reader, const PageRange& pages) {
   Bytes covered;
@@ -136,6 +143,7 @@ Result<> print_digest(BookReader& reader, const PageRange& pages) {
   }));
   show_progress("");
   fmt::print("{}\n", to_hex(sha256(covered)));
+  report_refused(reader);
   return {};
 }
 
@@ -161,6 +169,7 @@ Result<> run(const Options& options) {
            }));
   show_progress("");
   fmt::print("Wrote {} {} to {}\n", written, written == 1 ? "spread" : "spreads", options.output.string());
+  report_refused(reader);
   return {};
 }
 

@@ -22,8 +22,9 @@
  * Statuses
  *   Each function lists its own. Besides those, all may give VESK_INVALID_ARGUMENT and VESK_PANIC, and all that take a
  *   `session_id`, except vesk_dispose, may give VESK_NOT_FOUND, VESK_BUSY and VESK_TERMINATED. A call that changes the
- *   session and then fails inside the engine, say on a chapter whose style sheets are refused, ends the session with
- *   VESK_TERMINATED. After any other failure the session goes on.
+ *   session and then fails inside the engine ends the session with VESK_TERMINATED. After any other failure the session
+ *   goes on as it was: a chapter that cannot be read, or whose style sheets are refused, gives VESK_ENGINE_ERROR to the
+ *   call that needs it, and to no other.
  */
 #ifndef VESK_VESK_H
 #define VESK_VESK_H
@@ -134,7 +135,7 @@ VESK_API VeskStatus vesk_read_publication(int64_t session_id, VeskBuffer* public
  *
  * Request VESKREQ1, response VESKART1.
  * VESK_STALE for an old request id, or when a newer call replaced this one while it waited; VESK_NOT_PUBLISHED for
- * source text that lies on no page; VESK_UNSUPPORTED. */
+ * source text that lies on no page; VESK_UNSUPPORTED; VESK_ENGINE_ERROR for a chapter that is refused. */
 VESK_API VeskStatus vesk_request_artifact(int64_t session_id, const uint8_t* request, uint64_t request_len,
                                           VeskBuffer* artifact_out, VeskBuffer* error_out);
 
@@ -142,7 +143,8 @@ VESK_API VeskStatus vesk_request_artifact(int64_t session_id, const uint8_t* req
  * end it may lay a whole chapter out.
  *
  * Request VESKNAV1, response VESKART1.
- * VESK_STALE for an old request id; VESK_NOT_PUBLISHED at either end of the book. */
+ * VESK_STALE for an old request id; VESK_NOT_PUBLISHED at either end of the book; VESK_ENGINE_ERROR when the chapter
+ * beyond is refused. */
 VESK_API VeskStatus vesk_request_adjacent(int64_t session_id, const uint8_t* request, uint64_t request_len,
                                           VeskBuffer* artifact_out, VeskBuffer* error_out);
 
@@ -176,7 +178,8 @@ VESK_API VeskStatus vesk_release_artifact(int64_t session_id, int64_t artifact_i
  * of it, which is only made when the host asks. */
 
 /* Takes one step towards showing the visible position in a layout of the whole book, and says which. The step that lays
- * the book out takes long, and other calls of the session wait for it. A step may give a background candidate.
+ * the book out takes long, and other calls of the session wait for it. A step may give a background candidate. A book
+ * with a chapter that is refused has no such layout, and the step that meets it has nothing left to do.
  *
  * Request VESKBGQ1, response VESKBGA1.
  * VESK_STALE while a foreground candidate is pending, or when another artifact is visible than the request expects. */

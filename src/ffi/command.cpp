@@ -14,7 +14,8 @@ std::unexpected<FfiError> terminated(std::string_view reason, const reader::Read
   return ffi_error(VESK_TERMINATED, "reader session terminated " + std::string(reason) + ": " + error.message);
 }
 
-// Every other failure is found before anything changes, or leaves the session as the host expects it.
+// Every other failure is found before anything changes, or leaves the session as the host expects it: a refused chapter
+// costs its request alone.
 std::unexpected<FfiError> classify_mutation_error(reader::ReaderError error) {
   if (error.kind != reader::ReaderErrorKind::Limit && error.kind != reader::ReaderErrorKind::Engine) {
     return std::unexpected(FfiError::from(std::move(error)));

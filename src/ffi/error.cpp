@@ -16,7 +16,8 @@ VeskStatus status_of(reader::ReaderErrorKind kind) {
     case Unsupported: return VESK_UNSUPPORTED;
     case Stale: return VESK_STALE;
     case NotPublished: return VESK_NOT_PUBLISHED;
-    case Engine: break;
+    case Engine:
+    case Refused: break;
   }
   return VESK_ENGINE_ERROR;
 }

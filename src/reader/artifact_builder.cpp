@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "base/white_space.h"
 #include "render/lower/lower.h"
+#include "runtime/locate/chapter_file.h"
 #include "runtime/pages/frame.h"
 #include "style/chapter/font_face_sources.h"
 
@@ -54,7 +55,7 @@ ReaderPage reader_page(const publication::LoadedEpubDocument& document, const ru
   const runtime::LayoutConfig& config = revision.built_layout.config();
   const runtime::FragmentBackendChapter* chapter = revision.built_layout.chapter_of_page(page_index);
   invariant(chapter != nullptr, "a published page lies in a chapter of its revision");
-  const std::string& chapter_href = checked_at(document.chapters(), chapter->chapter_index).href;
+  const std::string_view chapter_href = runtime::chapter_file_href(document, chapter->chapter_index);
   const runtime::SearchPageText& text = artifact.text_positions();
   ReaderPage page{.page_index = static_cast<std::uint32_t>(page_index),
                   .size = {config.page_width, config.page_height},

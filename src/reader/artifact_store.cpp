@@ -97,8 +97,7 @@ ReaderResult<bool> ArtifactStore::release(ArtifactId id) {
 ReaderNavigation ArtifactStore::reader_navigation(const ReaderRevisionOwner& owner, std::size_t spread,
                                                   ReaderAdjacentDirection direction) const {
   if (adjacent_spread(owner, spread, direction)) return ReaderNavigation::SameRevision;
-  const bool goes_on =
-      !owner.is_whole_book() && adjacent_chapter(document_->publication(), *owner.handle.chapter_index, direction);
+  const bool goes_on = !owner.is_whole_book() && reading_order_.adjacent(*owner.handle.chapter_index, direction);
   return goes_on ? ReaderNavigation::OtherChapter : ReaderNavigation::Terminal;
 }
 
@@ -114,15 +113,6 @@ std::optional<std::size_t> adjacent_spread(const ReaderRevisionOwner& owner, std
                                            ReaderAdjacentDirection direction) {
   if (direction == Previous) return spread > 0 ? std::optional(spread - 1) : std::nullopt;
   return spread + 1 < owner.spread_count ? std::optional(spread + 1) : std::nullopt;
-}
-
-std::optional<std::size_t> adjacent_chapter(const publication::LoadedEpubDocument& document, std::size_t chapter,
-                                            ReaderAdjacentDirection direction) {
-  const auto chapters = document.chapters();
-  while (direction == Previous ? chapter-- > 0 : ++chapter < chapters.size()) {
-    if (chapters[chapter].linear && document.chapter_of_file(chapter) == chapter) return chapter;
-  }
-  return std::nullopt;
 }
 
 }  // namespace vesk::reader

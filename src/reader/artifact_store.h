@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/artifact_builder.h"
+#include "reader/reading_order.h"
 #include "runtime/runtime_document.h"
 
 namespace vesk::reader {
@@ -36,12 +37,14 @@ class ArtifactStore {
   static constexpr std::size_t kMaxLiveArtifacts = 6;
 
   ArtifactStore(SessionId session_id, runtime::RuntimeDocument& document)
-      : session_id_(session_id), document_(&document) {}
+      : session_id_(session_id), document_(&document), reading_order_(document.publication()) {}
 
   // Device pixels per CSS px, for the artifacts published from now on.
   void set_render_ratio(double ratio) { render_ratio_ = ratio; }
+  double render_ratio() const { return render_ratio_; }
 
   ReaderResult<void> require_room() const;
+  const ReadingOrder& reading_order() const { return reading_order_; }
   const std::map<ArtifactId, ReaderArtifactOwner>& live() const { return artifacts_; }
   // Never null.
   ReaderResult<ReaderArtifactOwner*> find(ArtifactId id);
@@ -68,6 +71,7 @@ class ArtifactStore {
 
   SessionId session_id_;
   runtime::RuntimeDocument* document_;
+  ReadingOrder reading_order_;
   double render_ratio_ = 1;
   std::map<RevisionId, ReaderRevisionOwner> revisions_;
   std::map<ArtifactId, ReaderArtifactOwner> artifacts_;
@@ -76,13 +80,15 @@ class ArtifactStore {
   ArtifactId next_artifact_id_ = 1;
 };
 
+// A revision that the engine was asked to build, as the session answers it.
+template <typename T>
+ReaderResult<T> from_revision(runtime::RevisionResult<T> result) {
+  const bool refused = !result && result.error().kind == runtime::RuntimeRevisionErrorKind::ChapterRefused;
+  return from_engine(std::move(result), refused ? ReaderErrorKind::Refused : ReaderErrorKind::Engine);
+}
+
 // The neighbouring spread of the same revision, if there is one.
 std::optional<std::size_t> adjacent_spread(const ReaderRevisionOwner& owner, std::size_t spread,
                                            ReaderAdjacentDirection direction);
-
-// The nearest linear chapter on that side. It passes over an item whose file the spine has named before, with or
-// without a fragment, since a position in it would lead back to the first.
-std::optional<std::size_t> adjacent_chapter(const publication::LoadedEpubDocument& document, std::size_t chapter,
-                                            ReaderAdjacentDirection direction);
 
 }  // namespace vesk::reader

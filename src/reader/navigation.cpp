@@ -38,9 +38,8 @@ ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, R
   if (const auto spread = adjacent_spread(owner, from.spread_index, direction)) {
     return store_.publish_spread(from.revision_id, *spread, request_id_);
   }
-  const auto chapter = owner.is_whole_book()
-                           ? std::nullopt
-                           : adjacent_chapter(document_.publication(), *owner.handle.chapter_index, direction);
+  const auto chapter =
+      owner.is_whole_book() ? std::nullopt : store_.reading_order().adjacent(*owner.handle.chapter_index, direction);
   if (!chapter) return reader_error(ReaderErrorKind::NotPublished, "publication boundary is terminal");
   ReaderLocator edge{.href = document_.sources().href_of(*chapter)};
   if (direction == ReaderAdjacentDirection::Previous) edge.progression = 1;
@@ -49,8 +48,12 @@ ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, R
 
 ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime::LayoutConfig& layout,
                                                                   ReaderLocator locator) {
-  VESK_TRY(target, from_engine(document_.sources().validate_source_locator(std::move(locator)),
-                               ReaderErrorKind::InvalidLocator));
+  auto validated = document_.sources().validate_source_locator(std::move(locator));
+  // A chapter that cannot be read is refused, as it is when its layout needs it.
+  const bool unreadable =
+      !validated && validated.error().kind == runtime::RuntimeSourceLocatorErrorKind::SourceUnavailable;
+  VESK_TRY(target,
+           from_engine(std::move(validated), unreadable ? ReaderErrorKind::Refused : ReaderErrorKind::InvalidLocator));
   for (const RevisionId id : reusable_revisions(layout, target)) {
     VESK_TRY(found,
              from_engine(document_.resolve_chapter_local_source_locator(store_.owner_of(id).handle, target.locator)));
@@ -58,7 +61,7 @@ ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime:
   }
 
   VESK_TRY(created,
-           from_engine(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
+           from_revision(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
   auto& [summary, resolution] = created;
   if (!resolution.position) {
     VESK_CHECK(from_engine(document_.revisions().release_revision_immediately(summary.handle)));

@@ -46,7 +46,10 @@ class TocBuilder {
   ReaderPublicationTocTarget target_of(const std::string& href) const {
     if (publication::is_external_href(href)) return ExternalTocTarget{href};
     auto canonical = runtime::canonicalize_source_locator(document_, {.href = href});
-    if (!canonical || spine_occurrences_.at(canonical->locator.href) > 1) return UnresolvedTocTarget{href};
+    // An href that more than one item has as it stands cannot say which of them it means.
+    if (!canonical || spine_occurrences_.at(document_.chapters()[canonical->chapter_index].href) > 1) {
+      return UnresolvedTocTarget{href};
+    }
     return InternalTocTarget{static_cast<std::uint32_t>(canonical->chapter_index), std::move(canonical->locator)};
   }
 

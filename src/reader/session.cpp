@@ -38,8 +38,12 @@ ReaderResult<ReaderArtifact> ReaderSession::request_artifact(const ReaderArtifac
   }
   VESK_CHECK(store_.require_room());
   VESK_TRY(layout, layout_config(request.layout));
+  const double render_ratio = store_.render_ratio();
   store_.set_render_ratio(request.layout.render_ratio);
-  return install_foreground_candidate(accept_request(request.request_id).go_to(layout, request.locator));
+  auto artifact = accept_request(request.request_id).go_to(layout, request.locator);
+  // Turning from the artifacts that stay live keeps to the ratio that they were drawn for.
+  if (!artifact) store_.set_render_ratio(render_ratio);
+  return install_foreground_candidate(std::move(artifact));
 }
 
 ReaderResult<ReaderArtifact> ReaderSession::request_adjacent(const ReaderAdjacentRequest& request) {

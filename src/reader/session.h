@@ -77,7 +77,8 @@ class ReaderSession {
   ReaderResult<void> require_foreground_idle() const;
   ReaderResult<void> require_background_visible(ArtifactId expected) const;
   ReaderResult<BackgroundOutcome> take_background_step(std::optional<ReaderArtifact>& candidate);
-  ReaderResult<void> start_publication_once();
+  // False when the book has a chapter that is refused, and so can only be read chapter by chapter in this layout.
+  ReaderResult<bool> start_publication_once();
   ReaderResult<std::optional<ReaderArtifact>> try_publication_candidate();
 
   ReaderResult<void> validate_query(SessionId session_id, ArtifactId id, std::string_view label) const;
@@ -89,6 +90,8 @@ class ReaderSession {
   RequestId last_request_id_ = 0;
   std::optional<ReaderVisibleIntent> visible_intent_;
   std::optional<ReaderForegroundCandidate> foreground_candidate_;
+  // Where the whole book was refused once, so that the background does not try again.
+  std::optional<runtime::LayoutConfig> refused_book_layout_;
 };
 
 }  // namespace vesk::reader

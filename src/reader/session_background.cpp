@@ -72,18 +72,27 @@ ReaderResult<BackgroundOutcome> ReaderSession::take_background_step(std::optiona
     return BackgroundOutcome::FootnoteIndexAdvanced;
   }
   const bool needs_revision = !store_.publication_revision();
-  if (needs_revision) VESK_CHECK(start_publication_once());
+  if (needs_revision) {
+    VESK_TRY(started, start_publication_once());
+    if (!started) return BackgroundOutcome::Idle;
+  }
   VESK_ASSIGN(candidate, try_publication_candidate());
   if (needs_revision) return BackgroundOutcome::RevisionCreated;
   return candidate ? BackgroundOutcome::CandidatePublished : BackgroundOutcome::Idle;
 }
 
-ReaderResult<void> ReaderSession::start_publication_once() {
+ReaderResult<bool> ReaderSession::start_publication_once() {
   const runtime::LayoutConfig& layout = visible_intent_->layout;
-  VESK_TRY(summary, from_engine(document_->create_revision(layout)));
-  store_.add_revision(summary, layout);
+  if (layout == refused_book_layout_) return false;
+  auto summary = from_revision(document_->create_revision(layout));
+  if (!summary && summary.error().kind == Refused) {
+    refused_book_layout_ = layout;
+    return false;
+  }
+  VESK_CHECK(summary);
+  store_.add_revision(*summary, layout);
   store_.choose_publication_revision(layout);
-  return {};
+  return true;
 }
 
 ReaderResult<std::optional<ReaderArtifact>> ReaderSession::try_publication_candidate() {

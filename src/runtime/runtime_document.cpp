@@ -16,6 +16,11 @@ std::unexpected<RuntimeRevisionError> build_failed(std::string_view stage, std::
   return revision_error(OperationFailed, fmt::format("{}{}", stage, message));
 }
 
+// What the book holds, and not what the engine did, stops the build, and it stops before a revision is stored.
+std::unexpected<RuntimeRevisionError> chapter_refused(std::string_view stage, std::string_view message) {
+  return revision_error(ChapterRefused, fmt::format("{}{}", stage, message));
+}
+
 EpubResult<std::unique_ptr<RuntimeDocument>> open_document(Bytes epub, RuntimePinnedFontPolicy pinned_fonts) {
   VESK_TRY(publication, publication::open_document_with_chapter_loading_owned(std::move(epub)));
   return std::make_unique<RuntimeDocument>(std::move(publication), std::move(pinned_fonts));
@@ -47,11 +52,11 @@ RevisionResult<RuntimeRevisionSummary> RuntimeDocument::create_revision(const La
   revisions_.finish_cleanup();
   if (!prepared_) {
     auto prepared = prepare_loaded_document(publication_, footnote_index_);
-    if (!prepared) return build_failed("", prepared.error().message);
+    if (!prepared) return chapter_refused("", prepared.error().message);
     prepared_ = std::make_shared<const PreparedLoadedDocument>(std::move(*prepared));
   }
   auto tables = chapter_style_tables(*prepared_, layout);
-  if (!tables) return build_failed("", tables.error().message);
+  if (!tables) return chapter_refused("", tables.error().message);
   auto revision = lay_out(prepared_, std::move(*tables), layout);
   if (revision && revision->built_layout.page_count() == 0) {
     revision = std::unexpected("the publication paginated to no pages");
@@ -67,9 +72,9 @@ RevisionResult<RuntimeCreatedChapterLocalRevision> RuntimeDocument::create_chapt
   request.layout.first_page_alone = false;
 
   auto prepared = prepare_loaded_chapter(publication_, footnote_index_, request.target_chapter_index);
-  if (!prepared) return build_failed("chapter source load: ", prepared.error().message);
+  if (!prepared) return chapter_refused("chapter source load: ", prepared.error().message);
   auto tables = chapter_style_tables(*prepared, request.layout);
-  if (!tables) return build_failed("chapter style resolution: ", tables.error().message);
+  if (!tables) return chapter_refused("chapter style resolution: ", tables.error().message);
   auto revision =
       lay_out(std::make_shared<const PreparedLoadedDocument>(std::move(*prepared)), std::move(*tables), request.layout);
   if (!revision) return build_failed("", revision.error());

@@ -50,11 +50,12 @@ class RuntimeDocument {
   ChapterSources& sources() { return sources_; }
   RevisionStore& revisions() { return revisions_; }
 
-  // Lays out every chapter. One that is refused fails the revision.
+  // Lays out every chapter. One that cannot be read or styled fails the revision as `ChapterRefused`.
   RevisionResult<RuntimeRevisionSummary> create_revision(const LayoutConfig& layout);
 
   // Lays out one chapter, whose first page never stands alone, and finds the locator in it. It always makes a new
-  // revision: whether a live one would do is for the caller to say.
+  // revision: whether a live one would do is for the caller to say. A chapter that cannot be read or styled is
+  // `ChapterRefused`.
   RevisionResult<RuntimeCreatedChapterLocalRevision> create_chapter_local_revision(
       RuntimeChapterLocalRevisionRequest request);
   RevisionResult<RuntimeSourceLocatorResolution> resolve_chapter_local_source_locator(

@@ -32,19 +32,27 @@ TEST(NoteHits, AreAlikeInTheLayoutOfAChapterAndOfTheBook) {
   const std::string_view body =
       R"(<p><a epub:type="noteref" href="n.xhtml#n1">1</a><a epub:type="noteref" href="n.xhtml#gone">2</a>)"
       R"(<a href="n.xhtml#n1">3</a></p>)";
-  const Bytes epub = plain_book()
-                         .chapter("a.xhtml", body)
-                         .chapter("n.xhtml", R"(<aside epub:type="footnote" id="n1"><p>One</p></aside><p>End</p>)")
-                         .build();
-  BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
-  const std::vector<NoteHit> by_chapters = hits_to_the_end(reader);
-  ok(reader.go_to({}));
-  ASSERT_TRUE(ok(reader.lay_out_whole_book()));
-  EXPECT_EQ(hits_to_the_end(reader), by_chapters);
-  const std::vector<NoteHit> expected = {{"1", "n.xhtml#n1", "n.xhtml#n1", FootnoteSource::Revision},
-                                         {"2", "n.xhtml#gone", "n.xhtml#gone", FootnoteSource::EntryTable},
-                                         {"3", "n.xhtml#n1", "n.xhtml#n1", FootnoteSource::Revision}};
-  EXPECT_EQ(by_chapters, expected);
+  const std::string_view notes = R"(<aside epub:type="footnote" id="n1"><p>One</p></aside><p>End</p>)";
+  testing::BookBuilder plain = plain_book();
+  plain.chapter("a.xhtml", body).chapter("n.xhtml", notes);
+  // The spine names the file of the notes first with a fragment, which names the file alone all the same.
+  testing::BookBuilder named_with_a_fragment = plain_book();
+  named_with_a_fragment.chapter("a.xhtml", body)
+      .manifest_item("n.xhtml#top", "application/xhtml+xml")
+      .itemref("r1")
+      .chapter("n.xhtml", notes);
+
+  for (const testing::BookBuilder& book : {plain, named_with_a_fragment}) {
+    BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+    const std::vector<NoteHit> by_chapters = hits_to_the_end(reader);
+    ok(reader.go_to({}));
+    ASSERT_TRUE(ok(reader.lay_out_whole_book()));
+    EXPECT_EQ(hits_to_the_end(reader), by_chapters);
+    const std::vector<NoteHit> expected = {{"1", "n.xhtml#n1", "n.xhtml#n1", FootnoteSource::Revision},
+                                           {"2", "n.xhtml#gone", "n.xhtml#gone", FootnoteSource::EntryTable},
+                                           {"3", "n.xhtml#n1", "n.xhtml#n1", FootnoteSource::Revision}};
+    EXPECT_EQ(by_chapters, expected);
+  }
 }
 
 class RealBookNotes : public ::testing::TestWithParam<std::string> {};

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <set>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -513,21 +513,26 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     ok(reader.go_to({.href = by_chapters.back().href, .progression = 1}));
     EXPECT_EQ(pages_through(reader, Previous), by_chapters);
 
-    // Each spine item has its run of pages, but for one that names a file again, with or without a fragment.
-    std::vector<ShownPage> linear;
-    std::set<std::string> files;
+    // Each file of the spine has its run of pages where an item first names it, with or without a fragment. Paging by
+    // chapters reads the runs of the files that a linear item names, in the order of the first such item.
+    std::map<std::string, std::vector<ShownPage>> runs;
+    std::vector<std::string> reading_order;
     auto page = whole.begin();
     for (const testing::SpineText& item : spine) {
-      if (!files.insert(item.href.substr(0, item.href.find('#'))).second) continue;
+      const std::string file = item.href.substr(0, item.href.find('#'));
+      if (item.linear && std::ranges::find(reading_order, file) == reading_order.end()) reading_order.push_back(file);
+      if (runs.contains(file)) continue;
       SCOPED_TRACE(item.href);
-      const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != item.href; });
+      const auto end = std::find_if(page, whole.end(), [&](const ShownPage& next) { return next.href != file; });
       std::string words;
       for (const ShownPage& shown : std::ranges::subrange(page, end)) testing::append_words(shown.text + ' ', words);
       expect_to_show(words, item);
-      if (item.linear) linear.insert(linear.end(), page, end);
+      runs[file].assign(page, end);
       page = end;
     }
     EXPECT_EQ(page, whole.end());
+    std::vector<ShownPage> linear;
+    for (const std::string& file : reading_order) std::ranges::copy(runs[file], std::back_inserter(linear));
     EXPECT_EQ(by_chapters, linear);
   }
 }
@@ -676,20 +681,6 @@ TEST(Opening, AFailureLeavesTheIdFree) {
     ok(dispose(id));
     EXPECT_EQ(error_of(read_publication(id)), no_such_session(id));
   }
-}
-
-TEST(Opening, AChapterThatIsRefusedLaterEndsTheSession) {
-  const Bytes epub = with_refused_chapter().build();
-  const Error refused = error_of(open(epub, {SessionId(), 1, {}, {"c.xhtml"}}, serif_face()));
-  ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
-
-  Session session(epub, small_page(), {.href = "b.xhtml", .progression = 1});
-  EXPECT_EQ(error_of(session.peek(session.first())),
-            Error(VESK_TERMINATED,
-                  "reader session terminated because a mutation failed after state changes may have begun: " +
-                      refused.message));
-  EXPECT_EQ(error_of(read_publication(session.id())), no_such_session(session.id()));
-  EXPECT_TRUE(open(epub, {session.id(), 1}, serif_face()));
 }
 
 }  // namespace

@@ -70,6 +70,48 @@ TEST(Spine, AFileNamedAgainWithAFragmentIsReadOnceToTheEnd) {
   }
 }
 
+// Turning from chapter to chapter reads each file that a linear item names once, from its start, where the first
+// such item stands, and so shows what the whole book shows.
+TEST(Spine, EachFileIsReadOnceFromItsStartInBothLayouts) {
+  const std::string two = pages({"two", R"(<span id="b">two-b</span>)"});
+  testing::BookBuilder named_again_in_the_reading_order = plain_book();
+  named_again_in_the_reading_order.chapter("c1.xhtml", pages({"one"}))
+      .chapter("c2.xhtml", two)
+      .non_linear()
+      .manifest_item("c2.xhtml#b", "application/xhtml+xml")
+      .itemref("r1")
+      .chapter("c3.xhtml", pages({"three"}));
+  testing::BookBuilder first_named_with_a_fragment = plain_book();
+  first_named_with_a_fragment.chapter("c1.xhtml", pages({"one"}))
+      .manifest_item("c2.xhtml#b", "application/xhtml+xml")
+      .itemref("r1")
+      .chapter("c2.xhtml", two)
+      .chapter("c3.xhtml", pages({"three"}));
+
+  for (const auto& [why, book] : {std::pair("named again in the reading order", named_again_in_the_reading_order),
+                                  std::pair("first named with a fragment", first_named_with_a_fragment)}) {
+    for (const bool whole_book : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, whole book: {}", why, whole_book));
+      BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+      if (whole_book) {
+        EXPECT_TRUE(ok(reader.lay_out_whole_book()));
+      }
+      std::vector<std::pair<std::string, std::string>> forward, back;
+      do {
+        forward.emplace_back(text_of(reader.visible()), reader.visible().locator.href);
+      } while (forward.size() < 10 && ok(reader.turn(Next)));
+      do {
+        back.emplace_back(text_of(reader.visible()), reader.visible().locator.href);
+      } while (back.size() < 10 && ok(reader.turn(Previous)));
+      std::ranges::reverse(back);
+      const std::vector<std::pair<std::string, std::string>> expected = {
+          {"one", "c1.xhtml"}, {"two", "c2.xhtml"}, {"two-b", "c2.xhtml"}, {"three", "c3.xhtml"}};
+      EXPECT_EQ(forward, expected);
+      EXPECT_EQ(back, expected);
+    }
+  }
+}
+
 TEST(Spine, ItemsThatRepeatAFileKeepTheirPlaceInThePublicationRecord) {
   const Session session(sections_as_items());
   const Publication publication = ok(read_publication(session.id()));

@@ -83,7 +83,7 @@ class ContestedSession {
 };
 
 TEST(Threads, RacingCallsAndDisposalsAllReturnWithAStatusThatExplainsItself) {
-  // Reaching the last chapter ends a session, so reader threads also stop by themselves.
+  // The last chapter is refused, which costs the call that reaches it.
   const Bytes epub = with_refused_chapter().build();
   std::array<ContestedSession, 3> sessions;
   // Refusals take no time, so it is the work done that ends the race.
@@ -94,8 +94,9 @@ TEST(Threads, RacingCallsAndDisposalsAllReturnWithAStatusThatExplainsItself) {
     std::mt19937 random(thread);
     while (!is_over() && !::testing::Test::HasFailure()) {
       const Error outcome = sessions[random() % sessions.size()].call(epub, random);
-      EXPECT_THAT(outcome.status, ::testing::AnyOf(VESK_OK, VESK_INVALID_ARGUMENT, VESK_NOT_FOUND, VESK_ALREADY_EXISTS,
-                                                   VESK_STALE, VESK_NOT_PUBLISHED, VESK_BUSY, VESK_TERMINATED))
+      EXPECT_THAT(outcome.status,
+                  ::testing::AnyOf(VESK_OK, VESK_INVALID_ARGUMENT, VESK_NOT_FOUND, VESK_ALREADY_EXISTS,
+                                   VESK_ENGINE_ERROR, VESK_STALE, VESK_NOT_PUBLISHED, VESK_BUSY, VESK_TERMINATED))
           << outcome.message;
       EXPECT_EQ(outcome.message.empty(), outcome.status == VESK_OK);
     }

@@ -1,4 +1,5 @@
 #include <sstream>
+#include <tuple>
 
 #include <fmt/core.h>
 
@@ -40,7 +41,9 @@ TEST(Revision, EveryBuildThatStartsTakesAnId) {
   const auto document = book_of_pages({2, 3});
   LayoutConfig cramped = small_page();
   cramped.margin_left = 220;
-  EXPECT_EQ(error_of(document->create_revision(cramped)), "fragment pagination failed: page content box is empty");
+  const auto failed = document->create_revision(cramped);
+  EXPECT_EQ(error_of(failed), "fragment pagination failed: page content box is empty");
+  EXPECT_EQ(failed.error().kind, OperationFailed);
   EXPECT_EQ(error_of(document->create_chapter_local_revision({small_page(), {.href = "0.xhtml"}, 1})),
             "targetChapterIndex 1 does not match locator chapter 0");
 
@@ -64,9 +67,12 @@ TEST(Revision, ARefusedChapterFailsTheBookButOneBeyondRepairIsBlank) {
           .raw_chapter("c.xhtml", "no markup")
           .build());
   const std::string refusal = R"(style resolution failed for chapter "b.xhtml": )";
-  EXPECT_THAT(error_of(document->create_revision(small_page())), StartsWith(refusal));
-  EXPECT_THAT(error_of(document->create_chapter_local_revision({small_page(), {.href = "b.xhtml"}, 1})),
-              StartsWith("chapter style resolution: " + refusal));
+  const auto book = document->create_revision(small_page());
+  EXPECT_THAT(error_of(book), StartsWith(refusal));
+  const auto chapter = document->create_chapter_local_revision({small_page(), {.href = "b.xhtml"}, 1});
+  EXPECT_THAT(error_of(chapter), StartsWith("chapter style resolution: " + refusal));
+  // Which the reader answers as a refusal of its request alone.
+  EXPECT_EQ(std::tuple(book.error().kind, chapter.error().kind), std::tuple(ChapterRefused, ChapterRefused));
   EXPECT_THAT(Edition::of_chapter(document, 0).page_texts(), ElementsAre("1"));
   const Edition blank = Edition::of_chapter(document, 2);
   EXPECT_THAT(blank.page_texts(), ElementsAre(""));

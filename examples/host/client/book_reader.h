@@ -1,10 +1,19 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "host/client/calls.h"
 
 namespace vesk::host {
+
+/// A chapter that the library would not lay out, which turning passed over.
+struct RefusedChapter {
+  std::string href;
+  std::string message;
+  bool operator==(const RefusedChapter&) const = default;
+};
 
 /// An open book that shows one spread at a time, and holds no artifact but that one. When a call fails, the spread that
 /// was visible still is.
@@ -16,7 +25,7 @@ class BookReader {
   Id session_id() const { return session_; }
   const Artifact& visible() const { return visible_; }
 
-  /// False when the book ends there.
+  /// False when the book ends there. Chapters that the library refuses are passed over, and listed in `refused`.
   Result<bool> turn(Direction direction);
 
   /// Shows a position, in a layout of its chapter alone.
@@ -32,8 +41,21 @@ class BookReader {
   /// An image or font that the visible spread lists.
   Result<Resource> fetch(const ResourceRef& resource) const;
 
+  /// Each once, in the order that they were met.
+  const std::vector<RefusedChapter>& refused() const { return refused_; }
+
  private:
+  /// A file where turning from chapter to chapter reads it: at the first linear spine item that names it.
+  struct Stop {
+    std::string file;
+    std::uint32_t place = 0;
+  };
+
   explicit BookReader(Layout layout) : layout_(std::move(layout)) {}
+
+  Result<bool> step_past(Direction direction, const Error& refusal);
+  std::vector<const Stop*> stops_beyond_visible(Direction direction) const;
+  void note_refused(const std::string& file, const std::string& message);
 
   Result<> request(const Layout& layout, const Locator& locator);
   Result<> adopt(Artifact candidate);
@@ -43,6 +65,9 @@ class BookReader {
   Id last_request_id_ = 0;
   Layout layout_;
   Artifact visible_;
+  std::vector<SpineItem> spine_;
+  std::vector<Stop> stops_;
+  std::vector<RefusedChapter> refused_;
 };
 
 }  // namespace vesk::host

@@ -9,6 +9,7 @@
 #include "publication/resources/paths.h"
 #include "runtime/footnotes/footnote_html.h"
 #include "runtime/footnotes/footnote_text.h"
+#include "runtime/locate/chapter_file.h"
 
 namespace vesk::runtime {
 namespace {
@@ -73,7 +74,7 @@ std::optional<std::string> resolve_noteref_target(std::string_view href, std::st
   const std::string path = publication::join_epub_href(publication::directory_of(base_href), href);
   const auto position = document.find_chapter(path.empty() ? base_href : path);
   if (!position) return std::nullopt;
-  return footnote_key(document.chapters()[*position].href, id);
+  return footnote_key(chapter_file_href(document, *position), id);
 }
 
 void collect_referenced_nodes(std::span<const DocumentNode> nodes, std::string_view chapter_href,

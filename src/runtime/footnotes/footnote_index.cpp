@@ -7,6 +7,7 @@
 #include "publication/resources/paths.h"
 #include "publication/xhtml/element_scan.h"
 #include "runtime/footnotes/discovery.h"
+#include "runtime/locate/chapter_file.h"
 
 namespace vesk::runtime {
 
@@ -39,7 +40,7 @@ void PublicationFootnoteIndex::complete(LoadedEpubDocument& document) {
 
 void PublicationFootnoteIndex::scan_next_chapter(LoadedEpubDocument& document) {
   const std::size_t position = scanned_.size();
-  const std::string& chapter_href = document.chapters()[position].href;
+  const std::string_view chapter_href = chapter_file_href(document, position);
   FootnoteTargetSet references;
   std::vector<std::string> bodies;
   if (const auto source = document.chapter_source_with_epub_type(position, kNoteTypeWord)) {
@@ -56,8 +57,9 @@ void PublicationFootnoteIndex::scan_next_chapter(LoadedEpubDocument& document) {
 
 void PublicationFootnoteIndex::define_next_chapter(LoadedEpubDocument& document) {
   if (const auto chapter = document.parsed_chapter(next_to_define_)) {
-    const std::string path = publication::join_zip_path(document.package_directory(), (*chapter)->href);
-    collect_referenced_nodes((*chapter)->parse->nodes, (*chapter)->href, publication::directory_of(path), targets_,
+    const std::string_view chapter_href = chapter_file_href(document, next_to_define_);
+    const std::string path = publication::join_zip_path(document.package_directory(), chapter_href);
+    collect_referenced_nodes((*chapter)->parse->nodes, chapter_href, publication::directory_of(path), targets_,
                              *footnotes_);
   }
   const std::vector<std::string>& bodies = scanned_[next_to_define_++].bodies;

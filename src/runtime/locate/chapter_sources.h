@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "publication/loaded_document.h"
+#include "runtime/locate/chapter_file.h"
 #include "runtime/locate/source_index.h"
 
 namespace vesk::runtime {
@@ -15,7 +16,9 @@ class ChapterSources {
   explicit ChapterSources(publication::LoadedEpubDocument& document)
       : document_(document), indexes_(document.chapters().size()) {}
 
-  const std::string& href_of(std::size_t chapter_index) const { return document_.chapters()[chapter_index].href; }
+  std::string href_of(std::size_t chapter_index) const {
+    return std::string(chapter_file_href(document_, chapter_index));
+  }
 
   // Never null. Fails when the chapter's text cannot be read.
   LocatorResult<const RuntimeSourceChapterIndex*> ensure_source_chapter_index(std::size_t chapter_index);

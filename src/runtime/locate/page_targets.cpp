@@ -4,6 +4,7 @@
 
 #include "publication/resources/paths.h"
 #include "runtime/footnotes/discovery.h"
+#include "runtime/locate/chapter_file.h"
 
 namespace vesk::runtime {
 
@@ -51,7 +52,7 @@ std::optional<std::string> TocDestinationLabels::label_of(const RuntimeSourceLoc
 std::vector<RuntimePageTarget> runtime_page_targets(const publication::LoadedEpubDocument& document,
                                                     const TocDestinationLabels& labels, const FootnoteView& footnotes,
                                                     std::size_t chapter, const PageArtifact& page) {
-  const std::string_view chapter_href = document.chapters()[chapter].href;
+  const std::string_view chapter_href = chapter_file_href(document, chapter);
   std::vector<RuntimePageTarget> targets;
   for (PageArtifactTarget& raw : page.targets()) {
     if (raw.text.empty()) raw.text = raw.image_alt.value_or("");

@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "publication/loaded_document.h"
 #include "publication/resources/paths.h"
+#include "runtime/locate/chapter_file.h"
 
 namespace vesk::runtime {
 namespace {
@@ -60,7 +61,7 @@ LocatorResult<CanonicalSourceLocator> canonicalize_source_locator(const publicat
                                                      fmt::format("source locator href not found: {}", locator.href)});
   }
   VESK_CHECK(fold_fragment_into_anchor(locator));
-  locator.href = document.chapters()[*chapter].href;
+  locator.href = chapter_file_href(document, *chapter);
   return CanonicalSourceLocator{std::move(locator), *chapter};
 }
 

@@ -1,0 +1,164 @@
+// A chapter whose style sheets strict styling refuses: it costs the request that meets it, and never the session.
+#include <functional>
+
+#include <fmt/core.h>
+
+#include "api/session.h"
+#include "host/client/display_list.h"
+#include "support/corpus.h"
+
+namespace vesk::host {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using enum Direction;
+
+// a.xhtml, then r.xhtml, which links its sheet for one medium only, then c.xhtml.
+testing::BookBuilder around_refused_chapter() {
+  testing::BookBuilder book = plain_book();
+  book.chapter("a.xhtml", pages({"a0", "a1"}))
+      .raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), R"(<link rel="stylesheet" href="plain.css" )"
+                                                                     R"(type="text/css" media="screen"/>)"))
+      .chapter("c.xhtml", pages({"c0", "c1"}));
+  return book;
+}
+
+// What opening the book at the refused chapter answers, which every other way of meeting it answers too.
+Error refusal_of(const Bytes& epub) {
+  return error_of(open(epub, {SessionId(), 1, small_page(), {"r.xhtml"}}, serif_face()));
+}
+
+TEST(RefusedChapter, CostsTheRequestThatMeetsItAndNeverTheSession) {
+  const Bytes epub = around_refused_chapter().build();
+  const Error refused = refusal_of(epub);
+  ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(refused.message, HasSubstr(R"(chapter style resolution: style resolution failed for chapter "r.xhtml")"));
+
+  Layout larger = small_spread();
+  larger.render_ratio = 2;
+  const struct {
+    std::string_view why;
+    Locator opened_at;
+    std::function<Result<Artifact>(Session&, const Artifact&)> meet;
+    Direction away;
+    std::string_view away_text;
+  } cases[] = {
+      {"turning forward into it",
+       {"a.xhtml", {}, {}, {}, 1},
+       [](Session& s, const Artifact& at) { return s.turn(at); },
+       Previous,
+       "a0"},
+      {"turning back into it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.turn(at, Previous); },
+       Next,
+       "c1"},
+      {"peeking forward at it",
+       {"a.xhtml", {}, {}, {}, 1},
+       [](Session& s, const Artifact& at) { return s.peek(at); },
+       Previous,
+       "a0"},
+      {"peeking back at it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.peek(at, Previous); },
+       Next,
+       "c1"},
+      {"asking for it", {"a.xhtml"}, [](Session& s, const Artifact&) { return s.request({"r.xhtml"}); }, Next, "a1"},
+      {"asking for a place in it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact&) { return s.request({"r.xhtml#gone", {}, {}, {}, 0.5}); },
+       Next,
+       "c1"},
+      {"changing the layout on it",
+       {"a.xhtml"},
+       [&](Session& s, const Artifact&) { return s.request({"r.xhtml"}, larger); },
+       Next,
+       "a1"},
+  };
+  for (const auto& [why, opened_at, meet, away, away_text] : cases) {
+    SCOPED_TRACE(why);
+    Session session(epub, small_page(), opened_at);
+    const Artifact& visible = session.first();
+    ok(session.adopt({}, visible));
+    EXPECT_EQ(error_of(meet(session, visible)), refused);
+    // Again, since nothing has changed.
+    EXPECT_EQ(error_of(meet(session, visible)), refused);
+
+    const Artifact turned = ok(session.turn(visible, away));
+    EXPECT_EQ(text_of(turned), away_text);
+    EXPECT_EQ(ok(decode_display_list(turned.display_list)).scale, 1);
+    EXPECT_EQ(ok(search({session.id(), visible.id, {std::string(away_text)}})).results.size(), 1U);
+    EXPECT_EQ(ok(read_publication(session.id())).spine.size(), 3U);
+    ok(session.adopt(visible.id, turned));
+  }
+}
+
+TEST(RefusedChapter, LeavesTheBackgroundWithoutABookAndTheSessionPaging) {
+  Session session(around_refused_chapter());
+  const Artifact& visible = session.first();
+  ok(session.adopt({}, visible));
+  BackgroundAdvance step;
+  for (int footnotes = 0; footnotes < 10 && step.status != BackgroundStatus::Idle; ++footnotes) {
+    step = ok(session.advance(visible));
+    EXPECT_FALSE(step.candidate);
+  }
+  EXPECT_EQ(step.status, BackgroundStatus::Idle);
+  // It does not try again.
+  step = ok(session.advance(visible));
+  EXPECT_EQ(std::tuple(step.status, step.candidate.has_value()), std::tuple(BackgroundStatus::Idle, false));
+
+  const Artifact turned = ok(session.turn(visible));
+  EXPECT_EQ(std::tuple(text_of(turned), turned.book_page_count), std::tuple("a1", std::nullopt));
+  EXPECT_EQ(error_of(session.turn(turned)), refusal_of(around_refused_chapter().build()));
+  EXPECT_EQ(text_of(ok(session.request({"c.xhtml"}))), "c0");
+}
+
+TEST(RefusedChapter, TheExampleHostPagesPastItBothWaysAndSaysWhichItWas) {
+  BookReader reader = ok(BookReader::open(around_refused_chapter().build(), serif_face(), small_page()));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("a0", "a1", "c0", "c1"));
+  std::vector<std::string> back = {text_of(reader.visible())};
+  while (back.size() < 10 && ok(reader.turn(Previous))) back.push_back(text_of(reader.visible()));
+  EXPECT_THAT(back, ElementsAre("c1", "c0", "a1", "a0"));
+
+  const Error refused = refusal_of(around_refused_chapter().build());
+  EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"r.xhtml", refused.message}));
+}
+
+TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
+  testing::BookBuilder book = plain_book();
+  book.chapter("a.xhtml", pages({"a0"}))
+      .manifest_item("gone.xhtml", "application/xhtml+xml")
+      .itemref("r1")
+      .chapter("c.xhtml", pages({"c0"}));
+  BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  EXPECT_TRUE(ok(reader.turn(Next)));
+  EXPECT_EQ(text_of(reader.visible()), "c0");
+  EXPECT_TRUE(ok(reader.turn(Previous)));
+  EXPECT_EQ(text_of(reader.visible()), "a0");
+  ASSERT_EQ(reader.refused().size(), 1U);
+  EXPECT_EQ(reader.refused()[0].href, "gone.xhtml");
+  EXPECT_THAT(reader.refused()[0].message, HasSubstr("chapter source load: "));
+}
+
+// Real books that strict styling refuses in part are read to their end, all but what is refused.
+TEST(RefusedChapter, RealBooksPageToTheirEnd) {
+  VESK_SKIP_WITHOUT_BOOKS();
+  for (const char* name : {"refused/long-chapter-childrens-literature.epub"}) {
+    SCOPED_TRACE(name);
+    BookReader reader = ok(BookReader::open(testing::read_book(name), serif_face(), small_page()));
+    EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+    std::size_t spreads = 1;
+    while (spreads < 100'000 && ok(reader.turn(Next))) ++spreads;
+    EXPECT_EQ(reader.visible().next, Navigation::Terminal);
+    EXPECT_GT(spreads, 10U);
+    EXPECT_EQ(reader.refused().size(), 1U);
+  }
+}
+
+}  // namespace
+}  // namespace vesk::host
