@@ -11,6 +11,7 @@
 #include "base/result.h"
 #include "base/utf8.h"
 #include "layout/fragment/ruby_allocation.h"
+#include "paint/box.h"
 #include "paint/column_text.h"
 #include "paint/ruby_share.h"
 #include "text/graphemes.h"
@@ -86,6 +87,7 @@ void append_image(PagePainter& painter, const Flow& flow, const LineFragment& li
 }
 
 PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFragment& box, Point line_origin) {
+  append_atomic_box_commands(painter, box, line_origin);
   for (const layout::Fragment& child : box.children) {
     const auto* line = std::get_if<LineFragment>(&child);
     if (line) VESK_CHECK(append_vertical_line_commands(painter, *line, line_origin + Point{box.x, box.y}));
