@@ -13,6 +13,7 @@
 #include "layout/fragment/ruby_allocation.h"
 #include "paint/box.h"
 #include "paint/column_text.h"
+#include "paint/image.h"
 #include "paint/ruby_share.h"
 #include "text/graphemes.h"
 
@@ -74,12 +75,15 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
   return append_ruby(painter, flow, *item, run, details, text.paint, start);
 }
 
-// The picture stays upright, against the left edge of the column; layout has exchanged its sides for that.
+// The picture stays upright, and its box stands against the left edge of the column; layout has exchanged its sides for
+// that.
 void append_image(PagePainter& painter, const Flow& flow, const LineFragment& line, const layout::ImageFragment& image,
                   Point line_origin) {
   const auto* item = flow.item<layout::ImageItem>(image.item);
   if (!item) return;
-  const Rect rect = Rect{image.x, line.height - image.height, image.width, image.height}.translated(line_origin);
+  const double top = line.height - image.padding.bottom - image.height;
+  const Rect rect = Rect{image.x, top, image.width, image.height}.translated(line_origin);
+  append_image_box_commands(painter, *item, rect, image.padding);
   painter.append(render::command::Image{.href = item->src,
                                         .destination = render::round_coordinates(painter.to_page(rect)),
                                         .alt = flow.alt(image.item),

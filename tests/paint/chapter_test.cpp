@@ -269,6 +269,25 @@ TEST(PaintedChapter, AnImageBoxFillsTheRoomOfItsLine) {
   EXPECT_NEAR(picture.y - box.y, 8, 0.5);
 }
 
+// In a column the picture stands upright in its box, with the padding of each of its sides on that side of the page.
+TEST(PaintedChapter, AnImageBoxInAColumnHasItsPaddingOnItsOwnSides) {
+  const render::DisplayCommands page =
+      paint_pages(R"(<p>一<img src="pic.png" style="width: 20px; height: 30px; padding: 1px 2px 3px 4px; )"
+                  R"(background: #ff0"/>二</p>)",
+                  Writing::Vertical)
+          .front();
+  ASSERT_EQ(page.size(), 4U);
+  const Rect box = std::get<render::command::Block>(page[1]).rect;
+  const Rect picture = std::get<render::command::Image>(page[2]).destination;
+  EXPECT_EQ(box.width, 4 + 20 + 2);
+  EXPECT_EQ(box.height, 1 + 30 + 3);
+  EXPECT_NEAR(picture.x - box.x, 4, 0.5);  // The picture is snapped to whole px.
+  EXPECT_NEAR(picture.y - box.y, 1, 0.5);
+  // Its box follows the text above it, and the text below follows the box.
+  EXPECT_NEAR(box.y, std::get<render::command::DecoratedText>(page[0]).run.rect.bottom(), 0.5);
+  EXPECT_NEAR(box.bottom(), std::get<render::command::DecoratedText>(page[3]).run.rect.y, 0.5);
+}
+
 // The canvas that the page's frame fills takes the root's background; the body keeps its own, on its box.
 TEST(PaintedChapter, TheBodyPaintsItsBackgroundOnlyUnderARootThatHasOne) {
   const auto first_page_with = [](std::string_view css) {
