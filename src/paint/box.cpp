@@ -125,6 +125,16 @@ Rect inside_body_margins(const BoxFragment& body, const Rect& rect,
   return {rect.x + left, rect.y + inner_top, width, inner_bottom - inner_top};
 }
 
+// `rect` is the box's border box, which the block may lie inside of.
+void append_block(PagePainter& painter, Block block, const Rect& rect, const layout::BoxPaintPlan& plan) {
+  if (block.paint.is_empty()) return;
+  block = on_page(painter, std::move(block));
+  const Edges<double> widths = block.border_widths.value_or(Edges<double>{});
+  painter.append(std::move(block));
+  append_inner_halves(painter, painter.to_page(rect), widths,
+                      painter.column() ? turned(plan.inner_halves) : plan.inner_halves);
+}
+
 }  // namespace
 
 void append_rule_command(PagePainter& painter, const Rect& rect, const layout::RulePaint& rule) {
@@ -147,13 +157,20 @@ void append_box_commands(PagePainter& painter, const BoxFragment& box, const Rec
   Block block{plan.body_margins ? inside_body_margins(box, rect, *plan.body_margins) : rect, plan.block,
               plan.border_widths};
   if (plan.border_collapse) split_collapsed_borders(painter, box, block);
-  if (block.paint.is_empty()) return;
+  append_block(painter, std::move(block), rect, plan);
+}
 
-  block = on_page(painter, std::move(block));
-  const Edges<double> widths = block.border_widths.value_or(Edges<double>{});
-  painter.append(std::move(block));
-  append_inner_halves(painter, painter.to_page(rect), widths,
-                      painter.column() ? turned(plan.inner_halves) : plan.inner_halves);
+void append_box_commands(PagePainter& painter, const Rect& rect, const layout::BoxPaintPlan& plan) {
+  append_block(painter, {rect, plan.block, plan.border_widths}, rect, plan);
+}
+
+void append_atomic_box_commands(PagePainter& painter, const BoxFragment& box, Point origin) {
+  const auto& plans = painter.chapter().node_paints;
+  const auto found = plans.find(box.node);
+  if (found == plans.end()) return;
+  if (const auto* plan = std::get_if<layout::SharedBoxPaint>(&found->second)) {
+    append_box_commands(painter, Rect{box.x, box.y, box.width, box.height}.translated(origin), **plan);
+  }
 }
 
 }  // namespace vesk::paint

@@ -13,5 +13,11 @@ void append_rule_command(PagePainter& painter, const Rect& rect, const layout::R
 // All of the plan but its transform.
 void append_box_commands(PagePainter& painter, const layout::BoxFragment& box, const Rect& rect,
                          const layout::BoxPaintPlan& plan);
+// The same for a box that is neither the body nor a table, such as that of an image.
+void append_box_commands(PagePainter& painter, const Rect& rect, const layout::BoxPaintPlan& plan);
+
+// The box of an inline-block, once around all of its lines and under them, as a line holds it whole. `origin` is that
+// of the line.
+void append_atomic_box_commands(PagePainter& painter, const layout::BoxFragment& box, Point origin);
 
 }  // namespace vesk::paint

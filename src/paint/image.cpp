@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "base/result.h"
+#include "paint/box.h"
 
 namespace vesk::paint {
 namespace {
@@ -21,18 +22,6 @@ Rect contain(Size content, const Rect& box) {
   const double scale = std::fmax(std::fmin(box.width / content.width, box.height / content.height), 0);
   const Size size{content.width * scale, content.height * scale};
   return {box.x + (box.width - size.width) / 2, box.y + (box.height - size.height) / 2, size.width, size.height};
-}
-
-// Layout gives the picture its rectangle, and the padding and border around it, which lie outside that.
-void append_box_paint(PagePainter& painter, const ImageItem& item, const Rect& rect, const Edges<double>& padding) {
-  const auto& plans = painter.chapter().source_paints;
-  const auto found = plans.find(item.source);
-  if (found == plans.end()) return;
-  const layout::BoxPaintPlan& plan = *found->second;
-  if (plan.block.is_empty()) return;
-  const Rect box{rect.x - padding.left, rect.y - padding.top, padding.left + rect.width + padding.right,
-                 padding.top + rect.height + padding.bottom};
-  painter.append(render::command::Block{round_coordinates(box), plan.block, plan.border_widths});
 }
 
 Rect place_on_pixels(const ImageItem& item, Size intrinsic, const Rect& rect) {
@@ -71,6 +60,16 @@ void append_edge_fills(PagePainter& painter, const ImageItem& item, const Rect& 
 
 }  // namespace
 
+void append_image_box_commands(PagePainter& painter, const ImageItem& item, const Rect& rect,
+                               const Edges<double>& padding) {
+  const auto& plans = painter.chapter().source_paints;
+  const auto found = plans.find(item.source);
+  if (found == plans.end()) return;
+  const Rect box{rect.x - padding.left, rect.y - padding.top, padding.left + rect.width + padding.right,
+                 padding.top + rect.height + padding.bottom};
+  append_box_commands(painter, box, *found->second);
+}
+
 PaintResult<void> append_image_command(PagePainter& painter, const Flow& flow, const layout::ImageFragment& fragment,
                                        Point origin) {
   const auto* item = flow.item<ImageItem>(fragment.item);
@@ -78,7 +77,7 @@ PaintResult<void> append_image_command(PagePainter& painter, const Flow& flow, c
     return std::unexpected(fmt::format("image fragment item index {} does not name an image item", fragment.item));
   }
   Rect rect = Rect{fragment.x, fragment.y, fragment.width, fragment.height}.translated(origin);
-  append_box_paint(painter, *item, rect, fragment.padding);
+  append_image_box_commands(painter, *item, rect, fragment.padding);
 
   const Size intrinsic{item->intrinsic_width, item->intrinsic_height};
   if (!item->fit_contain) {

@@ -12,6 +12,7 @@
 
 #include "base/overloaded.h"
 #include "base/result.h"
+#include "paint/box.h"
 #include "paint/image.h"
 #include "paint/text_run.h"
 
@@ -43,8 +44,8 @@ ItemExtent item_extent(std::span<const InlineFragment> children, std::uint32_t i
   return extent;
 }
 
-// An inline-block shows its lines, and no paint of its own.
 PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFragment& box, Placement parent) {
+  append_atomic_box_commands(painter, box, parent.origin);
   for (const layout::Fragment& child : box.children) {
     const auto* line = std::get_if<layout::LineFragment>(&child);
     if (line) VESK_CHECK(append_line_commands(painter, *line, parent.moved(box.x, box.y)));

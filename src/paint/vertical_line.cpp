@@ -11,7 +11,9 @@
 #include "base/result.h"
 #include "base/utf8.h"
 #include "layout/fragment/ruby_allocation.h"
+#include "paint/box.h"
 #include "paint/column_text.h"
+#include "paint/image.h"
 #include "paint/ruby_share.h"
 #include "text/graphemes.h"
 
@@ -73,12 +75,15 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
   return append_ruby(painter, flow, *item, run, details, text.paint, start);
 }
 
-// The picture stays upright, against the left edge of the column; layout has exchanged its sides for that.
+// The picture stays upright, and its box stands against the left edge of the column; layout has exchanged its sides for
+// that.
 void append_image(PagePainter& painter, const Flow& flow, const LineFragment& line, const layout::ImageFragment& image,
                   Point line_origin) {
   const auto* item = flow.item<layout::ImageItem>(image.item);
   if (!item) return;
-  const Rect rect = Rect{image.x, line.height - image.height, image.width, image.height}.translated(line_origin);
+  const double top = line.height - image.padding.bottom - image.height;
+  const Rect rect = Rect{image.x, top, image.width, image.height}.translated(line_origin);
+  append_image_box_commands(painter, *item, rect, image.padding);
   painter.append(render::command::Image{.href = item->src,
                                         .destination = render::round_coordinates(painter.to_page(rect)),
                                         .alt = flow.alt(image.item),
@@ -86,6 +91,7 @@ void append_image(PagePainter& painter, const Flow& flow, const LineFragment& li
 }
 
 PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFragment& box, Point line_origin) {
+  append_atomic_box_commands(painter, box, line_origin);
   for (const layout::Fragment& child : box.children) {
     const auto* line = std::get_if<LineFragment>(&child);
     if (line) VESK_CHECK(append_vertical_line_commands(painter, *line, line_origin + Point{box.x, box.y}));

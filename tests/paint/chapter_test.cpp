@@ -1,5 +1,6 @@
 // Pages painted from XHTML, through styling and layout. At 20 px an ideograph is 20 px wide, a digit 10, and a space or
 // a full stop 5. Lines are 30 px high; the baseline of Latin text lies 18 px below the top, and of Japanese text 17.6.
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -268,6 +269,25 @@ TEST(PaintedChapter, AnImageBoxFillsTheRoomOfItsLine) {
   EXPECT_NEAR(picture.y - box.y, 8, 0.5);
 }
 
+// In a column the picture stands upright in its box, with the padding of each of its sides on that side of the page.
+TEST(PaintedChapter, AnImageBoxInAColumnHasItsPaddingOnItsOwnSides) {
+  const render::DisplayCommands page =
+      paint_pages(R"(<p>一<img src="pic.png" style="width: 20px; height: 30px; padding: 1px 2px 3px 4px; )"
+                  R"(background: #ff0"/>二</p>)",
+                  Writing::Vertical)
+          .front();
+  ASSERT_EQ(page.size(), 4U);
+  const Rect box = std::get<render::command::Block>(page[1]).rect;
+  const Rect picture = std::get<render::command::Image>(page[2]).destination;
+  EXPECT_EQ(box.width, 4 + 20 + 2);
+  EXPECT_EQ(box.height, 1 + 30 + 3);
+  EXPECT_NEAR(picture.x - box.x, 4, 0.5);  // The picture is snapped to whole px.
+  EXPECT_NEAR(picture.y - box.y, 1, 0.5);
+  // Its box follows the text above it, and the text below follows the box.
+  EXPECT_NEAR(box.y, std::get<render::command::DecoratedText>(page[0]).run.rect.bottom(), 0.5);
+  EXPECT_NEAR(box.bottom(), std::get<render::command::DecoratedText>(page[3]).run.rect.y, 0.5);
+}
+
 // The canvas that the page's frame fills takes the root's background; the body keeps its own, on its box.
 TEST(PaintedChapter, TheBodyPaintsItsBackgroundOnlyUnderARootThatHasOne) {
   const auto first_page_with = [](std::string_view css) {
@@ -353,6 +373,77 @@ TEST(PaintedChapter, AnInlineBlockTakesItsTurnInTheColumn) {
   using ::testing::Pair;
   EXPECT_THAT(tops, ElementsAre(Pair("一", 0), Pair("二三", 20), Pair("四", 60)));
   EXPECT_THAT(axes, ::testing::Each(::testing::DoubleNear(axes.front(), 1e-3)));
+}
+
+// What the pages draw of boxes: the blocks, to the nearest px, and each text whose own paint has a box, named by its
+// text; each page's list in the order of its commands.
+std::vector<std::vector<std::string>> drawn_boxes(std::string_view body, Writing writing = Writing::Horizontal) {
+  std::vector<std::vector<std::string>> pages;
+  for (const render::DisplayCommands& page : paint_pages(body, writing)) {
+    std::vector<std::string>& drawn = pages.emplace_back();
+    for (const render::DisplayCommand& command : page) {
+      if (const auto* block = std::get_if<render::command::Block>(&command)) {
+        render::command::Block rounded = *block;
+        const auto [x, y, width, height] = block->rect;
+        rounded.rect = {std::round(x), std::round(y), std::round(width), std::round(height)};
+        drawn.push_back(testing::dump(render::DisplayCommands{rounded}));
+      } else if (const auto* text = std::get_if<render::command::DecoratedText>(&command)) {
+        drawn.push_back(fmt::format("{}{}", text->run.text, text->run.paint->has_inline_box() ? " boxed" : ""));
+      }
+    }
+  }
+  return pages;
+}
+
+// An inline-block is one box, which its line holds whole: its background and border are painted once, around all of
+// its lines and under them, from its own border box, and its text paints no box of its own. Here it holds two lines of
+// a 10 px digit inside a border of 2 px, and stands on the line's baseline with its last line's, 2 + 30 + 18 px below
+// its top, which lowers the line's own baseline to 50.
+TEST(PaintedChapter, AnInlineBlockPaintsItsBoxOnceAroundAllItsLines) {
+  constexpr std::string_view kInlineBlock =
+      R"(<span style="display: inline-block; border: 2px solid red; background: #ff0">{}<br/>{}</span>)";
+  const auto block = [](std::string_view rect) {
+    return fmt::format("block {} #ffff00 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000",
+                       rect);
+  };
+  const auto holding = [&](std::string_view before, std::string_view first, std::string_view second,
+                           std::string_view after) {
+    return fmt::format("{}{}{}", before, fmt::format(fmt::runtime(kInlineBlock), first, second), after);
+  };
+  const struct {
+    std::string_view why;
+    std::string body;
+    Writing writing;
+    std::vector<std::vector<std::string>> expected;
+  } cases[] = {
+      {"between texts",
+       holding("<p>1", "2", "3", "4</p>"),
+       Writing::Horizontal,
+       {{"1", block("10,0 14x64"), "2", "3", "4"}}},
+      {"right to left, at the right of its line",
+       holding(R"(<p dir="rtl">)", "2", "3", "</p>"),
+       Writing::Horizontal,
+       {{block("186,0 14x64"), "2", "3"}}},
+      // Two lines of 30 px leave 60 px on the first page.
+      {"taller than the room left on its page, which it goes on to whole",
+       holding("<p>0<br/>0<br/>1", "2", "3", "4</p>"),
+       Writing::Horizontal,
+       {{"0", "0"}, {"1", block("10,0 14x64"), "2", "3", "4"}}},
+      // Its two columns of 30 px go right to left across it, centred on the column's axis at 88 px, and 20 px down.
+      {"in a column",
+       holding("<p>一", "二", "三", "四</p>"),
+       Writing::Vertical,
+       {{"一", block("56,20 64x24"), "二", "三", "四"}}},
+  };
+  for (const auto& [why, body, writing, expected] : cases) EXPECT_EQ(drawn_boxes(body, writing), expected) << why;
+}
+
+TEST(PaintedChapter, AnEmptyInlineBlockIsDrawnWithTheSizeItsStyleGivesIt) {
+  const std::vector<std::vector<std::string>> drawn =
+      drawn_boxes(R"(<p>1<span style="display: inline-block; width: 30px; height: 10px; background: #ff0"/>4</p>)");
+  ASSERT_EQ(drawn.size(), 1U);
+  ASSERT_EQ(drawn.front().size(), 3U);
+  EXPECT_THAT(drawn.front()[1], ::testing::MatchesRegex(R"(block 10,[0-9.]+ 30x10 #ffff00)"));
 }
 
 // Where a host sets each grapheme of a page, and in what colour: at the leftmost cluster of its characters, in the

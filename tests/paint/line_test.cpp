@@ -320,5 +320,17 @@ TEST(VerticalLine, PaintsImagesAndInlineBlocks) {
             "image a 570,45 16x50\ntext \"中\" 572,100 20x20");
 }
 
+// Layout's sides are turned with the column: its left padding is the top of the picture's box on the page, and its
+// bottom the left, which stands against the column's left edge.
+TEST(VerticalLine, PaintsAnImagesBoxFromItsPadding) {
+  Scene scene = vertical_scene();
+  const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
+  scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(
+      BoxPaintPlan{Edges<double>{1, 2, 3, 4}, render::ReaderBlockPaint::filled(render::ReaderColor::rgb(255, 255, 0))});
+  const ImageFragment image{.x = 5, .width = 50, .height = 16, .padding = {7, 8, 9, 10}};
+  EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {image}})),
+            "block 570,35 32x68 #ffff00 widths=4,1,2,3\nimage a 579,45 16x50");
+}
+
 }  // namespace
 }  // namespace vesk::testing

@@ -164,7 +164,9 @@ EpubResult<void> InlineWalker::collect_element_content(const ElementNode& elemen
 EpubResult<bool> InlineWalker::collect_inline_block(const ElementNode& element, style::LayoutStyleId layout_style,
                                                     const Context& context) {
   if (empty_inline_blocks_.contains(element.source_node.index)) return false;
-  VESK_TRY(content, collect(element.children, context.style, context.collector.link()));
+  // Its box is painted once around all of its lines, so the text directly in it paints none of its own.
+  VESK_TRY(text_style, styles_.container_text_style(context.style));
+  VESK_TRY(content, collect(element.children, text_style, context.collector.link()));
   // An empty one still takes its room when its style gives it a size.
   const style::LayoutStyle& sized = styles_[layout_style];
   if (!content.has_content() && !sized.width.as_value() && !sized.height.as_value()) {
@@ -175,6 +177,7 @@ EpubResult<bool> InlineWalker::collect_inline_block(const ElementNode& element, 
   VESK_TRY(box, styles_.decorate(element.source_node, layout_style, element.tag));
   const FormattingNodeId flow =
       draft_.push_flow(std::move(content), box.layout_style, context.style, element.source_node);
+  if (box.paint) draft_.records.node_paints.emplace(flow, std::move(box.paint));
   context.collector.push_atomic(InlineBlockItem{flow, context.style, box.layout_style, context.baseline_shift},
                                 element.source_node, element.source_path);
   return true;
