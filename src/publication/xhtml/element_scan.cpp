@@ -60,11 +60,13 @@ class FootnoteAttributeScan {
   std::vector<EpubTypeAttributeHint> hints_;
 };
 
-// The quoted value that follows an attribute's name; empty when `text` does not go on like that.
+// The value that follows an attribute's name, quoted or, as HTML allows, not; empty when `text` does not go on like
+// that.
 std::string_view attribute_value_after_name(std::string_view text) {
   const auto start = std::ranges::find_if(text, [](char c) { return c != '=' && !is_ascii_whitespace(c); });
-  if (start == text.end() || !is_quote(*start)) return {};
-  return {start + 1, std::find(start + 1, text.end(), *start)};
+  if (start == text.end()) return {};
+  if (is_quote(*start)) return {start + 1, std::find(start + 1, text.end(), *start)};
+  return {start, std::find_if(start, text.end(), [](char c) { return c == '>' || is_ascii_whitespace(c); })};
 }
 
 }  // namespace
