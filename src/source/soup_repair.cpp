@@ -214,7 +214,6 @@ class SoupRepair {
   // Each "<" from `start` up to `end` (or the end of the text) is a letter.
   std::size_t keep_as_text(std::size_t start, std::size_t end) {
     end = std::min(end, text_.size());
-    for (std::size_t at = start; (at = text_.find('<', at)) < end; ++at) output_.replace(at, at + 1, "&lt;");
     keep_text(start, end);
     return end;
   }
@@ -222,7 +221,14 @@ class SoupRepair {
   // XML lets text hold anything but "<", "&" and "]]>"; the normaliser has seen to "&".
   void keep_text(std::size_t start, std::size_t end) {
     const std::string_view text = text_.substr(0, end);
-    for (std::size_t at = start; (at = text.find("]]>", at)) != npos; at += 3) output_.replace(at + 2, at + 3, "&gt;");
+    for (std::size_t at = start; (at = text.find_first_of("<]", at)) != npos; ++at) {
+      if (text[at] == '<') {
+        output_.replace(at, at + 1, "&lt;");
+      } else if (text.substr(at).starts_with("]]>")) {
+        output_.replace(at + 2, at + 3, "&gt;");
+        at += 2;
+      }
+    }
   }
 
   void write(const HtmlTag& tag) {

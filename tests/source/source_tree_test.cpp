@@ -70,7 +70,7 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a < before a digit", "<p>I <3 books</p>", "(p 'I <3 books')"},
       {"a < before other signs", "<p>a <= b, c<>d, e <- f, <</p>", "(p 'a <= b, c<>d, e <- f, <')"},
       {"a < in a value, and ]]> in text", R"(<p title="a<b">c]]>d</p>)", "(p title=a<b 'c]]>d')"},
-      {"a tag that never ends", R"(<p>a <b c="d</p>)", R"((p 'a <b c="d</p>'))"},
+      {"a tag that never ends", R"(<p>a <b c="d<]]></p>)", R"((p 'a <b c="d<]]></p>'))"},
 
       {"an address", "<p>Live Systems <live@lists.example.org></p>", "(p 'Live Systems <live@lists.example.org>')"},
       {"a link", "<p>See <https://example.org/a>.</p>", "(p 'See <https://example.org/a>.')"},
