@@ -15,11 +15,11 @@ bool is_heading(std::string_view name) { return is_one_of(name, {"h1", "h2", "h3
 // HTML §13.2.6.4.7: the start tags that close a paragraph.
 bool closes_paragraph(std::string_view name) {
   return is_heading(name) ||
-         is_one_of(name, {"address", "article", "aside",  "blockquote", "center", "dd",      "details", "dialog",
-                          "dir",     "div",     "dl",     "dt",         "fieldset", "figcaption", "figure", "footer",
-                          "form",    "header",  "hgroup", "hr",         "li",     "listing", "main",    "menu",
-                          "nav",     "ol",      "p",      "plaintext",  "pre",    "search",  "section", "summary",
-                          "table",   "ul",      "xmp"});
+         is_one_of(name, {"address", "article", "aside",   "blockquote", "center", "dd",       "details",
+                          "dialog",  "dir",     "div",     "dl",         "dt",     "fieldset", "figcaption",
+                          "figure",  "footer",  "form",    "header",     "hgroup", "hr",       "li",
+                          "listing", "main",    "menu",    "nav",        "ol",     "p",        "plaintext",
+                          "pre",     "search",  "section", "summary",    "table",  "ul",       "xmp"});
 }
 
 // HTML §13.2.4.3: the elements that bound the search for an open paragraph.
@@ -30,17 +30,17 @@ bool bounds_button_scope(std::string_view name) {
 // HTML §13.2.4.3: the special category, where the search for an open list item stops.
 bool is_special(std::string_view name) {
   return is_heading(name) ||
-         is_one_of(name, {"applet",   "area",     "article",  "aside",    "base",     "basefont", "bgsound",
-                          "blockquote", "body",   "br",       "button",   "caption",  "center",   "col",
-                          "colgroup", "dd",       "details",  "dir",      "div",      "dl",       "dt",
-                          "embed",    "fieldset", "figcaption", "figure", "footer",   "form",     "frame",
-                          "frameset", "head",     "header",   "hgroup",   "hr",       "html",     "iframe",
-                          "img",      "input",    "keygen",   "li",       "link",     "listing",  "main",
-                          "marquee",  "menu",     "meta",     "nav",      "noembed",  "noframes", "noscript",
-                          "object",   "ol",       "param",    "plaintext", "pre",     "script",   "search",
-                          "section",  "select",   "source",   "style",    "summary",  "table",    "tbody",
-                          "td",       "template", "textarea", "tfoot",    "th",       "thead",    "title",
-                          "tr",       "track",    "ul",       "wbr",      "xmp"});
+         is_one_of(
+             name,
+             {"applet", "area",     "article",  "aside",    "base",     "basefont",   "bgsound", "blockquote", "body",
+              "br",     "button",   "caption",  "center",   "col",      "colgroup",   "dd",      "details",    "dir",
+              "div",    "dl",       "dt",       "embed",    "fieldset", "figcaption", "figure",  "footer",     "form",
+              "frame",  "frameset", "head",     "header",   "hgroup",   "hr",         "html",    "iframe",     "img",
+              "input",  "keygen",   "li",       "link",     "listing",  "main",       "marquee", "menu",       "meta",
+              "nav",    "noembed",  "noframes", "noscript", "object",   "ol",         "param",   "plaintext",  "pre",
+              "script", "search",   "section",  "select",   "source",   "style",      "summary", "table",      "tbody",
+              "td",     "template", "textarea", "tfoot",    "th",       "thead",      "title",   "tr",         "track",
+              "ul",     "wbr",      "xmp"});
 }
 
 class OpenElements {
@@ -91,7 +91,8 @@ std::size_t open_after_start_tag(std::span<const std::string_view> open, std::st
   if (name == "optgroup") elements.close_current({"option", "optgroup"});
   if (name == "tr") elements.close_innermost({"tr"}, bounds_table_body);
   if (name == "td" || name == "th") {
-    elements.close_innermost({"td", "th"}, [](std::string_view current) { return current == "tr" || bounds_table_body(current); });
+    elements.close_innermost({"td", "th"},
+                             [](std::string_view current) { return current == "tr" || bounds_table_body(current); });
   }
   if (name == "tbody" || name == "thead" || name == "tfoot") {
     elements.close_innermost({"tbody", "thead", "tfoot"}, [](std::string_view current) { return current == "table"; });

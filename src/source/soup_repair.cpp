@@ -157,7 +157,8 @@ class SoupRepair {
 
     for (std::size_t at = start_tag.end; (at = text_.find_first_of("<]", at)) < end;) {
       const std::string_view rest = text_.substr(at, end - at);
-      if (const auto section_end = rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
+      if (const auto section_end =
+              rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
         at = *section_end;
       } else if (rest.starts_with("<!--") && comment_ends_.end_before(at + 4, end)) {
         at = pass_comment(at, end);

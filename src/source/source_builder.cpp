@@ -80,7 +80,8 @@ BuildResult<> SourceBuilder::declare_namespaces(std::span<const RawAttribute> at
     const std::string_view prefix = name == "xmlns" ? "" : name.substr(name.find(':') + 1);
     const bool malformed = name.ends_with(':') || prefix.contains(':');
     if (!malformed && namespaces_.declare(prefix, value, depth_)) continue;
-    if (rules_ == NameRules::Xml) return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::ForbiddenBinding);
+    if (rules_ == NameRules::Xml)
+      return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::ForbiddenBinding);
   }
   return {};
 }
@@ -111,7 +112,8 @@ BuildResult<QName> SourceBuilder::expand(std::string_view name, std::string_view
   const bool malformed = colon == 0 || local.empty() || local.contains(':');
   const auto uri = malformed ? std::nullopt : namespaces_.resolve(prefix);
   if (uri) return QName{*uri, arena_.strings_.store(local)};
-  if (rules_ == NameRules::Xml) return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::UnboundPrefix);
+  if (rules_ == NameRules::Xml)
+    return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::UnboundPrefix);
   if (!malformed && prefix == "epub") return QName{kOpsNamespace, arena_.strings_.store(local)};
   if (!malformed && prefix == "xlink") return QName{kXlinkNamespace, arena_.strings_.store(local)};
   return QName{namespace_without_prefix, arena_.strings_.store(name)};
@@ -124,8 +126,8 @@ void SourceBuilder::drop_repeated_names(std::size_t first) {
   const auto is_repeated = [&](const SourceAttribute& attribute) {
     return !seen.emplace(attribute.name.namespace_uri, attribute.name.local).second;
   };
-  const auto repeated = std::remove_if(attributes.begin() + static_cast<std::ptrdiff_t>(first), attributes.end(),
-                                       is_repeated);
+  const auto repeated =
+      std::remove_if(attributes.begin() + static_cast<std::ptrdiff_t>(first), attributes.end(), is_repeated);
   attributes.erase(repeated, attributes.end());
 }
 

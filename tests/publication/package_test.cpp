@@ -86,6 +86,7 @@ TEST(Toc, ComesFromTheNavigationDocument) {
       {"<!Doctype html>" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
       {R"(<!DOCTYPE html [<!ENTITY a "]>">]>)" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
       {nav("<li><a>Soup</li><li><a href=c>C &amp; 1 < 2</a>"), "(Soup nav/toc.xhtml)(C & 1 < 2 nav/c)"},
+      {R"(<html><nav epub:type="toc"><ol><li><a href="c">C</a></li></ol></nav></html>)", "(C nav/c)"},
   };
   for (const auto& [document, entries] : cases) EXPECT_EQ(dump(toc_of(document, kNcx)), entries) << document;
 }

@@ -215,12 +215,12 @@ TEST(ElementScan, FindsTypedElementsAsTheModelHasThem) {
 TEST(ElementScan, RulesOutOnlyWhatCannotDeclareAType) {
   // Normalising removes control characters, references to them and document type declarations, and the text around
   // them then joins.
-  for (const auto text : {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
-                          "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
-                          "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>",
-                          "<a epub:type='no<!DOCTYPE x>te'>", "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>",
-                          "<a epub:type=note>", "<a epub:ty<!-- c -->pe='note'>", "<a epub:ty<?x?>pe='note'>",
-                          "<a title='>' epub:type=<!-- -->note>"}) {
+  for (const auto text :
+       {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
+        "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
+        "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>", "<a epub:type='no<!DOCTYPE x>te'>",
+        "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>", "<a epub:type=note>", "<a epub:ty<!-- c -->pe='note'>",
+        "<a epub:ty<?x?>pe='note'>", "<a title='>' epub:type=<!-- -->note>"}) {
     EXPECT_TRUE(may_declare_epub_type(text, "note")) << text;
   }
   for (const auto text :

@@ -83,7 +83,8 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "(body (p 'a' (object (div 'b')) 'c'))"},
       {"list items", "<ul><li>a<li>b<ul><li>c<li>d</ul><li>e</ul>",
        "(ul (li 'a') (li 'b' (ul (li 'c') (li 'd'))) (li 'e'))"},
-      {"terms and definitions", "<dl><dt>a<dd>b<p>c<dt>d<dd>e</dl>", "(dl (dt 'a') (dd 'b' (p 'c')) (dt 'd') (dd 'e'))"},
+      {"terms and definitions", "<dl><dt>a<dd>b<p>c<dt>d<dd>e</dl>",
+       "(dl (dt 'a') (dd 'b' (p 'c')) (dt 'd') (dd 'e'))"},
       {"options", "<select><option>a<option>b<optgroup><option>c</select>",
        "(select (option 'a') (option 'b') (optgroup (option 'c')))"},
       {"rows and cells", "<table><thead><tr><th>a<th>b<tbody><tr><td>c<tr><td>d<td><p>e</table>",
@@ -154,7 +155,8 @@ TEST(SourceTree, RepairsSoupThatLooksDeep) {
       {"<table>", "<tr><td>a<td>b", 1000, "ab"},
   };
   for (const auto& [within, piece, count, words] : cases) {
-    const auto arena = SourceArena::from_xhtml(fmt::format("<html><body>{}{}</body></html>", within, repeat(piece, count)));
+    const auto arena =
+        SourceArena::from_xhtml(fmt::format("<html><body>{}{}</body></html>", within, repeat(piece, count)));
     ASSERT_TRUE(arena) << piece << ": " << arena.error().message();
     EXPECT_EQ(arena->text_content(SourceArena::root_element()), repeat(words, count)) << piece;
   }
