@@ -72,7 +72,9 @@ class TagReader {
       at_ = close + 1;
       return true;
     }
-    while (at_ < text_.size() && text_[at_] != '>' && !is_ascii_whitespace(text_[at_])) {
+    // HTML would take the "/" of a "/>" into the value, but XHTML means it to close the tag, as the normaliser does.
+    while (at_ < text_.size() && text_[at_] != '>' && !is_ascii_whitespace(text_[at_]) &&
+           !text_.substr(at_).starts_with("/>")) {
       append_unless_section(attribute.value);
     }
     return true;

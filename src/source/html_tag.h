@@ -17,7 +17,7 @@ struct HtmlAttribute {
 };
 
 struct HtmlTag {
-  std::string_view name;  // as written
+  std::string name;       // as written, or as HTML reads it
   std::size_t start = 0;  // of the "<"
   std::size_t end = 0;    // just after the ">"
   bool is_end_tag = false;

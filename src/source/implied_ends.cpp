@@ -45,7 +45,7 @@ bool is_special(std::string_view name) {
 
 class OpenElements {
  public:
-  explicit OpenElements(std::span<const std::string_view> open) : open_(open), depth_(open.size()) {}
+  explicit OpenElements(std::span<const std::string> open) : open_(open), depth_(open.size()) {}
 
   [[nodiscard]] std::size_t depth() const { return depth_; }
 
@@ -67,7 +67,7 @@ class OpenElements {
   }
 
  private:
-  std::span<const std::string_view> open_;
+  std::span<const std::string> open_;
   std::size_t depth_;
 };
 
@@ -81,7 +81,7 @@ bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table",
 
 // HTML §13.2.6.4.7 to §13.2.6.4.15, for the elements that an end tag is most often left out of. The table's own
 // insertion modes are not followed: a row outside a body stays where it is written.
-std::size_t open_after_start_tag(std::span<const std::string_view> open, std::string_view name) {
+std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name) {
   OpenElements elements(open);
   if (name == "li") elements.close_innermost({"li"}, stops_list_item_search);
   if (name == "dd" || name == "dt") elements.close_innermost({"dd", "dt"}, stops_list_item_search);

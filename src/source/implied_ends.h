@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vesk::source {
 
 // How many of the open elements, outermost first, stay open when a start tag of `name` comes. The outermost always
 // stays, since a document has one root.
-[[nodiscard]] std::size_t open_after_start_tag(std::span<const std::string_view> open, std::string_view name);
+[[nodiscard]] std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name);
 
 }  // namespace vesk::source

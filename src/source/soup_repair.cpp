@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "base/ascii.h"
 #include "base/result.h"
+#include "source/character_data.h"
 #include "source/html_tag.h"
 #include "source/implied_ends.h"
 #include "source/normalizer.h"
@@ -21,6 +23,9 @@ constexpr std::string_view kEmptyComment = "<!---->";
 
 bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
 bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
+bool is_control_character(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
 
 // Where `needle` next stands at or after an offset, found without reading any part of the text twice.
 class NextOccurrence {
@@ -88,14 +93,24 @@ class SoupRepair {
     auto tag = read_html_tag(text_, start);
     if (!tag) {
       // HTML drops a tag that never ends, and all that follows with it. Its words are worth more as text.
-      if (rest.size() > 1 && (is_ascii_alpha(rest[1]) || rest.starts_with("</"))) return keep_as_text(start, npos);
-      return keep_as_text(start, start + 1);
+      const std::size_t name_start = rest.starts_with("</") ? 2 : 1;
+      const bool starts_tag = name_start < rest.size() && is_ascii_alpha(rest[name_start]);
+      return keep_as_text(start, starts_tag ? npos : start + 1);
     }
     // Such as an address written between angle brackets: HTML would hide it in an element, but its author meant it
     // to be read.
     if (!is_xml_name(tag->name)) return keep_as_text(start, start + 1);
+    if (foreign_depth_ == 0) read_names_as_html(*tag);
     if (tag->is_end_tag) return end_tag(*tag);
     return start_tag(std::move(*tag));
+  }
+
+  // HTML's names are in lower case whatever case they are written in. Those of SVG and MathML are not, and neither
+  // are the attributes of their root, which HTML spells as SVG does.
+  static void read_names_as_html(HtmlTag& tag) {
+    tag.name = to_ascii_lower(tag.name);
+    if (is_foreign_root(tag.name)) return;
+    for (HtmlAttribute& attribute : tag.attributes) attribute.name = to_ascii_lower(attribute.name);
   }
 
   SourceResult<std::size_t> start_tag(HtmlTag tag) {
@@ -110,13 +125,16 @@ class SoupRepair {
     return is_raw_text_element(tag.name) ? pass_raw_text(tag) : tag.end;
   }
 
-  std::size_t end_tag(const HtmlTag& tag) {
-    const auto match = std::find(open_.rbegin(), open_.rend(), tag.name);
+  std::size_t end_tag(HtmlTag& tag) {
+    const auto match = std::ranges::find_if(open_.rbegin(), open_.rend(), [&](const std::string& open) {
+      return equals_ignoring_ascii_case(open, tag.name);
+    });
     const auto depth = static_cast<std::size_t>(open_.rend() - match);
     if (is_void_element(tag.name) || depth == 0 || (depth == 1 && root_closes_early(tag.end))) {
       output_.remove(tag.start, tag.end);
       return tag.end;
     }
+    tag.name = *match;
     close_down_to(depth, tag.start);
     pop();
     write(tag);
@@ -127,16 +145,17 @@ class SoupRepair {
   bool root_closes_early(std::size_t from) {
     if (from <= content_after_root_) return true;
     for (std::size_t at = from; at < text_.size();) {
-      if (is_ascii_whitespace(text_[at])) {
-        ++at;
-        continue;
-      }
       const std::string_view rest = text_.substr(at);
-      if (!rest.starts_with("<!") && !rest.starts_with("<?")) {
+      if (is_ascii_whitespace(rest.front())) {
+        ++at;
+      } else if (rest.starts_with("<?")) {
+        at = read_processing_instruction(at).end;
+      } else if (rest.starts_with("<!") && !rest.starts_with("<![CDATA[")) {
+        at = find_protected_section_end(text_, at).value_or(text_.size());
+      } else {
         content_after_root_ = at;
         return true;
       }
-      at = find_protected_section_end(text_, at).value_or(text_.size());
     }
     return false;
   }
@@ -147,7 +166,7 @@ class SoupRepair {
     std::size_t end = start_tag.end;
     for (; (end = text_.find("</", end)) != npos; end += 2) {
       const std::size_t name_end = end + 2 + start_tag.name.size();
-      if (text_.substr(end + 2).starts_with(start_tag.name) &&
+      if (equals_ignoring_ascii_case(text_.substr(end + 2, start_tag.name.size()), start_tag.name) &&
           (name_end >= text_.size() || text_[name_end] == '>' || text_[name_end] == '/' ||
            is_ascii_whitespace(text_[name_end]))) {
         break;
@@ -159,6 +178,7 @@ class SoupRepair {
       const std::string_view rest = text_.substr(at, end - at);
       if (const auto section_end =
               rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
+        remove_control_characters(at, *section_end);
         at = *section_end;
       } else if (rest.starts_with("<!--") && comment_ends_.end_before(at + 4, end)) {
         at = pass_comment(at, end);
@@ -182,20 +202,35 @@ class SoupRepair {
       return limit;
     }
     const std::string_view body = text_.substr(start + 4, *end - 3 - (start + 4));
-    if (body.contains("--") || body.ends_with('-')) output_.replace(start, *end, kEmptyComment);
+    if (body.contains("--") || body.ends_with('-') || !holds_only_xml_characters(start, *end)) {
+      output_.replace(start, *end, kEmptyComment);
+    }
     return *end;
   }
 
   std::size_t pass_cdata_section(std::size_t start) {
     const std::size_t close = section_ends_.at_or_after(start + 9);
-    if (close != npos) return close + 3;
-    in_cdata_section_ = true;
-    return text_.size();
+    in_cdata_section_ = close == npos;
+    const std::size_t end = in_cdata_section_ ? text_.size() : close + 3;
+    remove_control_characters(start, end);
+    return end;
   }
+
+  // The normaliser leaves them in CDATA sections, where XML takes them no more than in text.
+  void remove_control_characters(std::size_t start, std::size_t end) {
+    for (std::size_t at = start; at < end; ++at) {
+      if (is_control_character(text_[at])) output_.remove(at, at + 1);
+    }
+  }
+
+  struct Section {
+    std::size_t end = 0;
+    bool is_sound = false;  // as XML has it
+  };
 
   // A processing instruction that XML cannot take, such as an XML declaration after the start, is a comment to HTML,
   // which ends it at the first ">".
-  std::size_t pass_processing_instruction(std::size_t start) {
+  Section read_processing_instruction(std::size_t start) const {
     std::size_t target_end = start + 2;
     while (target_end < text_.size() && text_[target_end] != '?' && !is_ascii_whitespace(text_[target_end])) {
       ++target_end;
@@ -205,11 +240,20 @@ class SoupRepair {
     const bool declares_xml = equals_ignoring_ascii_case(target, "xml");
     const std::size_t close = text_.find("?>", start + 2);
     if (close != npos && is_xml_name(target) && (!declares_xml || (target == "xml" && at_document_start))) {
-      return close + 2;
+      return {close + 2, holds_only_xml_characters(start, close + 2)};
     }
-    const std::size_t end = std::min(text_.find('>', start), text_.size() - 1) + 1;
-    output_.replace(start, end, kEmptyComment);
+    return {std::min(text_.find('>', start), text_.size() - 1) + 1, false};
+  }
+
+  std::size_t pass_processing_instruction(std::size_t start) {
+    const auto [end, is_sound] = read_processing_instruction(start);
+    if (!is_sound) output_.replace(start, end, kEmptyComment);
     return end;
+  }
+
+  // The normaliser leaves control characters in comments and processing instructions too.
+  bool holds_only_xml_characters(std::size_t start, std::size_t end) const {
+    return std::ranges::none_of(text_.substr(start, end - start), is_control_character);
   }
 
   // Each "<" from `start` up to `end` (or the end of the text) is a letter.
@@ -253,7 +297,7 @@ class SoupRepair {
   Splicer output_;
   NextOccurrence comment_ends_;
   NextOccurrence section_ends_;
-  std::vector<std::string_view> open_;  // outermost first
+  std::vector<std::string> open_;       // outermost first
   std::size_t foreign_depth_ = 0;       // of svg and math elements among them
   std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
   bool in_cdata_section_ = false;
@@ -262,7 +306,13 @@ class SoupRepair {
 }  // namespace
 
 SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized) {
-  return SoupRepair(normalized).run();
+  VESK_TRY(repaired, SoupRepair(normalized).run());
+  // Where the repair reads as text what the normaliser took for a comment or an instruction, such as the rest of a
+  // tag that never ends, what it holds has not been made fit for text.
+  if (repaired) {
+    if (auto sanitized = sanitize_character_data(*repaired)) repaired = std::move(sanitized);
+  }
+  return repaired;
 }
 
 }  // namespace vesk::source

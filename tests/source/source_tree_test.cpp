@@ -70,7 +70,10 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a < before a digit", "<p>I <3 books</p>", "(p 'I <3 books')"},
       {"a < before other signs", "<p>a <= b, c<>d, e <- f, <</p>", "(p 'a <= b, c<>d, e <- f, <')"},
       {"a < in a value, and ]]> in text", R"(<p title="a<b">c]]>d</p>)", "(p title=a<b 'c]]>d')"},
+      {"a </ before a space", "<p>a </ b> c</p>", "(p 'a </ b> c')"},
       {"a tag that never ends", R"(<p>a <b c="d<]]></p>)", R"((p 'a <b c="d<]]></p>'))"},
+      {"a tag that never ends, around a comment", "<p>a <b c=\"d<!-- & \x01 --></p>",
+       R"((p 'a <b c="d<!-- &  --></p>'))"},
 
       {"an address", "<p>Live Systems <live@lists.example.org></p>", "(p 'Live Systems <live@lists.example.org>')"},
       {"a link", "<p>See <https://example.org/a>.</p>", "(p 'See <https://example.org/a>.')"},
@@ -94,11 +97,17 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"ruby", "<ruby><rb>a<rb>b<rt>c<rt>d<rtc>e<rp>(<rt>f<rp>)</ruby>",
        "(ruby (rb 'a') (rb 'b') (rt 'c') (rt 'd') (rtc 'e' (rp '(') (rt 'f') (rp ')')))"},
       {"not in SVG", "<body><svg><p>a<p>b</svg></body>", "(body (svg (p 'a' (p 'b'))))"},
+      {"names in any case", "<BODY><P Class=a>x<P>y<SCRIPT>1<2</Script></BODY>",
+       "(body (p class=a 'x') (p 'y' (script '1<2')))"},
+      {"SVG in its own case", "<body><P><SVG viewBox='0 0 1 1'><linearGradient/></svg></body>",
+       "(body (p (svg viewBox=0 0 1 1 (linearGradient))))"},
       {"not the root", "<p>a<p>b</p>c", "(p 'a' (p 'b') 'c')"},
       {"what follows the root", "<p>a</p>\n<p>b</p>", "(p 'a\n' (p 'b'))"},
 
       {"a value without quotes", "<p class=big id=a/b>x</p>", "(p class=big id=a/b 'x')"},
       {"attributes without values", "<td nowrap>x<input disabled></td>", "(td nowrap= 'x' (input disabled=))"},
+      {"a value without quotes in a void element", "<p>a<img src=b.png>c<img src=d/>e</p>",
+       "(p 'a' (img src=b.png) 'c' (img src=d) 'e')"},
       {"an attribute given twice", R"(<p class="a" id=b class='c'>x</p>)", "(p class=a id=b 'x')"},
       {"attributes without space or name", R"(<p a="1"b='2' 3="c" d"e=f =g>x</p>)", "(p a=1 b=2 'x')"},
       {"undeclared prefixes", R"(<body o:a="1"><o:p>x</o:p></body>)", "(body o:a=1 (o:p 'x'))"},
@@ -115,7 +124,10 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a doctype without a space", "<!DOCTYPEhtml><p>a</p>", "(p 'a')"},
       {"a declaration in text", "<p>a<!ELEMENT p>b</p>", "(p 'ab')"},
       {"comments that XML refuses", "<p>a<!-- b -- c -->d<!--e--->f<!-- g</p>", "(p 'a' 'd' 'f')"},
+      {"control characters that the normaliser leaves", "<p>a<!--\x01-->b<?x \x01?>c<![CDATA[d\x01]]></p>",
+       "(p 'a' 'b' 'cd')"},
       {"a late XML declaration", R"(<p>a<?xml version="1.0"?>b<?1x?>c</p>)", "(p 'a' 'b' 'c')"},
+      {"an instruction that HTML ends early", "<p>a<?1 > b & c ?>d</p>", "(p 'a' ' b & c ?>d')"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
 }
