@@ -105,8 +105,8 @@ class SoupRepair {
     return start_tag(std::move(*tag));
   }
 
-  // HTML's names are in lower case whatever case they are written in. Those of SVG and MathML are not, and neither
-  // are the attributes of their root, which HTML spells as SVG does.
+  // HTML reads names in lower case, whatever case they are written in. Within SVG and MathML, and on the attributes
+  // of their roots, names keep the case that those languages give them.
   static void read_names_as_html(HtmlTag& tag) {
     tag.name = to_ascii_lower(tag.name);
     if (is_foreign_root(tag.name)) return;
