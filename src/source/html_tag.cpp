@@ -104,6 +104,7 @@ class TagReader {
     const std::size_t close = text_.find(terminator, at_ + (is_comment ? 4 : 2));
     if (close == npos) return false;
     at_ = close + terminator.size();
+    tag_.holds_section = true;
     return true;
   }
 

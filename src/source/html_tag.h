@@ -22,6 +22,7 @@ struct HtmlTag {
   std::size_t end = 0;    // just after the ">"
   bool is_end_tag = false;
   bool self_closing = false;
+  bool holds_section = false;             // a comment or processing instruction, which the reading cuts out
   std::vector<HtmlAttribute> attributes;  // in the order written; an end tag's are read but never written
 };
 

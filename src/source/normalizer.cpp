@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "base/scanning.h"
 #include "source/character_data.h"
 #include "source/splicer.h"
 #include "source/tag_scanner.h"
@@ -86,40 +85,10 @@ std::optional<std::string> close_void_elements(std::string_view text) {
   return std::move(output).finish();
 }
 
-// Whether a comment or a processing instruction may stand inside a tag, where the repair cuts it out. Quotes count only
-// after an "=", as in HTML; a tag that never ends may take in the rest of the text, so nothing is missed.
-bool may_have_section_in_tag(std::string_view text) {
-  bool in_tag = false;
-  bool after_equals = false;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    const std::string_view rest = text.substr(at);
-    if (!in_tag) {
-      if (c != '<') continue;
-      if (rest.starts_with("<!") || rest.starts_with("<?")) {
-        at = find_protected_section_end(text, at).value_or(text.size()) - 1;
-      } else {
-        in_tag = rest.size() > 1 && (is_ascii_alpha(rest[1]) || rest[1] == '/');
-        after_equals = false;
-      }
-    } else if (rest.starts_with("<!--") || rest.starts_with("<?")) {
-      return true;
-    } else if (c == '>') {
-      in_tag = false;
-    } else if (after_equals && is_quote(c)) {
-      at = std::min(text.find(c, at + 1), text.size());
-      after_equals = false;
-    } else if (!is_ascii_whitespace(c)) {
-      after_equals = c == '=';
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool may_join_pieces(std::string_view text) {
-  if (may_lose_characters(text) || may_have_section_in_tag(text)) return true;
+  if (may_lose_characters(text) || repair_cuts_into_tags(text)) return true;
   bool joins = false;
   for_each_doctype(text, [&](std::size_t start, std::size_t end) { joins |= !stands_between_tags(text, start, end); });
   return joins;

@@ -21,6 +21,10 @@ namespace vesk::source {
 // be too deep for a chapter.
 [[nodiscard]] SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized);
 
+// Whether the repair would cut a comment or a processing instruction out of a tag, and so join what stands on either
+// side of it.
+[[nodiscard]] bool repair_cuts_into_tags(std::string_view text);
+
 // Whether normalising or repairing may cut something out from between two pieces of the text, and so join them into
 // one name or value: a control character, a reference to no character, or a declaration, comment or processing
 // instruction that may stand in a tag.

@@ -64,7 +64,9 @@ class SoupRepair {
   explicit SoupRepair(std::string_view text)
       : text_(text), output_(text), comment_ends_(text, "-->"), section_ends_(text, "]]>") {}
 
-  SourceResult<std::optional<std::string>> run() && {
+  [[nodiscard]] bool cuts_into_tags() const { return cuts_into_tags_; }
+
+  SourceResult<std::optional<std::string>> run() {
     std::size_t at = 0;
     while (at < text_.size()) {
       const std::size_t markup = text_.find('<', at);
@@ -100,6 +102,7 @@ class SoupRepair {
     // Such as an address written between angle brackets: HTML would hide it in an element, but its author meant it
     // to be read.
     if (!is_xml_name(tag->name)) return keep_as_text(start, start + 1);
+    cuts_into_tags_ |= tag->holds_section;
     if (foreign_depth_ == 0) read_names_as_html(*tag);
     if (tag->is_end_tag) return end_tag(*tag);
     return start_tag(std::move(*tag));
@@ -301,6 +304,7 @@ class SoupRepair {
   std::size_t foreign_depth_ = 0;       // of svg and math elements among them
   std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
   bool in_cdata_section_ = false;
+  bool cuts_into_tags_ = false;
 };
 
 }  // namespace
@@ -313,6 +317,14 @@ SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view
     if (auto sanitized = sanitize_character_data(*repaired)) repaired = std::move(sanitized);
   }
   return repaired;
+}
+
+bool repair_cuts_into_tags(std::string_view text) {
+  // Only a comment or an instruction can be cut out of a tag, and most chapters have none past their declaration.
+  const std::size_t first_section = std::min(text.find("<!--"), text.find("<?", text.starts_with("<?") ? 2 : 0));
+  if (first_section == npos) return false;
+  SoupRepair repair(text);
+  return !repair.run() || repair.cuts_into_tags();
 }
 
 }  // namespace vesk::source
