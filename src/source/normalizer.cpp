@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/core.h>
-
 #include "base/ascii.h"
 #include "source/character_data.h"
 #include "source/splicer.h"
@@ -90,7 +88,7 @@ std::optional<std::string> close_void_elements(std::string_view text) {
 }  // namespace
 
 bool may_join_pieces(std::string_view text) {
-  if (may_lose_characters(text)) return true;
+  if (may_lose_characters(text) || repair_cuts_into_tags(text)) return true;
   bool joins = false;
   for_each_doctype(text, [&](std::size_t start, std::size_t end) { joins |= !stands_between_tags(text, start, end); });
   return joins;
@@ -102,31 +100,6 @@ std::optional<std::string> normalize_xhtml_source(std::string_view text) {
     if (auto changed = step(normalized ? *normalized : text)) normalized = std::move(changed);
   }
   return normalized;
-}
-
-SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized) {
-  Splicer output(normalized);
-  std::vector<std::string_view> open;
-  const auto close_down_to = [&](std::size_t depth, std::size_t offset) {
-    for (; open.size() > depth; open.pop_back()) output.insert(offset, fmt::format("</{}>", open.back()));
-  };
-
-  TagScanner scanner(normalized);
-  while (const auto tag = scanner.next()) {
-    if (tag->self_closing) continue;
-    if (!tag->is_end_tag) {
-      // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
-      if (open.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
-      open.push_back(tag->name);
-    } else if (const auto match = std::find(open.rbegin(), open.rend(), tag->name); match != open.rend()) {
-      close_down_to(static_cast<std::size_t>(open.rend() - match), tag->start);
-      open.pop_back();
-    } else {
-      output.remove(tag->start, tag->end);
-    }
-  }
-  close_down_to(0, normalized.size());
-  return std::move(output).finish();
 }
 
 }  // namespace vesk::source

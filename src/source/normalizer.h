@@ -14,12 +14,20 @@ namespace vesk::source {
 // Removes document type declarations, closes void elements and sanitises character data.
 [[nodiscard]] std::optional<std::string> normalize_xhtml_source(std::string_view text);
 
-// Closes the elements that an outer end tag, or the end of the text, leaves open, and removes end tags that close
-// nothing. Fails when the tree that it makes would be too deep for a chapter.
+// Reads text that XML refuses as HTML reads it, and writes that as XML: a "<" that starts no tag and text that only
+// looks like a tag stay letters; attributes are quoted and the first of a repeated name kept; a comment inside a tag is
+// cut out; the elements that HTML closes without an end tag are closed there, and so are those that an outer end tag
+// or the end of the text leaves open; end tags that close nothing are removed. Fails when the tree that it makes would
+// be too deep for a chapter.
 [[nodiscard]] SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized);
 
-// Whether normalising may cut something out from between two pieces of the text, and so join them into one name or
-// value: a control character, a reference to no character, or a document type declaration that may stand in a tag.
+// Whether the repair would cut a comment or a processing instruction out of a tag, and so join what stands on either
+// side of it.
+[[nodiscard]] bool repair_cuts_into_tags(std::string_view text);
+
+// Whether normalising or repairing may cut something out from between two pieces of the text, and so join them into
+// one name or value: a control character, a reference to no character, or a declaration, comment or processing
+// instruction that may stand in a tag.
 [[nodiscard]] bool may_join_pieces(std::string_view text);
 
 }  // namespace vesk::source

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <absl/container/flat_hash_set.h>
 #include <absl/container/inlined_vector.h>
 
 #include "base/result.h"
@@ -26,7 +27,9 @@ bool has_duplicate_expanded_name(std::span<const SourceAttribute> attributes) {
 
 }  // namespace
 
-SourceBuilder::SourceBuilder(TreeLimits limits) : limits_(limits) { arena_.nodes_.emplace_back(); }
+SourceBuilder::SourceBuilder(TreeLimits limits, NameRules rules) : limits_(limits), rules_(rules) {
+  arena_.nodes_.emplace_back();
+}
 
 BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const RawAttribute> attributes) {
   VESK_CHECK(flush_text());
@@ -75,8 +78,10 @@ BuildResult<> SourceBuilder::declare_namespaces(std::span<const RawAttribute> at
   for (const auto& [name, value] : attributes) {
     if (!is_namespace_declaration(name)) continue;
     const std::string_view prefix = name == "xmlns" ? "" : name.substr(name.find(':') + 1);
-    if (name.ends_with(':') || prefix.contains(':')) return std::unexpected(BuildFault::MalformedName);
-    if (!namespaces_.declare(prefix, value, depth_)) return std::unexpected(BuildFault::ForbiddenBinding);
+    const bool malformed = name.ends_with(':') || prefix.contains(':');
+    if (!malformed && namespaces_.declare(prefix, value, depth_)) continue;
+    if (rules_ == NameRules::Xml)
+      return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::ForbiddenBinding);
   }
   return {};
 }
@@ -89,10 +94,12 @@ BuildResult<> SourceBuilder::append_attributes(std::span<const RawAttribute> att
     arena_.attributes_.push_back({expanded, arena_.strings_.store(value)});
   }
   const auto appended = std::span(arena_.attributes_).subspan(first);
-  if (appended.size() > 1 && has_duplicate_expanded_name(appended)) {
+  if (appended.size() > 1 && rules_ == NameRules::Html) {
+    drop_repeated_names(first);
+  } else if (appended.size() > 1 && has_duplicate_expanded_name(appended)) {
     return std::unexpected(BuildFault::DuplicateAttribute);
   }
-  attribute_counts_.push_back(appended.size());
+  attribute_counts_.push_back(arena_.attributes_.size() - first);
   return {};
 }
 
@@ -100,11 +107,28 @@ BuildResult<QName> SourceBuilder::expand(std::string_view name, std::string_view
   const std::size_t colon = name.find(':');
   if (colon == std::string_view::npos) return QName{namespace_without_prefix, arena_.strings_.store(name)};
 
+  const std::string_view prefix = name.substr(0, colon);
   const std::string_view local = name.substr(colon + 1);
-  if (colon == 0 || local.empty() || local.contains(':')) return std::unexpected(BuildFault::MalformedName);
-  const auto uri = namespaces_.resolve(name.substr(0, colon));
-  if (!uri) return std::unexpected(BuildFault::UnboundPrefix);
-  return QName{*uri, arena_.strings_.store(local)};
+  const bool malformed = colon == 0 || local.empty() || local.contains(':');
+  const auto uri = malformed ? std::nullopt : namespaces_.resolve(prefix);
+  if (uri) return QName{*uri, arena_.strings_.store(local)};
+  if (rules_ == NameRules::Xml)
+    return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::UnboundPrefix);
+  if (!malformed && prefix == "epub") return QName{kOpsNamespace, arena_.strings_.store(local)};
+  if (!malformed && prefix == "xlink") return QName{kXlinkNamespace, arena_.strings_.store(local)};
+  return QName{namespace_without_prefix, arena_.strings_.store(name)};
+}
+
+// HTML keeps the first of the attributes that share a name.
+void SourceBuilder::drop_repeated_names(std::size_t first) {
+  std::vector<SourceAttribute>& attributes = arena_.attributes_;
+  absl::flat_hash_set<std::pair<std::string_view, std::string_view>> seen;
+  const auto is_repeated = [&](const SourceAttribute& attribute) {
+    return !seen.emplace(attribute.name.namespace_uri, attribute.name.local).second;
+  };
+  const auto repeated =
+      std::remove_if(attributes.begin() + static_cast<std::ptrdiff_t>(first), attributes.end(), is_repeated);
+  attributes.erase(repeated, attributes.end());
 }
 
 BuildResult<> SourceBuilder::flush_text() {

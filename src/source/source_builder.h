@@ -19,6 +19,11 @@ struct TreeLimits {
   std::size_t nodes = 0;
 };
 
+// How names are read. XML refuses a prefix that no namespace declares; HTML, which knows no prefixes, takes such a name
+// whole. Read as HTML, the prefixes that books use without declaring them stand for their usual namespaces, and a
+// declaration or an attribute that XML refuses is passed over.
+enum class NameRules : std::uint8_t { Xml, Html };
+
 // An attribute as the start tag has it: its name still carries its prefix, and it may declare a namespace.
 struct RawAttribute {
   std::string_view name;
@@ -39,7 +44,7 @@ using BuildResult = std::expected<T, BuildFault>;
 
 class SourceBuilder {
  public:
-  explicit SourceBuilder(TreeLimits limits);
+  SourceBuilder(TreeLimits limits, NameRules rules);
 
   BuildResult<> open_element(std::string_view name, std::span<const RawAttribute> attributes);
   BuildResult<> close_element();
@@ -53,11 +58,13 @@ class SourceBuilder {
  private:
   BuildResult<> declare_namespaces(std::span<const RawAttribute> attributes);
   BuildResult<> append_attributes(std::span<const RawAttribute> attributes);
+  void drop_repeated_names(std::size_t first);
   BuildResult<QName> expand(std::string_view name, std::string_view namespace_without_prefix);
   BuildResult<> flush_text();
   BuildResult<NodeId> append_node(SourceNodeKind kind);
 
   TreeLimits limits_;
+  NameRules rules_;
   SourceArena arena_;
   NamespaceScope namespaces_{arena_.strings_};
   std::vector<std::size_t> attribute_counts_;  // of each element, in document order

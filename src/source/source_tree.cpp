@@ -19,6 +19,11 @@ bool is_malformed(const SourceResult<SourceArena>& result) {
   return !result && result.error().kind == SourceError::Kind::InvalidXhtml;
 }
 
+// Tag soup that looks deep is often flat once repaired, as when every paragraph is left open.
+bool needs_repair(const SourceResult<SourceArena>& result) {
+  return is_malformed(result) || (!result && result.error().kind == SourceError::Kind::NestingTooDeep);
+}
+
 bool is_element_named(const SourceNode& node, std::string_view local) {
   const SourceElement* element = node.element();
   return element != nullptr && element->name.local == local;
@@ -42,15 +47,14 @@ SourceResult<SourceArena> SourceArena::from_xhtml(std::string_view text) {
   const std::optional<std::string> normalized = normalize_xhtml_source(text);
   if (normalized) text = *normalized;
 
-  // The depth is judged on the tree that is built, by the parser and by the repair, since tag soup that looks deep is
-  // often flat once repaired.
+  // Text that XML takes is read as XML. Only what it refuses is read as HTML would read it, and the depth is judged on
+  // the tree that this makes.
   auto as_written = parse_xml(text, kChapterLimits);
-  if (!is_malformed(as_written)) return as_written;
+  if (!needs_repair(as_written)) return as_written;
   VESK_TRY(repaired_text, repair_mismatched_tags(text));
-  if (!repaired_text) return as_written;
 
   // An error's position should be one that the author can find.
-  auto repaired = parse_xml(*repaired_text, kChapterLimits);
+  auto repaired = parse_xml(repaired_text ? *repaired_text : text, kChapterLimits, NameRules::Html);
   if (is_malformed(repaired)) return as_written;
   return repaired;
 }

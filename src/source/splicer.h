@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/invariant.h"
+
 namespace vesk::source {
 
 class Splicer {
@@ -15,6 +17,7 @@ class Splicer {
 
   // An edit may not start before the end of the previous one.
   void replace(std::size_t start, std::size_t end, std::string_view replacement) {
+    invariant(copied_ <= start && start <= end && end <= text_.size(), "edits come in order and within the text");
     if (!edited_) edited_.emplace().reserve(text_.size() + text_.size() / 16);
     edited_->append(text_.substr(copied_, start - copied_)).append(replacement);
     copied_ = end;

@@ -20,7 +20,7 @@ namespace {
 // a small document cost gigabytes.
 class XmlParser {
  public:
-  explicit XmlParser(TreeLimits limits) : builder_(limits) {
+  XmlParser(TreeLimits limits, NameRules names) : builder_(limits, names) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), on_start_tag, on_end_tag);
@@ -112,6 +112,8 @@ class XmlParser {
 
 }  // namespace
 
-SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits) { return XmlParser(limits).parse(text); }
+SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits, NameRules names) {
+  return XmlParser(limits, names).parse(text);
+}
 
 }  // namespace vesk::source

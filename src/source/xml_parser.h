@@ -10,6 +10,7 @@
 namespace vesk::source {
 
 // The text is UTF-8 whatever it declares. A document type declaration is refused, so no entity is ever expanded.
-[[nodiscard]] SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits);
+[[nodiscard]] SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits,
+                                                  NameRules names = NameRules::Xml);
 
 }  // namespace vesk::source

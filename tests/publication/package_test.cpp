@@ -85,13 +85,15 @@ TEST(Toc, ComesFromTheNavigationDocument) {
       {"<!doctype html>\n" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
       {"<!Doctype html>" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
       {R"(<!DOCTYPE html [<!ENTITY a "]>">]>)" + nav(R"(<li><a href="c">C</a></li>)"), "(C nav/c)"},
+      {nav("<li><a>Soup</li><li><a href=c>C &amp; 1 < 2</a>"), "(Soup nav/toc.xhtml)(C & 1 < 2 nav/c)"},
+      {R"(<html><nav epub:type="toc"><ol><li><a href="c">C</a></li></ol></nav></html>)", "(C nav/c)"},
   };
   for (const auto& [document, entries] : cases) EXPECT_EQ(dump(toc_of(document, kNcx)), entries) << document;
 }
 
 TEST(Toc, FallsBackToTheNcx) {
   for (const std::string& navigation :
-       {nav(""), nav("<li><a>Broken</li>"), std::string(R"(<nav type="toc x"><ol><li><a>A</a></li></ol></nav>)"),
+       {nav(""), std::string(R"(<nav type="toc x"><ol><li><a>A</a></li></ol></nav>)"),
         std::string(R"(<nav xmlns:o="urn:o" o:type="toc"><ol><li><a>A</a></li></ol></nav>)")}) {
     EXPECT_EQ(dump(toc_of(navigation, kNcx)), "(One 2.html#x(Two 2.html#x))(Three toc.ncx)") << navigation;
   }

@@ -199,6 +199,7 @@ TEST(ElementScan, FindsTypedElementsAsTheModelHasThem) {
       {"not in what is skipped",
        "<svg epub:type='x'><a epub:type='x'/></svg><img epub:type='x'><p epub:type='x'/></img>", ""},
       {"after repair", "<b><aside epub:type='x' id='n'></b>", "{x - n}"},
+      {"in tag soup", "<p>1 < 2<aside id=n epub:ty<!-- c -->pe=footnote>b<p>c", "{footnote - n}"},
   };
   for (const auto& [why, body, expected] : cases) {
     const auto arena = parse_source_tree(testing::xhtml_document(body, "<meta epub:type='head'/>")).value();
@@ -214,17 +215,20 @@ TEST(ElementScan, FindsTypedElementsAsTheModelHasThem) {
 TEST(ElementScan, RulesOutOnlyWhatCannotDeclareAType) {
   // Normalising removes control characters, references to them and document type declarations, and the text around
   // them then joins.
-  for (const auto text : {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
-                          "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
-                          "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>",
-                          "<a epub:type='no<!DOCTYPE x>te'>", "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>"}) {
+  for (const auto text :
+       {"<a e:type = 'x footnote'>", "<a epub:type=\"n&#111;te\">", ":type=' <a epub:type='note'>",
+        "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
+        "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>", "<a epub:type='no<!DOCTYPE x>te'>",
+        "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>", "<a epub:type=note>", "<a epub:ty<!-- c -->pe='note'>",
+        "<a epub:ty<?x?>pe='note'>", "<a title='>' epub:type=<!-- -->note>"}) {
     EXPECT_TRUE(may_declare_epub_type(text, "note")) << text;
   }
   for (const auto text :
        {"<p epub:type='chapter' class='note'>a note</p>", "<a type='note'>", ":type",
         "<a epub:type='chapter'>&#160;\t&#x41;</a>",
         "<?xml version='1.0'?>\n<!doctype html>\n<!-- --><a epub:type='chapter'/>",
-        "<!DOCTYPE html><a epub:type='x'><!DOCTYPE y></a>", "<!-- <a epub:ty<!DOCTYPE x>pe='note'> -->"}) {
+        "<!DOCTYPE html><a epub:type='x'><!DOCTYPE y></a>", "<!-- <a epub:ty<!DOCTYPE x>pe='note'> -->",
+        "<p>a <!-- b --> c<?d?></p><a epub:type=chapter>"}) {
     EXPECT_FALSE(may_declare_epub_type(text, "note")) << text;
   }
 }

@@ -51,20 +51,23 @@ TEST(Normalizer, RepairsTags) {
       {"overlap", "<p><b>x</p></b>", "<p><b>x</b></p>"},
       {"open at the end", "<div><p>x", "<div><p>x</p></div>"},
       {"several closed at once", "<a><b><c></a>", "<a><b><c></c></b></a>"},
-      {"a void element keeps its end tag", "<p><br></br></i></p>", "<p><br></br></p>"},
-      {"raw text holds no tags", "<p><style></p></style>", "<p><style></p></style></p>"},
+      {"a void element loses its end tag", "<p><br></br></i></p>", "<p><br/></p>"},
+      {"raw text holds no tags", "<p><style></p></style>", "<p><style>&lt;/p></style></p>"},
+      {"a sound tag stays as written", "<p id='a'>x", "<p id='a'>x</p>"},
+      {"a tag that XML refuses is written again", "<p id=a   b>x", R"(<p id="a" b="">x</p>)"},
   };
   for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from).value(), to) << why;
   EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
 }
 
-// Each would take minutes if every "<" were scanned to the end of the text.
+// Each would take minutes if every "<" were scanned to the end of the text. What never ends is text.
 TEST(Normalizer, GetsThroughTagsThatNeverEnd) {
-  for (const std::string_view piece : {"<a ", "<", "<a '\"", "</script "}) {
+  for (const std::string_view piece : {"<a ", "<", "<a '\"", "<a b=\"", "</script ", "<!--", "<![CDATA[", "<?"}) {
     for (const std::string_view start : {"", "<script>"}) {
       const std::string text = std::string(start) + repeat(piece, 200'000);
       EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << piece;
-      EXPECT_EQ(repair_mismatched_tags(text).value(), std::nullopt) << piece;
+      const std::string repaired = repair_mismatched_tags(text).value().value();
+      EXPECT_LE(repaired.size(), text.size() * 4) << piece;
     }
   }
 }

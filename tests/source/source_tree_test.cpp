@@ -55,12 +55,79 @@ TEST(SourceTree, Parses) {
       {"bindings are scoped", R"(<a xmlns="1" xmlns:p="P"><b xmlns="" xmlns:p="Q"><p:c/></b><d x="y"><p:e/></d></a>)",
        "({1}a (b ({Q}c)) ({1}d x=y ({P}e)))"},
       {"tag soup", "<!DOCTYPE html><p>a<br>b &c <b><i>d</b></i><hr></u>", "(p 'a' (br) 'b &c ' (b (i 'd')) (hr))"},
-      {"a prefix out of scope", R"(<a><b xmlns:p="P"/><p:c/></a>)", "invalid XHTML: unbound prefix at 1:20"},
-      {"one attribute under two prefixes", R"(<a xmlns:p="P" xmlns:q="P" p:x="" q:x=""/>)",
-       "invalid XHTML: duplicate attribute at 1:1"},
-      {"a reserved prefix", R"(<a xmlns:xml="P"/>)", "invalid XHTML: forbidden namespace declaration at 1:1"},
-      {"the first error is reported", "<a><b></a>\n<c d/>", "invalid XHTML: mismatched tag at 1:9"},
+      {"the first error is reported", "<a><b></a>\n<c d/>\xFF", "invalid XHTML: mismatched tag at 1:9"},
       {"nothing", "", "invalid XHTML: no element found at 1:1"},
+  };
+  for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
+}
+
+// What XML refuses is read as HTML reads it, but for text that only looks like a tag: its author meant it as text.
+TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
+  const struct {
+    std::string_view why, text, tree;
+  } cases[] = {
+      {"a < before a space", "<p>if a < b then</p>", "(p 'if a < b then')"},
+      {"a < before a digit", "<p>I <3 books</p>", "(p 'I <3 books')"},
+      {"a < before other signs", "<p>a <= b, c<>d, e <- f, <</p>", "(p 'a <= b, c<>d, e <- f, <')"},
+      {"a < in a value, and ]]> in text", R"(<p title="a<b">c]]>d</p>)", "(p title=a<b 'c]]>d')"},
+      {"a </ before a space", "<p>a </ b> c</p>", "(p 'a </ b> c')"},
+      {"a tag that never ends", R"(<p>a <b c="d<]]></p>)", R"((p 'a <b c="d<]]></p>'))"},
+      {"a tag that never ends, around a comment", "<p>a <b c=\"d<!-- & \x01 --></p>",
+       R"((p 'a <b c="d<!-- &  --></p>'))"},
+
+      {"an address", "<p>Live Systems <live@lists.example.org></p>", "(p 'Live Systems <live@lists.example.org>')"},
+      {"a link", "<p>See <https://example.org/a>.</p>", "(p 'See <https://example.org/a>.')"},
+      {"an end tag of no name", "<p>a</b@c>b</p>", "(p 'a</b@c>b')"},
+
+      {"paragraphs", "<body><p>a<p>b<p>c</body>", "(body (p 'a') (p 'b') (p 'c'))"},
+      {"a paragraph and a block", "<body><p>a<i>b<div>c</div>d</body>", "(body (p 'a' (i 'b')) (div 'c') 'd')"},
+      {"a paragraph and a heading", "<body><p>a<h1>b<h2>c</body>", "(body (p 'a') (h1 'b') (h2 'c'))"},
+      {"a paragraph around an object", "<body><p>a<object><div>b</div></object>c</p></body>",
+       "(body (p 'a' (object (div 'b')) 'c'))"},
+      {"list items", "<ul><li>a<li>b<ul><li>c<li>d</ul><li>e</ul>",
+       "(ul (li 'a') (li 'b' (ul (li 'c') (li 'd'))) (li 'e'))"},
+      {"terms and definitions", "<dl><dt>a<dd>b<p>c<dt>d<dd>e</dl>",
+       "(dl (dt 'a') (dd 'b' (p 'c')) (dt 'd') (dd 'e'))"},
+      {"options", "<select><option>a<option>b<optgroup><option>c</select>",
+       "(select (option 'a') (option 'b') (optgroup (option 'c')))"},
+      {"rows and cells", "<table><thead><tr><th>a<th>b<tbody><tr><td>c<tr><td>d<td><p>e</table>",
+       "(table (thead (tr (th 'a') (th 'b'))) (tbody (tr (td 'c')) (tr (td 'd') (td (p 'e')))))"},
+      {"a table in a cell", "<table><tr><td>a<table><tr><td>b<td>c</table><td>d</table>",
+       "(table (tr (td 'a' (table (tr (td 'b') (td 'c')))) (td 'd')))"},
+      {"ruby", "<ruby><rb>a<rb>b<rt>c<rt>d<rtc>e<rp>(<rt>f<rp>)</ruby>",
+       "(ruby (rb 'a') (rb 'b') (rt 'c') (rt 'd') (rtc 'e' (rp '(') (rt 'f') (rp ')')))"},
+      {"not in SVG", "<body><svg><p>a<p>b</svg></body>", "(body (svg (p 'a' (p 'b'))))"},
+      {"names in any case", "<BODY><P Class=a>x<P>y<SCRIPT>1<2</Script></BODY>",
+       "(body (p class=a 'x') (p 'y' (script '1<2')))"},
+      {"SVG in its own case", "<body><P><SVG viewBox='0 0 1 1'><linearGradient/></svg></body>",
+       "(body (p (svg viewBox=0 0 1 1 (linearGradient))))"},
+      {"not the root", "<p>a<p>b</p>c", "(p 'a' (p 'b') 'c')"},
+      {"what follows the root", "<p>a</p>\n<p>b</p>", "(p 'a\n' (p 'b'))"},
+
+      {"a value without quotes", "<p class=big id=a/b>x</p>", "(p class=big id=a/b 'x')"},
+      {"attributes without values", "<td nowrap>x<input disabled></td>", "(td nowrap= 'x' (input disabled=))"},
+      {"a value without quotes in a void element", "<p>a<img src=b.png>c<img src=d/>e</p>",
+       "(p 'a' (img src=b.png) 'c' (img src=d) 'e')"},
+      {"an attribute given twice", R"(<p class="a" id=b class='c'>x</p>)", "(p class=a id=b 'x')"},
+      {"attributes without space or name", R"(<p a="1"b='2' 3="c" d"e=f =g>x</p>)", "(p a=1 b=2 'x')"},
+      {"undeclared prefixes", R"(<body o:a="1"><o:p>x</o:p></body>)", "(body o:a=1 (o:p 'x'))"},
+      {"an undeclared epub prefix", R"(<aside epub:type="footnote">n</aside>)",
+       "(aside {http://www.idpf.org/2007/ops}type=footnote 'n')"},
+      {"a declared prefix beside an undeclared one",
+       R"(<a xmlns:e="http://www.idpf.org/2007/ops" e:type="x" epub:type="y" p:q="z"/>)",
+       "(a {http://www.idpf.org/2007/ops}type=x p:q=z)"},
+      {"a reserved prefix", R"(<a xmlns:xml="P" b:c=""/>)", "(a b:c=)"},
+
+      {"a comment in a tag", R"(<aside id="n1" epub:ty<!-- c -->pe="footnote">n</aside>)",
+       "(aside id=n1 {http://www.idpf.org/2007/ops}type=footnote 'n')"},
+      {"an instruction in a tag", R"(<p cl<?x?>ass=a<!---->b>c</p>)", "(p class=ab 'c')"},
+      {"a doctype without a space", "<!DOCTYPEhtml><p>a</p>", "(p 'a')"},
+      {"a declaration in text", "<p>a<!ELEMENT p>b</p>", "(p 'ab')"},
+      {"comments that XML refuses", "<p>a<!-- b -- c -->d<!--e--->f<!-- g</p>", "(p 'a' 'd' 'f')"},
+      {"control characters that the normaliser leaves", "<p>a<!--\x01-->b<?x \x01?>c<![CDATA[d\x01]]></p>",
+       "(p 'a' 'b' 'cd')"},
+      {"a late XML declaration", R"(<p>a<?xml version="1.0"?>b<?1x?>c</p>)", "(p 'a' 'b' 'c')"},
+      {"an instruction that HTML ends early", "<p>a<?1 > b & c ?>d</p>", "(p 'a' ' b & c ?>d')"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
 }
@@ -72,6 +139,8 @@ TEST(SourceTree, LimitsDepthHoweverItIsReached) {
            repeat("<div>", 128) + "<br></br>",
            nest("<div>", "text", "</div>", 129),
            "</x>" + repeat("<p>a", 129),
+           "<div>" + nest("<br>", "", "</br>", 130) + "</div>",
+           "<script>" + nest("<a>", "", "</a>", 129) + "</script>",
        }) {
     EXPECT_TRUE(SourceArena::from_xhtml(text)) << text.substr(0, 20);
   }
@@ -79,10 +148,7 @@ TEST(SourceTree, LimitsDepthHoweverItIsReached) {
            nest("<div>", "<br/>", "</div>", 129),
            nest("<div>", "", "</div>", 130),
            repeat("<div></x>", 100'000),
-           "</x>" + repeat("<p>a", 130),
-           nest("<br>", "", "</br>", 130),
-           "<script>" + nest("<a>", "", "</a>", 129) + "</script>",
-           "<p></x><script>" + nest("<a>", "", "</a>", 128) + "</script>",
+           "<p>" + repeat("<b>a", 130),
        }) {
     EXPECT_EQ(parse(text), "XHTML nesting depth exceeds the 128-element safety limit") << text.substr(0, 20);
   }
@@ -91,19 +157,25 @@ TEST(SourceTree, LimitsDepthHoweverItIsReached) {
 // Soup that only looks deep is judged on the tree that its repair makes, and keeps all of its text in order.
 TEST(SourceTree, RepairsSoupThatLooksDeep) {
   const struct {
-    std::string_view piece;
+    std::string_view within, piece;
     std::size_t count;
     std::string_view words;
   } cases[] = {
-      {"<p><i>word </p>", 126, "word "},
-      {"<p>para ", 127, "para "},
-      {"<li>item ", 127, "item "},
+      {"", "<p><i>word </p>", 1000, "word "},
+      {"", "<p>para <b>bold ", 1000, "para bold "},
+      {"<ul>", "<li>item ", 1000, "item "},
+      {"<table>", "<tr><td>a<td>b", 1000, "ab"},
   };
-  for (const auto& [piece, count, words] : cases) {
-    const auto arena = SourceArena::from_xhtml("<html><body>" + repeat(piece, count) + "</body></html>");
+  for (const auto& [within, piece, count, words] : cases) {
+    const auto arena =
+        SourceArena::from_xhtml(fmt::format("<html><body>{}{}</body></html>", within, repeat(piece, count)));
     ASSERT_TRUE(arena) << piece << ": " << arena.error().message();
     EXPECT_EQ(arena->text_content(SourceArena::root_element()), repeat(words, count)) << piece;
   }
+  // The paragraphs that HTML closes stand side by side.
+  const auto arena = SourceArena::from_xhtml("<html><body>" + repeat("<p>para ", 1000) + "</body></html>").value();
+  const NodeId body = arena.find_element(SourceArena::document(), "body").value();
+  EXPECT_EQ(arena.child_elements(body, "p").size(), 1000U);
 }
 
 TEST(SourceTree, LimitsNodeCount) {

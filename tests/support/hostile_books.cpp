@@ -245,6 +245,27 @@ void add_sizes(std::vector<HostileInput>& inputs) {
                                                                 .chapter("a.xhtml", "<div>x</div>"))});
 }
 
+// Markup that XML refuses and HTML reads, a megabyte of each kind. The elements that HTML closes itself come as many as
+// in the largest chapter of closed ones, since each costs what a closed one does.
+void add_tag_soup(std::vector<HostileInput>& inputs) {
+  const auto soup = [&](std::string_view what, std::string_view piece, std::size_t count = 0) {
+    if (count == 0) count = (kMebibyte - 400) / piece.size();
+    inputs.push_back({std::string(what), chapter(repeat(piece, count))});
+  };
+  soup("100,000 paragraphs left open", "<p>x", 100'000);
+  soup("100,000 list items left open", "<li>x", 100'000);
+  soup("50,000 rows of two cells left open", "<tr><td>a<td>b", 50'000);
+  soup("100,000 paragraphs left open, each with bold left open", "<p><b>x", 100'000);
+  soup("a megabyte of less-than signs", "<");
+  soup("a megabyte of addresses in angle brackets", "<a@b> ");
+  soup("a tag of a megabyte of quoted values, without spaces or names between them", "<a b=\"");
+  soup("a megabyte of attributes as HTML writes them", "<p a=b c a=d o:e=f>x");
+  soup("a megabyte of comments cut into tags", "<p a<!---->b=c<?x?>>x");
+  soup("a megabyte of comments that XML refuses", "<!-- -- -->x");
+  inputs.push_back(
+      {"a tag of a megabyte of one attribute repeated", chapter("<p" + repeat(" a", kMebibyte / 2 - 200) + ">x")});
+}
+
 void add_cycles(std::vector<HostileInput>& inputs) {
   inputs.push_back(
       {"a sheet that imports itself",
@@ -388,6 +409,7 @@ std::vector<HostileInput> hostile_inputs() {
   add_archives(inputs);
   add_nesting(inputs);
   add_sizes(inputs);
+  add_tag_soup(inputs);
   add_cycles(inputs);
   add_fonts_and_images(inputs);
   add_footnotes(inputs);

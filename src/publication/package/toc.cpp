@@ -118,6 +118,8 @@ std::vector<TocEntry> load_toc(const EpubArchive& archive, std::span<const Manif
     if (!text) return std::nullopt;
     strip_doctype(*text);
     auto tree = SourceArena::from_xml(*text);
+    // The navigation document is XHTML, and may be tag soup like any chapter.
+    if (!tree && is_wanted == is_navigation_document) tree = SourceArena::from_xhtml(*text);
     if (!tree) return std::nullopt;
     return TocReader(std::move(*tree), item->href);
   };

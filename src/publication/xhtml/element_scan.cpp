@@ -60,11 +60,13 @@ class FootnoteAttributeScan {
   std::vector<EpubTypeAttributeHint> hints_;
 };
 
-// The quoted value that follows an attribute's name; empty when `text` does not go on like that.
+// The value that follows an attribute's name, quoted or, as HTML allows, not; empty when `text` does not go on like
+// that.
 std::string_view attribute_value_after_name(std::string_view text) {
   const auto start = std::ranges::find_if(text, [](char c) { return c != '=' && !is_ascii_whitespace(c); });
-  if (start == text.end() || !is_quote(*start)) return {};
-  return {start + 1, std::find(start + 1, text.end(), *start)};
+  if (start == text.end()) return {};
+  if (is_quote(*start)) return {start + 1, std::find(start + 1, text.end(), *start)};
+  return {start, std::find_if(start, text.end(), [](char c) { return c == '>' || is_ascii_whitespace(c); })};
 }
 
 }  // namespace
@@ -76,10 +78,12 @@ std::vector<EpubTypeAttributeHint> scan_epub_type_attribute_hints(const source::
 bool may_declare_epub_type(std::string_view text, std::string_view word) {
   // What normalising cuts out can stand inside a name or a value, so such a text is read in full.
   if (source::may_join_pieces(text)) return true;
-  // Any prefix may be bound to the namespace, and a reference or a control character may hide in the word.
+  // Any prefix may be bound to the namespace, and a reference or a control character may hide in the word. Tag soup
+  // is read as HTML reads it, which takes a name in any case.
   constexpr std::string_view kName = ":type";
   const auto may_hide_letters = [](char c) { return c == '&' || static_cast<unsigned char>(c) < ' '; };
-  for (std::size_t at = text.find(kName); at != std::string_view::npos; at = text.find(kName, at + 1)) {
+  for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
+    if (!equals_ignoring_ascii_case(text.substr(at, kName.size()), kName)) continue;
     const std::string_view value = attribute_value_after_name(text.substr(at + kName.size()));
     if (value.contains(word) || std::ranges::any_of(value, may_hide_letters)) return true;
   }

@@ -1,0 +1,16 @@
+// The elements that HTML closes without an end tag when another start tag comes: a paragraph at the start of a block,
+// a list item at the next item, a cell at the next cell or row. Names are matched as HTML writes them, in lower case.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vesk::source {
+
+// How many of the open elements, outermost first, stay open when a start tag of `name` comes. The outermost always
+// stays, since a document has one root.
+[[nodiscard]] std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name);
+
+}  // namespace vesk::source

@@ -1,0 +1,330 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "base/ascii.h"
+#include "base/result.h"
+#include "source/character_data.h"
+#include "source/html_tag.h"
+#include "source/implied_ends.h"
+#include "source/normalizer.h"
+#include "source/splicer.h"
+#include "source/tag_scanner.h"
+
+namespace vesk::source {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::string_view kEmptyComment = "<!---->";
+
+bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
+bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
+bool is_control_character(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Where `needle` next stands at or after an offset, found without reading any part of the text twice.
+class NextOccurrence {
+ public:
+  NextOccurrence(std::string_view text, std::string_view needle) : text_(text), needle_(needle) {}
+
+  std::size_t at_or_after(std::size_t from) {
+    if (!searched_ || from < searched_from_ || (found_ != npos && found_ < from)) {
+      searched_ = true;
+      searched_from_ = from;
+      found_ = text_.find(needle_, from);
+    }
+    return found_;
+  }
+
+  // Just after the needle, when it stands wholly before `limit`.
+  std::optional<std::size_t> end_before(std::size_t from, std::size_t limit) {
+    const std::size_t found = at_or_after(from);
+    if (found == npos || found + needle_.size() > limit) return std::nullopt;
+    return found + needle_.size();
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view needle_;
+  bool searched_ = false;
+  std::size_t searched_from_ = 0;
+  std::size_t found_ = npos;
+};
+
+// Reads the text as HTML reads markup and writes what it reads as XML, changing only what XML would refuse: a "<"
+// that starts no tag, a tag's attributes, comments and declarations that XML does not have, the end tags that HTML
+// leaves out and those that close nothing.
+class SoupRepair {
+ public:
+  explicit SoupRepair(std::string_view text)
+      : text_(text), output_(text), comment_ends_(text, "-->"), section_ends_(text, "]]>") {}
+
+  [[nodiscard]] bool cuts_into_tags() const { return cuts_into_tags_; }
+
+  SourceResult<std::optional<std::string>> run() {
+    std::size_t at = 0;
+    while (at < text_.size()) {
+      const std::size_t markup = text_.find('<', at);
+      keep_text(at, markup == npos ? text_.size() : markup);
+      if (markup == npos) break;
+      VESK_TRY(next, read_markup(markup));
+      at = next;
+    }
+    if (in_cdata_section_) output_.insert(text_.size(), "]]>");
+    close_down_to(0, text_.size());
+    return std::move(output_).finish();
+  }
+
+ private:
+  SourceResult<std::size_t> read_markup(std::size_t start) {
+    const std::string_view rest = text_.substr(start);
+    if (rest.starts_with("<!--")) return pass_comment(start, text_.size());
+    if (rest.starts_with("<![CDATA[")) return pass_cdata_section(start);
+    if (rest.starts_with("<?")) return pass_processing_instruction(start);
+    if (rest.starts_with("<!")) {
+      // A document type declaration that the normaliser did not know, or HTML's bogus comment.
+      const std::size_t end = find_protected_section_end(text_, start).value_or(text_.size());
+      output_.remove(start, end);
+      return end;
+    }
+    auto tag = read_html_tag(text_, start);
+    if (!tag) {
+      // HTML drops a tag that never ends, and all that follows with it. Its words are worth more as text.
+      const std::size_t name_start = rest.starts_with("</") ? 2 : 1;
+      const bool starts_tag = name_start < rest.size() && is_ascii_alpha(rest[name_start]);
+      return keep_as_text(start, starts_tag ? npos : start + 1);
+    }
+    // Such as an address written between angle brackets: HTML would hide it in an element, but its author meant it
+    // to be read.
+    if (!is_xml_name(tag->name)) return keep_as_text(start, start + 1);
+    cuts_into_tags_ |= tag->holds_section;
+    if (foreign_depth_ == 0) read_names_as_html(*tag);
+    if (tag->is_end_tag) return end_tag(*tag);
+    return start_tag(std::move(*tag));
+  }
+
+  // HTML reads names in lower case, whatever case they are written in. Within SVG and MathML, and on the attributes
+  // of their roots, names keep the case that those languages give them.
+  static void read_names_as_html(HtmlTag& tag) {
+    tag.name = to_ascii_lower(tag.name);
+    if (is_foreign_root(tag.name)) return;
+    for (HtmlAttribute& attribute : tag.attributes) attribute.name = to_ascii_lower(attribute.name);
+  }
+
+  SourceResult<std::size_t> start_tag(HtmlTag tag) {
+    if (foreign_depth_ == 0) close_down_to(open_after_start_tag(open_, tag.name), tag.start);
+    if (is_void_element(tag.name)) tag.self_closing = true;
+    write(tag);
+    if (tag.self_closing) return tag.end;
+    // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
+    if (open_.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+    open_.push_back(tag.name);
+    if (is_foreign_root(tag.name)) ++foreign_depth_;
+    return is_raw_text_element(tag.name) ? pass_raw_text(tag) : tag.end;
+  }
+
+  std::size_t end_tag(HtmlTag& tag) {
+    const auto match = std::ranges::find_if(open_.rbegin(), open_.rend(), [&](const std::string& open) {
+      return equals_ignoring_ascii_case(open, tag.name);
+    });
+    const auto depth = static_cast<std::size_t>(open_.rend() - match);
+    if (is_void_element(tag.name) || depth == 0 || (depth == 1 && root_closes_early(tag.end))) {
+      output_.remove(tag.start, tag.end);
+      return tag.end;
+    }
+    tag.name = *match;
+    close_down_to(depth, tag.start);
+    pop();
+    write(tag);
+    return tag.end;
+  }
+
+  // XML has one root element. When more follows the end of the first, as it may in HTML, the first holds it all.
+  bool root_closes_early(std::size_t from) {
+    if (from <= content_after_root_) return true;
+    for (std::size_t at = from; at < text_.size();) {
+      const std::string_view rest = text_.substr(at);
+      if (is_ascii_whitespace(rest.front())) {
+        ++at;
+      } else if (rest.starts_with("<?")) {
+        at = read_processing_instruction(at).end;
+      } else if (rest.starts_with("<!") && !rest.starts_with("<![CDATA[")) {
+        at = find_protected_section_end(text_, at).value_or(text_.size());
+      } else {
+        content_after_root_ = at;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Script and style hold text, whatever looks like a tag in them, up to their own end tag. Their CDATA sections and
+  // comments stay what they are in XML.
+  std::size_t pass_raw_text(const HtmlTag& start_tag) {
+    std::size_t end = start_tag.end;
+    for (; (end = text_.find("</", end)) != npos; end += 2) {
+      const std::size_t name_end = end + 2 + start_tag.name.size();
+      if (equals_ignoring_ascii_case(text_.substr(end + 2, start_tag.name.size()), start_tag.name) &&
+          (name_end >= text_.size() || text_[name_end] == '>' || text_[name_end] == '/' ||
+           is_ascii_whitespace(text_[name_end]))) {
+        break;
+      }
+    }
+    if (end == npos) end = text_.size();
+
+    for (std::size_t at = start_tag.end; (at = text_.find_first_of("<]", at)) < end;) {
+      const std::string_view rest = text_.substr(at, end - at);
+      if (const auto section_end =
+              rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
+        remove_control_characters(at, *section_end);
+        at = *section_end;
+      } else if (rest.starts_with("<!--") && comment_ends_.end_before(at + 4, end)) {
+        at = pass_comment(at, end);
+      } else if (rest.starts_with("]]>")) {
+        output_.replace(at + 2, at + 3, "&gt;");
+        at += 3;
+      } else {
+        if (text_[at] == '<') output_.replace(at, at + 1, "&lt;");
+        ++at;
+      }
+    }
+    return end;
+  }
+
+  // XML's comments may not hold "--" nor end in "-", and must end; one that breaks those rules holds nothing anyone
+  // reads, so an empty one stands for it. HTML ends one that never ends with the text.
+  std::size_t pass_comment(std::size_t start, std::size_t limit) {
+    const auto end = comment_ends_.end_before(start + 4, limit);
+    if (!end) {
+      output_.replace(start, limit, kEmptyComment);
+      return limit;
+    }
+    const std::string_view body = text_.substr(start + 4, *end - 3 - (start + 4));
+    if (body.contains("--") || body.ends_with('-') || !holds_only_xml_characters(start, *end)) {
+      output_.replace(start, *end, kEmptyComment);
+    }
+    return *end;
+  }
+
+  std::size_t pass_cdata_section(std::size_t start) {
+    const std::size_t close = section_ends_.at_or_after(start + 9);
+    in_cdata_section_ = close == npos;
+    const std::size_t end = in_cdata_section_ ? text_.size() : close + 3;
+    remove_control_characters(start, end);
+    return end;
+  }
+
+  // The normaliser leaves them in CDATA sections, where XML takes them no more than in text.
+  void remove_control_characters(std::size_t start, std::size_t end) {
+    for (std::size_t at = start; at < end; ++at) {
+      if (is_control_character(text_[at])) output_.remove(at, at + 1);
+    }
+  }
+
+  struct Section {
+    std::size_t end = 0;
+    bool is_sound = false;  // as XML has it
+  };
+
+  // A processing instruction that XML cannot take, such as an XML declaration after the start, is a comment to HTML,
+  // which ends it at the first ">".
+  Section read_processing_instruction(std::size_t start) const {
+    std::size_t target_end = start + 2;
+    while (target_end < text_.size() && text_[target_end] != '?' && !is_ascii_whitespace(text_[target_end])) {
+      ++target_end;
+    }
+    const std::string_view target = text_.substr(start + 2, target_end - start - 2);
+    const bool at_document_start = start == 0 || (start == 3 && text_.starts_with("\xEF\xBB\xBF"));
+    const bool declares_xml = equals_ignoring_ascii_case(target, "xml");
+    const std::size_t close = text_.find("?>", start + 2);
+    if (close != npos && is_xml_name(target) && (!declares_xml || (target == "xml" && at_document_start))) {
+      return {close + 2, holds_only_xml_characters(start, close + 2)};
+    }
+    return {std::min(text_.find('>', start), text_.size() - 1) + 1, false};
+  }
+
+  std::size_t pass_processing_instruction(std::size_t start) {
+    const auto [end, is_sound] = read_processing_instruction(start);
+    if (!is_sound) output_.replace(start, end, kEmptyComment);
+    return end;
+  }
+
+  // The normaliser leaves control characters in comments and processing instructions too.
+  bool holds_only_xml_characters(std::size_t start, std::size_t end) const {
+    return std::ranges::none_of(text_.substr(start, end - start), is_control_character);
+  }
+
+  // Each "<" from `start` up to `end` (or the end of the text) is a letter.
+  std::size_t keep_as_text(std::size_t start, std::size_t end) {
+    end = std::min(end, text_.size());
+    keep_text(start, end);
+    return end;
+  }
+
+  // XML lets text hold anything but "<", "&" and "]]>"; the normaliser has seen to "&".
+  void keep_text(std::size_t start, std::size_t end) {
+    const std::string_view text = text_.substr(0, end);
+    for (std::size_t at = start; (at = text.find_first_of("<]", at)) != npos; ++at) {
+      if (text[at] == '<') {
+        output_.replace(at, at + 1, "&lt;");
+      } else if (text.substr(at).starts_with("]]>")) {
+        output_.replace(at + 2, at + 3, "&gt;");
+        at += 2;
+      }
+    }
+  }
+
+  void write(const HtmlTag& tag) {
+    const std::string written = write_xml_tag(tag);
+    if (written != text_.substr(tag.start, tag.end - tag.start)) output_.replace(tag.start, tag.end, written);
+  }
+
+  void close_down_to(std::size_t depth, std::size_t offset) {
+    while (open_.size() > depth) {
+      output_.insert(offset, fmt::format("</{}>", open_.back()));
+      pop();
+    }
+  }
+
+  void pop() {
+    if (is_foreign_root(open_.back())) --foreign_depth_;
+    open_.pop_back();
+  }
+
+  std::string_view text_;
+  Splicer output_;
+  NextOccurrence comment_ends_;
+  NextOccurrence section_ends_;
+  std::vector<std::string> open_;       // outermost first
+  std::size_t foreign_depth_ = 0;       // of svg and math elements among them
+  std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
+  bool in_cdata_section_ = false;
+  bool cuts_into_tags_ = false;
+};
+
+}  // namespace
+
+SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized) {
+  VESK_TRY(repaired, SoupRepair(normalized).run());
+  // Where the repair reads as text what the normaliser took for a comment or an instruction, such as the rest of a
+  // tag that never ends, what it holds has not been made fit for text.
+  if (repaired) {
+    if (auto sanitized = sanitize_character_data(*repaired)) repaired = std::move(sanitized);
+  }
+  return repaired;
+}
+
+bool repair_cuts_into_tags(std::string_view text) {
+  // Only a comment or an instruction can be cut out of a tag, and most chapters have none past their declaration.
+  const std::size_t first_section = std::min(text.find("<!--"), text.find("<?", text.starts_with("<?") ? 2 : 0));
+  if (first_section == npos) return false;
+  SoupRepair repair(text);
+  return !repair.run() || repair.cuts_into_tags();
+}
+
+}  // namespace vesk::source
