@@ -173,6 +173,8 @@ LayoutOutcome BlockFlow::outcome_of(Stop stop) {
     std::vector<FloatBreak>& floats = stop.token ? stop.token->floats : stop.token.emplace().floats;
     floats.insert(floats.begin(), std::move_iterator(cut_floats_.begin()), std::move_iterator(cut_floats_.end()));
   }
+  // The fragment lives as long as its page is kept, and would keep the room that growing left over with it.
+  fragments_.shrink_to_fit();
   return {{0, 0, constraints_.inline_size, stop.height, id_, std::move(fragments_)}, std::move(stop.token)};
 }
 
