@@ -117,11 +117,7 @@ std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngi
 
 void PaginatedChapter::add_page(layout::BoxFragment page, const PageStart& start) {
   starts.push_back(start);
-  if (starts.size() > kMostKeptPages) {
-    pages = {};
-  } else {
-    pages.push_back(std::move(page));
-  }
+  if (pages.size() < kMostKeptPages) pages.push_back(std::move(page));
 }
 
 PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const ChapterInputs& chapter) {

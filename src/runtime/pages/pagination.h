@@ -57,14 +57,14 @@ std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, st
                                                absl::FunctionRef<void(layout::BoxFragment, const PageStart&)> take);
 
 struct PaginatedChapter {
-  // The fragments of more pages than this are not kept: each is laid out again from where it begins when it is shown,
-  // so that a chapter's fragments never take more memory than those of a few pages.
+  // The fragments of the pages after these are not kept: each is laid out again from where it begins when it is
+  // shown, so that a long chapter's fragments take no more memory than those of a short one.
   static constexpr std::size_t kMostKeptPages = 128;
 
   std::shared_ptr<const style::StyleTables> styles;  // Those it was laid out with.
   layout::ChapterFormattingTree source;
   std::vector<PageStart> starts;           // One for each page, and never empty.
-  std::vector<layout::BoxFragment> pages;  // One for each page, or none when there are more than `kMostKeptPages`.
+  std::vector<layout::BoxFragment> pages;  // Of the first pages, at most `kMostKeptPages`.
   // The pages were laid out lying on their side, and are turned when they are painted or hit.
   bool vertical = false;
 
