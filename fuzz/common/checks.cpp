@@ -82,7 +82,7 @@ std::size_t check_text_is_shown_once(const runtime::FragmentBuiltLayout& layout)
   std::size_t visible = 0;
   for (const runtime::FragmentBackendChapter& chapter : layout.chapters()) {
     ShownUnits shown;
-    for (const runtime::PackedPageText& packed : chapter.digest.pages) {
+    for (const runtime::PackedPageText& packed : chapter.digest->pages) {
       const runtime::SearchPageText page = packed.unpack();
       require(is_valid_utf8(page.text), "a page's text is UTF-8");
       visible += count_visible(page.text);

@@ -118,8 +118,12 @@ EpubResult<RuntimeDocument::ChapterStyleTables> RuntimeDocument::chapter_style_t
     const PreparedLoadedDocument& prepared, const LayoutConfig& layout) {
   ChapterStyleTables tables;
   for (const PreparedChapter& chapter : prepared.chapters) {
+    if (const auto shared = shared_paginations_.find(layout, chapter.position).pages) {
+      tables.push_back(shared->styles);
+      continue;
+    }
     VESK_TRY(chapter_tables, chapter_styles(chapter, layout, std::nullopt));
-    tables.push_back(std::move(chapter_tables));
+    tables.push_back(std::make_shared<const style::StyleTables>(std::move(chapter_tables)));
   }
   return tables;
 }
@@ -144,7 +148,7 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
   if (engine == nullptr) return std::unexpected("pinned-alias collision or no fragment engine");
   engine->block_context().clear_caches();
 
-  FragmentBuiltLayout built(*engine, layout);
+  FragmentBuiltLayout built(*engine, shared_paginations_, layout);
   for (std::size_t i = 0; i < prepared->chapters.size(); ++i) {
     const PreparedChapter& chapter = prepared->chapters[i];
     const auto restyle = [&](style::WritingMode page) -> std::expected<style::StyleTables, std::string> {

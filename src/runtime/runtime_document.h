@@ -68,9 +68,10 @@ class RuntimeDocument {
   std::expected<std::vector<RuntimePageTarget>, std::string> page_targets(RuntimeRevision& revision, std::size_t page);
 
  private:
-  using ChapterStyleTables = std::vector<style::StyleTables>;
+  using ChapterStyleTables = std::vector<std::shared_ptr<const style::StyleTables>>;
 
   RevisionResult<RuntimeSourceLocator> validate_chapter_local_target(std::size_t target, RuntimeSourceLocator locator);
+  // A chapter whose pages another revision has in this layout takes the styles they were laid out with.
   publication::EpubResult<ChapterStyleTables> chapter_style_tables(const PreparedLoadedDocument& prepared,
                                                                    const LayoutConfig& layout);
   publication::EpubResult<style::StyleTables> chapter_styles(const PreparedChapter& chapter, const LayoutConfig& layout,
@@ -88,7 +89,8 @@ class RuntimeDocument {
   std::shared_ptr<const PreparedLoadedDocument> prepared_;  // The whole book.
   std::optional<TocDestinationLabels> toc_labels_;
   std::optional<std::unique_ptr<RuntimeFragmentEngine>> fragment_engine_;  // Null once it has proved impossible.
-  RevisionStore revisions_;                                                // Refers to the engine, so it goes first.
+  SharedPaginations shared_paginations_;
+  RevisionStore revisions_;  // Refers to the engine and the shared paginations, so it goes first.
 };
 
 }  // namespace vesk::runtime

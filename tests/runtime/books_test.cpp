@@ -17,7 +17,7 @@ LayoutConfig phone(double font_size) {
   return layout;
 }
 
-// A long book has evicted its first chapters, so those are compared as they are rebuilt.
+// Each chapter is laid out in another document, which shares none of the book's pages.
 void expect_chapters_to_match(const std::shared_ptr<RuntimeDocument>& document, const Edition& book) {
   for (const FragmentBackendChapter& record : book.layout().chapters()) {
     SCOPED_TRACE(record.inputs.id);
@@ -83,7 +83,7 @@ TEST_P(RealBook, ReadsTheSameInEveryKindOfRevision) {
   VESK_SKIP_WITHOUT_BOOKS();
   const auto document = open_book(testing::read_book(GetParam()));
   const Edition book = Edition::of_book(document, phone(16));
-  expect_chapters_to_match(document, book);
+  expect_chapters_to_match(open_book(testing::read_book(GetParam())), book);
 
   const std::size_t page_count = book.layout().page_count();
   for (std::size_t page = 0; page < page_count; page += page_count / 50 + 1) {

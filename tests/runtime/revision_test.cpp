@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 #include <tuple>
 
@@ -148,6 +149,67 @@ TEST(Revision, AnEvictedChapterComesBackIdentical) {
   EXPECT_EQ(book.painted(69), painted);
   EXPECT_EQ(book.artifact(69).targets(), targets);
   EXPECT_EQ(error_of(book.layout().page(210)), "unknown page index: 210");
+}
+
+const layout::ChapterRecords* records_of(const Edition& edition, std::size_t page) {
+  return &must(edition.layout().page(page)).chapter->records();
+}
+
+TEST(Revision, TakesTheChaptersThatAnotherRevisionInTheSameLayoutHolds) {
+  const auto document = book_of_pages({3, 5});
+  const Edition chapter = Edition::of_chapter(document, 1, two_pages(false));
+  const Edition book = Edition::of_book(document, two_pages(true));
+  EXPECT_EQ(records_of(book, 3), records_of(chapter, 0)) << "a first page alone changes the spreads, not the pages";
+  EXPECT_EQ(records_of(Edition::of_chapter(document, 0, two_pages(false)), 0), records_of(book, 0));
+  EXPECT_EQ(book.painted(4), Edition::of_book(book_of_pages({3, 5}), two_pages(true)).painted(4));
+
+  LayoutConfig narrower = two_pages(true);
+  narrower.page_width -= 10;
+  EXPECT_NE(records_of(Edition::of_book(document, narrower), 3), records_of(chapter, 0));
+}
+
+// Paragraphs of one to four lines, which break across pages, and a float beside every seventh.
+std::string paragraphs_and_floats(int count) {
+  std::string body;
+  for (int paragraph = 0; paragraph < count; ++paragraph) {
+    if (paragraph % 7 == 0) body += fmt::format(R"(<div style="float: left; width: 60px">f{}</div>)", paragraph);
+    body += "<p>";
+    for (int word = 0; word <= paragraph % 4 * 3; ++word) body += fmt::format("w{}x{} ", paragraph, word);
+    body += "</p>";
+  }
+  return body;
+}
+
+// The words of a page as painted, or as its text reads, in order of their spelling.
+std::vector<std::string> sorted_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) words.push_back(word);
+  std::ranges::sort(words);
+  return words;
+}
+
+std::vector<std::string> painted_words(std::string_view painted) {
+  std::string shown;
+  for (std::size_t at = painted.find("text \""); at != std::string_view::npos; at = painted.find("text \"", at)) {
+    at += 6;
+    const std::size_t end = painted.find('"', at);
+    shown.append(painted.substr(at, end - at)).push_back(' ');
+  }
+  return sorted_words(shown);
+}
+
+TEST(Revision, ALongChapterLaysEachPageOutAgainAsItWasFirstLaidOut) {
+  const Edition chapter =
+      Edition::of_chapter(open_book(plain_book().chapter("a.xhtml", paragraphs_and_floats(300)).build()), 0);
+  const std::size_t count = chapter.layout().page_count();
+  ASSERT_GT(count, PaginatedChapter::kMostKeptPages);
+  std::vector<std::string> painted;
+  for (std::size_t page = 0; page < count; ++page) {
+    painted.push_back(chapter.painted(page));
+    EXPECT_EQ(painted_words(painted.back()), sorted_words(chapter.text(page).text)) << "page " << page;
+  }
+  for (std::size_t page = count; page-- > 0;) EXPECT_EQ(chapter.painted(page), painted[page]) << "page " << page;
 }
 
 TEST(Revision, ServesResourcesByKind) {

@@ -245,17 +245,15 @@ void add_sizes(std::vector<HostileInput>& inputs) {
                                                                 .chapter("a.xhtml", "<div>x</div>"))});
 }
 
-// Markup that XML refuses and HTML reads, a megabyte of each kind. The elements that HTML closes itself come as many as
-// in the largest chapter of closed ones, since each costs what a closed one does.
+// Markup that XML refuses and HTML reads, a megabyte of each kind.
 void add_tag_soup(std::vector<HostileInput>& inputs) {
-  const auto soup = [&](std::string_view what, std::string_view piece, std::size_t count = 0) {
-    if (count == 0) count = (kMebibyte - 400) / piece.size();
-    inputs.push_back({std::string(what), chapter(repeat(piece, count))});
+  const auto soup = [&](std::string_view what, std::string_view piece) {
+    inputs.push_back({std::string(what), chapter(repeat(piece, (kMebibyte - 400) / piece.size()))});
   };
-  soup("100,000 paragraphs left open", "<p>x", 100'000);
-  soup("100,000 list items left open", "<li>x", 100'000);
-  soup("50,000 rows of two cells left open", "<tr><td>a<td>b", 50'000);
-  soup("100,000 paragraphs left open, each with bold left open", "<p><b>x", 100'000);
+  soup("a megabyte of paragraphs left open", "<p>x");
+  soup("a megabyte of list items left open", "<li>x");
+  soup("a megabyte of table rows of two cells left open", "<tr><td>a<td>b");
+  soup("a megabyte of paragraphs left open, each with bold left open", "<p><b>x");
   soup("a megabyte of less-than signs", "<");
   soup("a megabyte of addresses in angle brackets", "<a@b> ");
   soup("a tag of a megabyte of quoted values, without spaces or names between them", "<a b=\"");

@@ -25,7 +25,7 @@ std::optional<std::size_t> page_of_first_text_from(const FragmentBackendChapter&
 // Every id has a page: that of its box or image, else that of the text that follows, else the last.
 std::size_t page_of_anchor(const FragmentBackendChapter& chapter, const RuntimeSourceChapterIndex& index,
                            const std::string& id) {
-  if (const auto box = chapter.digest.page_anchors.find(id); box != chapter.digest.page_anchors.end()) {
+  if (const auto box = chapter.digest->page_anchors.find(id); box != chapter.digest->page_anchors.end()) {
     return chapter.pages.first + box->second;
   }
   const RuntimeSourceAnchor anchor = index.anchor(id).value();

@@ -1,7 +1,6 @@
 #include "runtime/pages/built_layout.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include <fmt/core.h>
 
@@ -15,32 +14,41 @@ constexpr std::size_t kMaterializedPageBudget = 128;
 // Whatever their size, so that paging to and fro across the end of a chapter lays nothing out.
 constexpr std::size_t kChaptersAlwaysKept = 2;
 
-static_assert(std::is_nothrow_move_constructible_v<FragmentBackendChapter>,
-              "materialised chapters refer to the page texts, which a growing vector would otherwise copy and free");
-
 }  // namespace
 
-FragmentBuiltLayout::FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutConfig config)
-    : engine_(&engine), config_(std::move(config)) {}
+FragmentBuiltLayout::FragmentBuiltLayout(RuntimeFragmentEngine& engine, SharedPaginations& shared, LayoutConfig config)
+    : engine_(&engine), shared_(&shared), config_(std::move(config)) {}
 
 std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t chapter_index, ChapterInputs inputs,
                                                                   Restyle restyle) {
+  if (SharedChapter shared = shared_->find(config_, chapter_index); shared.pages && shared.digest) {
+    // The inputs are kept to lay the chapter out again, so they take the styles that the pages were settled with.
+    inputs.style_tables = shared.pages->styles;
+    const bool kept = page_count() < kMaterializedPageBudget;
+    append(chapter_index, std::move(inputs), std::move(shared.digest));
+    if (kept) {
+      make_room_for(chapters_.back().pages.count);
+      keep(chapters_.back(), std::move(shared.pages));
+    }
+    return {};
+  }
   VESK_TRY(source, build_settled_chapter_source(*engine_, inputs, restyle));
   // Further fragments would only push the earlier ones out, and are no likelier to be looked at.
   if (page_count() >= kMaterializedPageBudget) {
     VESK_TRY(digest, digest_chapter(*engine_, source, inputs, config_));
-    append(chapter_index, std::move(inputs), std::move(digest));
+    append(chapter_index, std::move(inputs), std::make_shared<const ChapterDigest>(std::move(digest)));
     return {};
   }
-  VESK_TRY(paginated, paginate_chapter(*engine_, std::move(source), inputs, config_));
-  append(chapter_index, std::move(inputs), digest_chapter(paginated));
-  make_room_for(paginated.pages.size());
-  keep(chapters_.back(), std::move(paginated));
+  VESK_TRY(paginated, paginate_and_digest(*engine_, std::move(source), inputs, config_));
+  append(chapter_index, std::move(inputs), std::make_shared<const ChapterDigest>(std::move(paginated.digest)));
+  make_room_for(chapters_.back().pages.count);
+  keep(chapters_.back(), std::move(paginated.pages));
   return {};
 }
 
-void FragmentBuiltLayout::append(std::size_t chapter_index, ChapterInputs inputs, ChapterDigest digest) {
-  const PageRange pages{page_count(), digest.pages.size()};
+void FragmentBuiltLayout::append(std::size_t chapter_index, ChapterInputs inputs,
+                                 std::shared_ptr<const ChapterDigest> digest) {
+  const PageRange pages{page_count(), digest->pages.size()};
   chapters_.push_back({chapter_index, pages, std::move(inputs), std::move(digest)});
   spreads_.add_chapter(pages.count, config_);
 }
@@ -64,14 +72,19 @@ std::expected<FragmentPageRef, std::string> FragmentBuiltLayout::page(std::size_
     std::rotate(kept, kept + 1, materialized_.end());
   } else {
     make_room_for(record->pages.count);
-    VESK_TRY(paginated, paginate_chapter(*engine_, record->inputs, config_));
-    if (paginated.pages.size() != record->pages.count) {
+    std::shared_ptr<const PaginatedChapter> paginated = shared_->find(config_, record->chapter_index).pages;
+    if (!paginated) {
+      VESK_ASSIGN(paginated, paginate_chapter(*engine_, record->inputs, config_));
+    }
+    if (paginated->page_count() != record->pages.count) {
       return std::unexpected(fmt::format("chapter {} rebuilt to {} pages, the page table recorded {}",
-                                         record->inputs.id, paginated.pages.size(), record->pages.count));
+                                         record->inputs.id, paginated->page_count(), record->pages.count));
     }
     keep(*record, std::move(paginated));
   }
-  return FragmentPageRef{materialized_.back().chapter, page - record->pages.first};
+  const std::shared_ptr<MaterializedChapter>& chapter = materialized_.back().chapter;
+  VESK_TRY(artifact, chapter->artifact(page - record->pages.first));
+  return FragmentPageRef{chapter, page - record->pages.first, std::move(artifact)};
 }
 
 void FragmentBuiltLayout::make_room_for(std::size_t pages) {
@@ -80,10 +93,11 @@ void FragmentBuiltLayout::make_room_for(std::size_t pages) {
   }
 }
 
-void FragmentBuiltLayout::keep(const FragmentBackendChapter& record, PaginatedChapter paginated) {
-  materialized_.push_back(
-      {record.chapter_index, std::make_shared<MaterializedChapter>(std::move(paginated), record.digest.pages, config_,
-                                                                   engine_->paint_family_policy())});
+void FragmentBuiltLayout::keep(const FragmentBackendChapter& record,
+                               std::shared_ptr<const PaginatedChapter> paginated) {
+  shared_->offer(config_, record.chapter_index, {paginated, record.digest});
+  materialized_.push_back({record.chapter_index, std::make_shared<MaterializedChapter>(*engine_, std::move(paginated),
+                                                                                       record.digest->pages, config_)});
   materialized_pages_ += record.pages.count;
 }
 

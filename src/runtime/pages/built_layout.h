@@ -11,6 +11,7 @@
 
 #include "runtime/pages/chapter_digest.h"
 #include "runtime/pages/materialized_chapter.h"
+#include "runtime/pages/shared_paginations.h"
 #include "runtime/pages/spreads.h"
 
 namespace vesk::runtime {
@@ -19,17 +20,18 @@ struct FragmentBackendChapter {
   std::size_t chapter_index = 0;  // In the spine.
   PageRange pages;
   ChapterInputs inputs;
-  ChapterDigest digest;
+  std::shared_ptr<const ChapterDigest> digest;  // Never null. Revisions in the same layout may share it.
 
-  const PackedPageText& text_of(std::size_t page) const { return digest.pages[page - pages.first]; }
+  const PackedPageText& text_of(std::size_t page) const { return digest->pages[page - pages.first]; }
 };
 
 class FragmentBuiltLayout {
  public:
-  // The engine has to outlive the layout.
-  FragmentBuiltLayout(RuntimeFragmentEngine& engine, LayoutConfig config);
+  // The engine and the shared paginations have to outlive the layout.
+  FragmentBuiltLayout(RuntimeFragmentEngine& engine, SharedPaginations& shared, LayoutConfig config);
 
-  // Paginates a chapter and appends its pages. Chapters come in spine order.
+  // Paginates a chapter, or takes the pages that another revision has of it, and appends them. Chapters come in spine
+  // order.
   std::expected<void, std::string> add_chapter(std::size_t chapter_index, ChapterInputs inputs, Restyle restyle);
 
   const LayoutConfig& config() const { return config_; }
@@ -53,12 +55,13 @@ class FragmentBuiltLayout {
     std::shared_ptr<MaterializedChapter> chapter;
   };
 
-  void append(std::size_t chapter_index, ChapterInputs inputs, ChapterDigest digest);
+  void append(std::size_t chapter_index, ChapterInputs inputs, std::shared_ptr<const ChapterDigest> digest);
   // For one more chapter, of that many pages.
   void make_room_for(std::size_t pages);
-  void keep(const FragmentBackendChapter& record, PaginatedChapter paginated);
+  void keep(const FragmentBackendChapter& record, std::shared_ptr<const PaginatedChapter> paginated);
 
   RuntimeFragmentEngine* engine_;
+  SharedPaginations* shared_;
   LayoutConfig config_;
   std::vector<FragmentBackendChapter> chapters_;
   SpreadSlots spreads_;

@@ -159,10 +159,15 @@ class DigestBuilder final : public PageVisitor {
 
 }  // namespace
 
-ChapterDigest digest_chapter(const PaginatedChapter& chapter) {
-  DigestBuilder builder(chapter.source);
-  for (const layout::BoxFragment& page : chapter.pages) builder.add_page(page);
-  return std::move(builder).finish();
+std::expected<DigestedChapter, std::string> paginate_and_digest(RuntimeFragmentEngine& engine,
+                                                                layout::ChapterFormattingTree source,
+                                                                const ChapterInputs& chapter,
+                                                                const LayoutConfig& config) {
+  auto paginated = std::make_shared<PaginatedChapter>(unpaginated(std::move(source), chapter));
+  DigestBuilder builder(paginated->source);
+  VESK_CHECK(paginate(engine, *paginated, chapter.id, config,
+                      [&](const layout::BoxFragment& page) { builder.add_page(page); }));
+  return DigestedChapter{std::move(paginated), std::move(builder).finish()};
 }
 
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
@@ -170,7 +175,7 @@ std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& 
                                                          const ChapterInputs& chapter, const LayoutConfig& config) {
   DigestBuilder builder(source);
   VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
-                           [&](const layout::BoxFragment& page) { builder.add_page(page); }));
+                           [&](const layout::BoxFragment& page, const PageStart&) { builder.add_page(page); }));
   return std::move(builder).finish();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,16 @@ struct ChapterDigest {
   absl::flat_hash_map<std::string, std::size_t> page_anchors;
 };
 
-ChapterDigest digest_chapter(const PaginatedChapter& chapter);
+struct DigestedChapter {
+  std::shared_ptr<PaginatedChapter> pages;  // Never null.
+  ChapterDigest digest;
+};
+
+// Lays the chapter out once for both.
+std::expected<DigestedChapter, std::string> paginate_and_digest(RuntimeFragmentEngine& engine,
+                                                                layout::ChapterFormattingTree source,
+                                                                const ChapterInputs& chapter,
+                                                                const LayoutConfig& config);
 
 // The same for a chapter whose fragments are not wanted. It never holds more than one page of them.
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,

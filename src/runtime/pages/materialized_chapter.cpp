@@ -4,6 +4,7 @@
 
 #include "base/result.h"
 #include "paint/walk.h"
+#include "runtime/fonts/fragment_engine.h"
 
 namespace vesk::runtime {
 namespace {
@@ -14,46 +15,64 @@ constexpr std::size_t kScalesKeptPerPage = 2;
 
 }  // namespace
 
-MaterializedChapter::MaterializedChapter(PaginatedChapter chapter, std::span<const PackedPageText> texts,
-                                         LayoutConfig config, const render::PaintFamilyPolicy& families)
-    : chapter_(std::move(chapter)), texts_(texts), config_(std::move(config)), families_(families) {}
+MaterializedChapter::MaterializedChapter(RuntimeFragmentEngine& engine, std::shared_ptr<const PaginatedChapter> chapter,
+                                         std::span<const PackedPageText> texts, LayoutConfig config)
+    : engine_(&engine), chapter_(std::move(chapter)), texts_(texts), config_(std::move(config)) {
+  invariant(chapter_ != nullptr, "a materialised chapter has its pages");
+}
 
-std::shared_ptr<const PageArtifact> MaterializedChapter::artifact(std::size_t page) { return recall(page).artifact; }
+std::expected<std::shared_ptr<const PageArtifact>, std::string> MaterializedChapter::artifact(std::size_t page) {
+  VESK_TRY(recalled, recall(page));
+  return recalled->artifact;
+}
 
 std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> MaterializedChapter::commands_for(
     std::size_t page, double scale) {
-  std::vector<Painted>& painted = recall(page).painted;
+  VESK_TRY(recalled, recall(page));
+  std::vector<Painted>& painted = recalled->painted;
   if (const auto kept = std::ranges::find(painted, scale, &Painted::scale); kept != painted.end()) {
     return kept->commands;
   }
-  VESK_TRY(commands, paint_page(page, scale));
+  VESK_TRY(commands, paint_page(*recalled, scale));
   if (painted.size() == kScalesKeptPerPage) painted.erase(painted.begin());
   painted.push_back({scale, std::make_shared<const render::DisplayCommands>(std::move(commands))});
   return painted.back().commands;
 }
 
-MaterializedChapter::FragmentBackendPage& MaterializedChapter::recall(std::size_t page) {
+std::expected<MaterializedChapter::FragmentBackendPage*, std::string> MaterializedChapter::recall(std::size_t page) {
   if (const auto kept = std::ranges::find(recent_pages_, page, &FragmentBackendPage::index);
       kept != recent_pages_.end()) {
     std::rotate(kept, kept + 1, recent_pages_.end());
-  } else {
-    if (recent_pages_.size() == kPagesKept) recent_pages_.erase(recent_pages_.begin());
-    recent_pages_.push_back(
-        {page, std::make_shared<PageArtifact>(chapter_, page, checked_at(texts_, page).unpack(), config_)});
+    return &recent_pages_.back();
   }
-  return recent_pages_.back();
+  FragmentBackendPage recalled{.index = page};
+  if (chapter_->kept_page(page) == nullptr) {
+    VESK_ASSIGN(recalled.laid_out_again, lay_out_page(*engine_, *chapter_, config_, page));
+  }
+  recalled.artifact =
+      std::make_shared<PageArtifact>(*chapter_, fragment(recalled), checked_at(texts_, page).unpack(), config_);
+  if (recent_pages_.size() == kPagesKept) recent_pages_.erase(recent_pages_.begin());
+  recent_pages_.push_back(std::move(recalled));
+  return &recent_pages_.back();
 }
 
-std::expected<render::DisplayCommands, std::string> MaterializedChapter::paint_page(std::size_t page,
+const layout::BoxFragment& MaterializedChapter::fragment(const FragmentBackendPage& page) const {
+  if (page.laid_out_again) return *page.laid_out_again;
+  return *chapter_->kept_page(page.index);
+}
+
+std::expected<render::DisplayCommands, std::string> MaterializedChapter::paint_page(const FragmentBackendPage& page,
                                                                                     double scale) const {
   const Rect content = config_.content_box();
   // What the frame's clip lets show.
-  paint::FragmentPaintContext context{
-      .family_policy = &families_, .device_scale = scale, .visible_left = 0, .visible_right = config_.page_width};
-  if (chapter_.vertical) context.vertical_column = {.right = content.right(), .top = content.y};
+  paint::FragmentPaintContext context{.family_policy = &engine_->paint_family_policy(),
+                                      .device_scale = scale,
+                                      .visible_left = 0,
+                                      .visible_right = config_.page_width};
+  if (chapter_->vertical) context.vertical_column = {.right = content.right(), .top = content.y};
   render::DisplayCommands commands;
-  VESK_CHECK(paint::append_fragment_display_commands(commands, chapter_.source, chapter_.pages[page], context,
-                                                     chapter_.vertical ? Point{} : content.origin()));
+  VESK_CHECK(paint::append_fragment_display_commands(commands, chapter_->source, fragment(page), context,
+                                                     chapter_->vertical ? Point{} : content.origin()));
   return commands;
 }
 

@@ -1,16 +1,16 @@
-// A chapter whose fragments are in memory. A page's artifact and display commands are made when first asked for,
-// and are kept for the few pages that were asked for last.
+// A chapter whose fragments are in memory, or, for a long chapter, can be laid out again page by page. A page's
+// artifact and display commands are made when first asked for, and are kept for the few pages that were asked for last.
 #pragma once
 
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "render/display_command.h"
-#include "render/family_stack.h"
 #include "runtime/pages/packed_page_text.h"
 #include "runtime/pages/page_artifact.h"
 #include "runtime/pages/pagination.h"
@@ -19,14 +19,14 @@ namespace vesk::runtime {
 
 class MaterializedChapter {
  public:
-  // `texts` and `families` have to outlive it.
-  MaterializedChapter(PaginatedChapter chapter, std::span<const PackedPageText> texts, LayoutConfig config,
-                      const render::PaintFamilyPolicy& families);
+  // The engine and `texts` have to outlive it. Revisions in the same layout may share `chapter`.
+  MaterializedChapter(RuntimeFragmentEngine& engine, std::shared_ptr<const PaginatedChapter> chapter,
+                      std::span<const PackedPageText> texts, LayoutConfig config);
 
-  std::size_t page_count() const { return chapter_.pages.size(); }
-  const layout::ChapterRecords& records() const { return chapter_.source; }
+  std::size_t page_count() const { return chapter_->page_count(); }
+  const layout::ChapterRecords& records() const { return chapter_->source; }
 
-  std::shared_ptr<const PageArtifact> artifact(std::size_t page);
+  std::expected<std::shared_ptr<const PageArtifact>, std::string> artifact(std::size_t page);
   // In CSS px from the page's corner; `scale` only decides what is snapped to device pixels.
   std::expected<std::shared_ptr<const render::DisplayCommands>, std::string> commands_for(std::size_t page,
                                                                                           double scale);
@@ -39,17 +39,19 @@ class MaterializedChapter {
 
   struct FragmentBackendPage {
     std::size_t index = 0;
+    std::optional<layout::BoxFragment> laid_out_again;  // Of a page whose chapter does not keep it.
     std::shared_ptr<const PageArtifact> artifact;
     std::vector<Painted> painted;  // The oldest first.
   };
 
-  FragmentBackendPage& recall(std::size_t page);
-  std::expected<render::DisplayCommands, std::string> paint_page(std::size_t page, double scale) const;
+  std::expected<FragmentBackendPage*, std::string> recall(std::size_t page);
+  const layout::BoxFragment& fragment(const FragmentBackendPage& page) const;
+  std::expected<render::DisplayCommands, std::string> paint_page(const FragmentBackendPage& page, double scale) const;
 
-  PaginatedChapter chapter_;
+  RuntimeFragmentEngine* engine_;
+  std::shared_ptr<const PaginatedChapter> chapter_;  // Never null.
   std::span<const PackedPageText> texts_;
   LayoutConfig config_;
-  const render::PaintFamilyPolicy& families_;
   std::vector<FragmentBackendPage> recent_pages_;  // The least recently used first.
 };
 
@@ -57,7 +59,7 @@ class MaterializedChapter {
 struct FragmentPageRef {
   std::shared_ptr<MaterializedChapter> chapter;
   std::size_t page_in_chapter = 0;
-  std::shared_ptr<const PageArtifact> page_artifact = chapter->artifact(page_in_chapter);
+  std::shared_ptr<const PageArtifact> page_artifact;
 
   const PageArtifact& artifact() const { return *page_artifact; }
   auto commands_for(double scale) const { return chapter->commands_for(page_in_chapter, scale); }

@@ -110,13 +110,13 @@ class PageArtifact::Collector final : public PageVisitor {
   const layout::ChapterFormattingTree& source_;
 };
 
-PageArtifact::PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
+PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page, SearchPageText text,
                            const LayoutConfig& config)
     : text_(std::move(text)), left_side_(-config.margin_left), right_side_(config.page_width - config.margin_left) {
   if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
   runs_.reserve(text_.runs.size());
   Collector collector(*this, chapter.source);
-  walk_page(checked_at(chapter.pages, page_in_chapter), collector);
+  walk_page(page, collector);
   invariant(runs_.size() == text_.runs.size(), "a page has the runs that it was recorded with");
 }
 

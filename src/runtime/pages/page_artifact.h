@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "layout/fragment/fragment.h"
 #include "paint/vertical_column.h"
 #include "runtime/layout_config.h"
 #include "runtime/pages/page_text.h"
@@ -52,8 +53,8 @@ struct TextRangeRect {
 
 class PageArtifact {
  public:
-  // `text` is that page's.
-  PageArtifact(const PaginatedChapter& chapter, std::size_t page_in_chapter, SearchPageText text,
+  // `page` is one of the chapter's, and `text` is that page's.
+  PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page, SearchPageText text,
                const LayoutConfig& config);
 
   // In pre-order.

@@ -25,8 +25,8 @@ void add_image_dimensions(std::span<const publication::DocumentNode> nodes, publ
 
 publication::EpubResult<layout::ChapterFormattingTree> chapter_formatting_tree(const ChapterInputs& chapter) {
   if (!chapter.body) return layout::empty_chapter_formatting_tree();
-  return layout::build_chapter_formatting_tree(chapter.flow, *chapter.body, chapter.style_tables.layout,
-                                               chapter.style_tables.inline_styles, chapter.image_sizes);
+  return layout::build_chapter_formatting_tree(chapter.flow, *chapter.body, chapter.style_tables->layout,
+                                               chapter.style_tables->inline_styles, chapter.image_sizes);
 }
 
 // A chapter is written the way its first paragraph is.
@@ -35,20 +35,33 @@ bool is_vertical(const layout::FormattingTree& tree) {
   return strut && tree.styles().inline_styles[*strut].writing_mode == style::WritingMode::VerticalRl;
 }
 
-std::expected<void, std::string> fill_pages(layout::FormattingContext& context, const layout::FormattingTree& tree,
-                                            Size page, absl::FunctionRef<void(layout::BoxFragment)> take) {
-  const layout::LayoutConstraints constraints{
-      .available_block_size = page.height, .fragmentainer_block_size = page.height, .inline_size = page.width};
+layout::LayoutConstraints page_constraints(const layout::FormattingTree& tree, const LayoutConfig& config) {
+  const Rect content = config.content_box();
+  const Size page = is_vertical(tree) ? Size{content.height, content.width} : Size{content.width, content.height};
+  return {.available_block_size = page.height, .fragmentainer_block_size = page.height, .inline_size = page.width};
+}
+
+std::expected<layout::LayoutOutcome, std::string> lay_out_one(layout::FormattingContext& context,
+                                                              const layout::FormattingTree& tree,
+                                                              const layout::LayoutConstraints& constraints,
+                                                              const PageStart& start, std::size_t index) {
   const layout::CancelFlag cancel;
-  std::optional<layout::BreakToken> token;
+  auto outcome = context.layout(tree, tree.root(), constraints, start ? &*start : nullptr, cancel);
+  if (!outcome) {
+    return std::unexpected(
+        fmt::format("fragment pagination failed on page {}: {}", index, debug_form(outcome.error())));
+  }
+  return std::move(*outcome);
+}
+
+std::expected<void, std::string> fill_pages(layout::FormattingContext& context, const layout::FormattingTree& tree,
+                                            const layout::LayoutConstraints& constraints,
+                                            absl::FunctionRef<void(layout::BoxFragment, const PageStart&)> take) {
+  PageStart token;
   for (std::size_t index = 0; index < kMaxPagesPerChapter; ++index) {
-    auto outcome = context.layout(tree, tree.root(), constraints, token ? &*token : nullptr, cancel);
-    if (!outcome) {
-      return std::unexpected(
-          fmt::format("fragment pagination failed on page {}: {}", index, debug_form(outcome.error())));
-    }
-    take(std::move(outcome->fragment));
-    token = std::move(outcome->break_token);
+    VESK_TRY(outcome, lay_out_one(context, tree, constraints, token, index));
+    take(std::move(outcome.fragment), token);
+    token = std::move(outcome.break_token);
     if (!token) return {};
   }
   return std::unexpected(
@@ -78,38 +91,56 @@ std::expected<layout::ChapterFormattingTree, std::string> build_settled_chapter_
   VESK_TRY(source, build_chapter_source(engine, chapter));
   const style::WritingMode page =
       is_vertical(source.tree) ? style::WritingMode::VerticalRl : style::WritingMode::HorizontalTb;
-  if (page == chapter.style_tables.page_writing_mode) return std::move(source);
-  VESK_ASSIGN(chapter.style_tables, restyle(page));
+  if (page == chapter.style_tables->page_writing_mode) return std::move(source);
+  VESK_TRY(restyled, restyle(page));
+  chapter.style_tables = std::make_shared<const style::StyleTables>(std::move(restyled));
   return build_chapter_source(engine, chapter);
 }
 
 std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
                                                const layout::FormattingTree& tree, const LayoutConfig& config,
-                                               absl::FunctionRef<void(layout::BoxFragment)> take) {
-  const Rect content = config.content_box();
-  if (!content.has_area()) return std::unexpected("page content box is empty");
-  const Size page = is_vertical(tree) ? Size{content.height, content.width} : Size{content.width, content.height};
-  const auto filled = fill_pages(engine.block_context(), tree, page, take);
+                                               absl::FunctionRef<void(layout::BoxFragment, const PageStart&)> take) {
+  if (!config.content_box().has_area()) return std::unexpected("page content box is empty");
+  const auto filled = fill_pages(engine.block_context(), tree, page_constraints(tree, config), take);
   if (!filled) return std::unexpected(fmt::format("chapter {} pagination: {}", id, filled.error()));
   return {};
 }
 
-std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
-                                                              const ChapterInputs& chapter,
-                                                              const LayoutConfig& config) {
-  VESK_TRY(source, build_chapter_source(engine, chapter));
-  return paginate_chapter(engine, std::move(source), chapter, config);
+std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngine& engine,
+                                                             const PaginatedChapter& chapter,
+                                                             const LayoutConfig& config, std::size_t page) {
+  const layout::FormattingTree& tree = chapter.source.tree;
+  VESK_TRY(outcome, lay_out_one(engine.block_context(), tree, page_constraints(tree, config),
+                                checked_at(chapter.starts, page), page));
+  return std::move(outcome.fragment);
 }
 
-std::expected<PaginatedChapter, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
-                                                              layout::ChapterFormattingTree source,
-                                                              const ChapterInputs& chapter,
-                                                              const LayoutConfig& config) {
-  std::vector<layout::BoxFragment> pages;
-  VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
-                           [&](layout::BoxFragment page) { pages.push_back(std::move(page)); }));
+void PaginatedChapter::add_page(layout::BoxFragment page, const PageStart& start) {
+  starts.push_back(start);
+  if (pages.size() < kMostKeptPages) pages.push_back(std::move(page));
+}
+
+PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const ChapterInputs& chapter) {
   const bool vertical = is_vertical(source.tree);
-  return PaginatedChapter{std::move(source), std::move(pages), vertical};
+  return {.styles = chapter.style_tables, .source = std::move(source), .vertical = vertical};
+}
+
+std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter, std::string_view id,
+                                          const LayoutConfig& config,
+                                          absl::FunctionRef<void(const layout::BoxFragment&)> each_page) {
+  return for_each_page(engine, id, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
+    each_page(page);
+    chapter.add_page(std::move(page), start);
+  });
+}
+
+std::expected<std::shared_ptr<const PaginatedChapter>, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
+                                                                                     const ChapterInputs& chapter,
+                                                                                     const LayoutConfig& config) {
+  VESK_TRY(source, build_chapter_source(engine, chapter));
+  auto paginated = std::make_shared<PaginatedChapter>(unpaginated(std::move(source), chapter));
+  VESK_CHECK(paginate(engine, *paginated, chapter.id, config, [](const layout::BoxFragment&) {}));
+  return paginated;
 }
 
 }  // namespace vesk::runtime
