@@ -1,5 +1,6 @@
 #include "paint/box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -43,7 +44,8 @@ std::vector<const BoxFragment*> child_boxes(const BoxFragment& box) {
   return boxes;
 }
 
-// Paints `band` as one rule for each cell of the row.
+// Paints `band` as one rule for each cell of the row, from left to right. A right-to-left row holds its cells from
+// right to left.
 void append_cell_rules(PagePainter& painter, const Rect& band, const BoxFragment& row, const ReaderBorderEdge& edge) {
   double start = band.x;
   const auto rule_until = [&](double end) {
@@ -52,8 +54,11 @@ void append_cell_rules(PagePainter& painter, const Rect& band, const BoxFragment
     painter.append(Rule{round_coordinates(painter.to_page(rect)), *edge.color, edge.style});
     start = end;
   };
-  const std::vector<const BoxFragment*> cells = child_boxes(row);
-  for (std::size_t i = 0; i + 1 < cells.size(); ++i) rule_until(band.x + row.x + cells[i]->x + cells[i]->width);
+  std::vector<double> cell_ends;
+  for (const BoxFragment* cell : child_boxes(row)) cell_ends.push_back(band.x + row.x + cell->x + cell->width);
+  std::ranges::sort(cell_ends);
+  if (!cell_ends.empty()) cell_ends.pop_back();
+  for (const double end : cell_ends) rule_until(end);
   rule_until(band.right());
 }
 

@@ -114,5 +114,56 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
   }
 }
 
+// A table's first column stands at the start of the table's direction: where its cells are drawn, and where their links
+// are hit. A vertical chapter's columns run down its page, or up it when they run right to left.
+TEST(Direction, ATableRunsItsColumnsInItsDirection) {
+  enum class First : std::uint8_t { Left, Right, Above, Below };
+  const struct {
+    std::string_view why, html, body, table;
+    First first;
+  } cases[] = {
+      {"a plain table", "", "", "", First::Left},
+      {"dir on the table", "", "", R"(dir="rtl")", First::Right},
+      {"direction in CSS", "", "", R"(style="direction: rtl")", First::Right},
+      {"in a right-to-left book", R"(dir="rtl")", "", "", First::Right},
+      {"ltr in a right-to-left body", "", R"(dir="rtl")", R"(dir="ltr")", First::Left},
+      {"a vertical chapter", R"(style="writing-mode: vertical-rl")", "", "", First::Above},
+      {"a vertical chapter, right to left", R"(style="writing-mode: vertical-rl")", "", R"(dir="rtl")", First::Below},
+  };
+  for (const auto& [why, html, body, table, first] : cases) {
+    SCOPED_TRACE(why);
+    const std::string chapter = fmt::format(
+        R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" {}><head><title>t</title>)"
+        R"(<style>body {{ margin: 0; font-size: 16px }} td {{ border: 1px solid }}</style></head><body {}>)"
+        R"(<table {}><tr><td><a href="#x">alpha</a></td><td><a href="#y">omega</a></td></tr></table>)"
+        R"(<p id="x">x</p><p id="y">y</p></body></html>)",
+        html, body, table);
+    const Bytes epub = testing::BookBuilder().raw_chapter("a.xhtml", chapter).build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const Artifact spread = reader.visible();
+    ASSERT_FALSE(spread.pages.empty());
+    const auto hit = [&](std::string_view text) {
+      const auto found = std::ranges::find(spread.pages.front().hits, text, &Hit::text);
+      return found == spread.pages.front().hits.end() ? std::optional<Rect>() : std::optional(found->rect);
+    };
+    const std::optional<Rect> alpha = hit("alpha"), omega = hit("omega");
+    ASSERT_TRUE(alpha && omega);
+    switch (first) {
+      case First::Left: EXPECT_LT(alpha->x + alpha->width, omega->x); break;
+      case First::Right: EXPECT_LT(omega->x + omega->width, alpha->x); break;
+      case First::Above: EXPECT_LT(alpha->y + alpha->height, omega->y); break;
+      case First::Below: EXPECT_LT(omega->y + omega->height, alpha->y); break;
+    }
+    if (first == First::Left || first == First::Right) {
+      const std::vector<PlacedText> texts = texts_of(spread);
+      const std::optional<double> alpha_x = x_of(texts, "alpha"), omega_x = x_of(texts, "omega");
+      ASSERT_TRUE(alpha_x && omega_x);
+      EXPECT_EQ(*alpha_x < *omega_x, first == First::Left) << *alpha_x << " and " << *omega_x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesk::host

@@ -64,6 +64,15 @@ TEST(Box, IsPaintedWhereItsTextIs) {
   }
 }
 
+// A right-to-left row holds its cells from right to left; the dashes still begin anew at each.
+TEST(Box, SplitsCollapsedEdgesAtTheCellsOfARightToLeftRow) {
+  Scene scene;
+  const BoxFragment row{.x = 1, .children = {BoxFragment{.x = 40, .width = 50}, BoxFragment{.width = 40}}};
+  const BoxFragment box{10, 20, 100, 30, scene.add_block(), {row}};
+  scene.records.node_paints.emplace(box.node, shared(bordered({2, 0, 0, 0}, {.top = {kRed, Dashed}}, true)));
+  EXPECT_EQ(scene.paint(box), "rule 10,20 41x2 dashed #ff0000\nrule 51,20 59x2 dashed #ff0000");
+}
+
 TEST(Box, IsTransformedFromWholePixelsWithItsContent) {
   Scene scene;
   const auto flow = scene.add_flow({TextItem{"字"}});

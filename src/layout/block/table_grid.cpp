@@ -125,7 +125,7 @@ LayoutResult<std::vector<TableColumnInput>> measure_columns(const LayoutPass& pa
   return columns;
 }
 
-// The left edge of each column, and last the table's right edge. The last column takes up what snapping leaves over.
+// The start edge of each column, and last the table's end edge. The last column takes up what snapping leaves over.
 std::vector<double> column_edges(std::span<const double> widths, double target, double spacing) {
   std::vector<double> edges{spacing};
   double used = 0;
@@ -154,10 +154,16 @@ LayoutResult<TableGridLayout> build_grid(const LayoutPass& pass, FormattingNodeI
   grid.table_width = edges.back();
   grid.horizontal_spacing = spacing;
   grid.vertical_spacing = style->border_spacing.vertical.value();
+  // Cells are placed in the rows, which lie inside the spacing at the table's sides. A right-to-left table counts its
+  // columns from its right side (CSS 2.1 §17.5), and its cells stay in document order.
+  const double row_width = grid.table_width - 2 * spacing;
+  const auto* content = pass.tree.node(table).as<Table>();
+  const bool is_right_to_left = content && content->direction == style::Direction::Rtl;
   for (const FormattingNodeId row : rows) grid.rows.push_back({row, {}});
   for (const SpannedCell& cell : cells) {
-    const double left = edges[cell.start_column];
-    grid.rows[cell.row].cells.push_back({cell.node, left - spacing, edges[cell.end_column()] - left - spacing,
+    const double start = edges[cell.start_column] - spacing;
+    const double width = edges[cell.end_column()] - edges[cell.start_column] - spacing;
+    grid.rows[cell.row].cells.push_back({cell.node, is_right_to_left ? row_width - start - width : start, width,
                                          static_cast<std::uint32_t>(cell.row_span)});
   }
   bind_rows(grid.rows);

@@ -8,8 +8,9 @@
 
 namespace vesk::layout {
 
-// A cell's place in the row where it starts. Its width includes the spacing between the columns that it spans, and it
-// covers `row_span` rows, which never reach past the table's last.
+// A cell's place in the row where it starts, `x` from the row's left side whatever the table's direction. Its width
+// includes the spacing between the columns that it spans, and it covers `row_span` rows, which never reach past the
+// table's last.
 struct TableGridCell {
   FormattingNodeId node;
   double x = 0;

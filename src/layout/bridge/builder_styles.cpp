@@ -92,6 +92,11 @@ std::optional<style::LayoutDisplay> BuilderStyles::display(source::NodeId node) 
   return id ? std::optional((*this)[*id].display) : std::nullopt;
 }
 
+style::Direction BuilderStyles::direction(source::NodeId node) const {
+  const auto id = tables_.inline_styles.node_style(node.index);
+  return id ? (*this)[*id].direction : style::Direction::Ltr;
+}
+
 bool BuilderStyles::is_hidden(source::NodeId node, std::string_view label) {
   if (const auto shown_as = display(node)) {
     return shown_as->outside == style::LayoutDisplayOutside::None &&

@@ -43,6 +43,8 @@ class BuilderStyles {
 
   // Nothing for a node without a layout style.
   std::optional<style::LayoutDisplay> display(source::NodeId node) const;
+  // Left to right for a node without an inline style.
+  style::Direction direction(source::NodeId node) const;
   bool is_hidden(source::NodeId node, std::string_view label);
   // Whether the element makes no box of its own, and its content is laid out where it stands (CSS Display 3 §2.5).
   bool is_contents(source::NodeId node) const;

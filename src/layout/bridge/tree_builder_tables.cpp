@@ -23,15 +23,18 @@ EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableO
     collapsed->border_collapse = true;
     box.paint = std::move(collapsed);
   }
-  siblings.push_back(draft_.push_node({Table{}, box.layout_style, std::move(rows)}, table.node));
+  siblings.push_back(
+      draft_.push_node({Table{styles_.direction(table.node)}, box.layout_style, std::move(rows)}, table.node));
   record_element(siblings.back(), table, std::move(box.paint));
   return {};
 }
 
-// Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show.
+// Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show,
+// and runs in the direction of the element that holds them.
 EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Siblings& siblings) {
   VESK_TRY(built, build_rows(outline_table(rows, styles_), siblings));
-  siblings.push_back(draft_.push_node({Table{}, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  const Table content{styles_.direction(rows.node)};
+  siblings.push_back(draft_.push_node({content, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
   return {};
 }
 

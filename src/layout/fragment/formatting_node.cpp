@@ -23,7 +23,11 @@ std::string debug_form(const FormattingNodeContent& content) {
                            leaf.breakable);
       },
       [](const InlineFlow& flow) { return fmt::format("InlineFlow {{ items: {} }}", flow.items.size()); },
-      [](const Table&) { return std::string("Table"); }, [](const TableRow&) { return std::string("TableRow"); },
+      [](const Table& table) {
+        return table.direction == style::Direction::Ltr ? std::string("Table")
+                                                        : std::string("Table { direction: rtl }");
+      },
+      [](const TableRow&) { return std::string("TableRow"); },
       [](const TableCell& cell) {
         return fmt::format("TableCell {{ col_span: {}, row_span: {} }}", cell.col_span, cell.row_span);
       });

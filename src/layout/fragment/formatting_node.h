@@ -81,8 +81,10 @@ struct InlineFlow {
   std::vector<InlineItem> items;
 };
 
-// Its children are rows.
-struct Table {};
+// Its children are rows. Its first column is at the start of its direction: on the right in a right-to-left table.
+struct Table {
+  style::Direction direction = style::Direction::Ltr;
+};
 
 // Its children are cells.
 struct TableRow {};

@@ -110,6 +110,7 @@ class Fingerprint {
   void add(const SizedLeaf& leaf) { feed(leaf.breakable, leaf.block_size); }
   void add(const InlineFlow& flow) { feed(flow.items); }
   void add(const TableCell& cell) { feed(cell.col_span, cell.row_span); }
+  void add(const Table& table) { add(table.direction); }
   void add(const FormattingNode& node) { feed(node.layout_style, node.content, node.children); }
 
   Fnv1a hash_;

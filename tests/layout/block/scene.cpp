@@ -123,7 +123,9 @@ Box block(std::string rules, std::vector<Box> children) {
   return {BlockContainer{}, std::move(rules), std::move(children)};
 }
 Box leaf(std::string rules, double height, bool breakable) { return {SizedLeaf{height, breakable}, std::move(rules)}; }
-Box table(std::string rules, std::vector<Box> rows) { return {Table{}, std::move(rules), std::move(rows)}; }
+Box table(std::string rules, std::vector<Box> rows, style::Direction direction) {
+  return {Table{direction}, std::move(rules), std::move(rows)};
+}
 Box row(std::string rules, std::vector<Box> cells) { return {TableRow{}, std::move(rules), std::move(cells)}; }
 Box cell(std::string rules, std::vector<Box> children, std::uint32_t span, std::uint32_t row_span) {
   return {TableCell{span, row_span}, std::move(rules), std::move(children)};

@@ -24,7 +24,7 @@ Box leaf(std::string rules, double height, bool breakable = false);
 Box words(std::string rules, std::size_t count);                    // Each 10 px square, wrapping anywhere.
 Box lines(std::string rules, std::size_t count);                    // Of one word each.
 Box images(std::string rules, const std::vector<double>& heights);  // Each 10 px wide, on a line of its own.
-Box table(std::string rules, std::vector<Box> rows);
+Box table(std::string rules, std::vector<Box> rows, style::Direction direction = style::Direction::Ltr);
 Box row(std::string rules, std::vector<Box> cells);
 Box cell(std::string rules, std::vector<Box> children, std::uint32_t span = 1, std::uint32_t row_span = 1);
 

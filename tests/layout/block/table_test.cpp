@@ -48,6 +48,16 @@ Box two_cells(std::string rules, double height) {
   return row(std::move(rules), {cell("w:10", {leaf("", height)}), cell("w:10", {})});
 }
 
+Box spanning(std::string rules, std::size_t line_count, std::uint32_t row_span) {
+  return cell(std::move(rules), {lines("", line_count)}, 1, row_span);
+}
+
+Box line_cell(std::string rules, std::size_t line_count) { return cell(std::move(rules), {lines("", line_count)}); }
+
+Box column(std::string rules, std::vector<Box> children) {
+  return cell(std::move(rules) + " w:10", std::move(children));
+}
+
 TEST(Tables, Geometry) {
   expect_layouts(
       kTallPage,
@@ -76,6 +86,66 @@ TEST(Tables, Geometry) {
            {table("", {row("", {cell("", {lines("float:left", 3)})}), row("#r", {text_cell("", 1)})})},
            "r 0,30 10x10"},
       });
+}
+
+// A right-to-left table puts its first column on the right, and a cell spanning columns covers them from there.
+TEST(Tables, ColumnsRunInTheTablesDirection) {
+  const struct {
+    std::string_view why;
+    double page_height;
+    std::string rules;
+    std::vector<Box> rows;
+    std::string_view left_to_right, right_to_left;
+  } cases[] = {
+      {"spacing and a span",
+       kTallPage,
+       "spacing:2",
+       {row("", {text_cell("#a", 1), text_cell("#b", 2), text_cell("#c", 3)}),
+        row("", {text_cell("#e", 1), text_cell("#d", 1, 2)})},
+       "a 2,2 10x10; b 14,2 20x10; c 36,2 30x10; e 2,14 10x10; d 14,14 52x10",
+       "a 56,2 10x10; b 34,2 20x10; c 2,2 30x10; e 56,14 10x10; d 2,14 52x10"},
+      {"the last column takes what snapping leaves",
+       kTallPage,
+       "w:100",
+       {row("", {text_cell("#a", 2), text_cell("#b", 1)})},
+       "a 0,0 66.65625x10; b 66.65625,0 33.34375x10",
+       "a 33.34375,0 66.65625x10; b 0,0 33.34375x10"},
+      {"a percentage",
+       kTallPage,
+       "",
+       {row("", {text_cell("#a w:25%", 1), text_cell("#b", 6)})},
+       "a 0,0 20x10; b 20,0 60x10",
+       "a 60,0 20x10; b 0,0 60x10"},
+      {"a fixed width and padding",
+       kTallPage,
+       "",
+       {row("", {text_cell("#a w:20 p:1", 4), text_cell("#b", 1)})},
+       "a 0,0 22x22; b 22,0 10x22",
+       "a 10,0 22x22; b 0,0 10x22"},
+      {"inside the table's padding and spacing",
+       kTallPage,
+       "p:5 spacing:2",
+       {row("", {text_cell("#a", 1), text_cell("#b", 2)})},
+       "a 7,7 10x10; b 19,7 20x10",
+       "a 29,7 10x10; b 7,7 20x10"},
+      {"a header over two rows",
+       kTallPage,
+       "",
+       {row("", {spanning("#p", 1, 2), cell("#q", {lines("", 1)}, 2)}),
+        row("", {line_cell("#b", 1), line_cell("#c", 1)}), row("", {line_cell("#d", 1)})},
+       "p 0,0 10x20; q 10,0 20x10; b 10,10 10x10; c 20,10 10x10; d 0,20 10x10",
+       "p 20,0 10x20; q 0,0 20x10; b 10,10 10x10; c 0,10 10x10; d 20,20 10x10"},
+      {"cells breaking side by side",
+       100,
+       "",
+       {row("", {column("", {lines("#a", 15)}), column("", {lines("#b", 25)})})},
+       "a 0,0 10x100; b 10,0 10x100 | a 0,0 10x50; b 10,0 10x100 | b 10,0 10x50",
+       "a 10,0 10x100; b 0,0 10x100 | a 10,0 10x50; b 0,0 10x100 | b 0,0 10x50"},
+  };
+  for (const auto& [why, page_height, rules, rows, left_to_right, right_to_left] : cases) {
+    expect_layouts(page_height, {{why, {table(rules, rows)}, left_to_right},
+                                 {why, {table(rules, rows, style::Direction::Rtl)}, right_to_left}});
+  }
 }
 
 // A cell is as wide as the margin boxes of what it holds.
@@ -132,12 +202,6 @@ TEST(Tables, AcrossPages) {
                 "f 50,0 50x100; a 0,0 20x40 | f 50,0 50x70 | b 0,0 20x120"},
            });
 }
-
-Box spanning(std::string rules, std::size_t line_count, std::uint32_t row_span) {
-  return cell(std::move(rules), {lines("", line_count)}, 1, row_span);
-}
-
-Box line_cell(std::string rules, std::size_t line_count) { return cell(std::move(rules), {lines("", line_count)}); }
 
 // A cell spanning rows keeps its column in each of them, and they grow until it fits.
 TEST(Tables, RowSpans) {
@@ -204,10 +268,6 @@ TEST(Tables, RowSpansAcrossPages) {
                             row("", {line_cell("#c", 1)})})},
                 "p 0,0 10x100 | p 0,0 10x20; b 10,20 10x10; c 10,30 10x10"},
            });
-}
-
-Box column(std::string rules, std::vector<Box> children) {
-  return cell(std::move(rules) + " w:10", std::move(children));
 }
 
 // A row of several cells that an empty page cannot hold breaks inside each of them, and each goes on where it stopped.

@@ -238,6 +238,31 @@ TEST(Tables, HoldRowsOfCellsAndLoseNothing) {
       });
 }
 
+// The element "t", or the anonymous table that it holds.
+style::Direction table_direction(const ChapterFormattingTree& chapter) {
+  const FormattingNode& node = chapter.tree.node(node_with_id(chapter, "t"));
+  const FormattingNode& table = node.is<Table>() ? node : chapter.tree.node(node.children.at(0));
+  EXPECT_TRUE(table.is<Table>());
+  return table.is<Table>() ? table.as<Table>()->direction : style::Direction::Ltr;
+}
+
+TEST(Tables, RunInTheDirectionOfTheirElement) {
+  using enum style::Direction;
+  const struct {
+    std::string_view why, body;
+    style::Direction direction;
+  } cases[] = {
+      {"plain", "<table id='t'><tr><td>a</td></tr></table>", Ltr},
+      {"dir on the table", "<table id='t' dir='rtl'><tr><td>a</td></tr></table>", Rtl},
+      {"dir on an ancestor", "<div dir='rtl'><table id='t'><tr><td>a</td></tr></table></div>", Rtl},
+      {"direction in CSS", "<table id='t' style='direction: rtl'><tr><td>a</td></tr></table>", Rtl},
+      {"ltr in a right-to-left block", "<div dir='rtl'><table id='t' dir='ltr'><tr><td>a</td></tr></table></div>", Ltr},
+      {"a row's own is not the table's", "<table id='t'><tr dir='rtl'><td>a</td></tr></table>", Ltr},
+      {"rows without a table", "<div id='t' dir='rtl'><tr><td>a</td></tr></div>", Rtl},
+  };
+  for (const auto& [why, body, direction] : cases) EXPECT_EQ(table_direction(build_chapter(body)), direction) << why;
+}
+
 TEST(Margins, FoldThroughTheirParents) {
   // The top and bottom margins of "outer", then of "inner".
   const struct {

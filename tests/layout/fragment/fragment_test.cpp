@@ -39,6 +39,7 @@ TEST(FormattingTree, FingerprintFollowsTheContent) {
   const Nodes different[] = {
       {{}},
       {{Table{}}},
+      {{Table{style::Direction::Rtl}}},
       {{TableCell{1}}},
       {{TableCell{2}}},
       {{SizedLeaf{1, false}}},
