@@ -1,10 +1,13 @@
 #include "base/number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <absl/strings/charconv.h>
 #include <fmt/core.h>
+
+#include "base/ascii.h"
 
 namespace vesk {
 namespace {
@@ -39,6 +42,19 @@ std::string print_shortest(T value) {
 }
 
 }  // namespace
+
+std::optional<std::int32_t> parse_html_integer(std::string_view text) {
+  while (!text.empty() && is_ascii_whitespace(text.front())) text.remove_prefix(1);
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || !is_ascii_digit(text.front())) return std::nullopt;
+  constexpr std::int64_t kBeyond = std::int64_t{1} << 31;
+  std::int64_t value = 0;
+  for (; !text.empty() && is_ascii_digit(text.front()); text.remove_prefix(1)) {
+    value = std::min(value * 10 + (text.front() - '0'), kBeyond);
+  }
+  return static_cast<std::int32_t>(negative ? -value : std::min(value, kBeyond - 1));
+}
 
 std::optional<double> parse_double(std::string_view text) { return parse_floating<double>(text); }
 std::optional<float> parse_float(std::string_view text) { return parse_floating<float>(text); }

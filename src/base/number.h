@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ std::optional<T> parse_integer(std::string_view text, int base = 10) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   return error == std::errc{} && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
 }
+
+// HTML's rules for parsing integers, which markup attributes follow: white space, an optional sign and decimal digits,
+// and whatever comes after them ignored. None without a digit; a value beyond 32 bits is held to the nearest that fits.
+std::optional<std::int32_t> parse_html_integer(std::string_view text);
 
 // An optional sign, then a decimal number with an optional exponent, or "inf", "infinity" or "nan" in any case.
 // Correctly rounded; a number too large for the type is infinite.

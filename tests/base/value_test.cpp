@@ -22,6 +22,20 @@ TEST(Number, ParsesTheWholeTextOrNothing) {
   for (const auto* text : {"", "+", "256", "-0", "1a"}) EXPECT_FALSE(parse_integer<std::uint8_t>(text)) << text;
 }
 
+TEST(Number, ReadsAnAttributesIntegerAsMarkupDoes) {
+  const std::pair<std::string_view, std::int32_t> good[] = {{"7", 7},
+                                                            {" \t\n+7px", 7},
+                                                            {"-7 ", -7},
+                                                            {"007.9", 7},
+                                                            {"-0", 0},
+                                                            {"99999999999", 2147483647},
+                                                            {"-2147483648", -2147483647 - 1},
+                                                            {"-99999999999", -2147483647 - 1}};
+  for (const auto& [text, value] : good) EXPECT_EQ(parse_html_integer(text), value) << text;
+  for (const auto* text : {"", " ", "+", "-", "+-1", "x7", ".5", "\u00a07"})
+    EXPECT_FALSE(parse_html_integer(text)) << text;
+}
+
 TEST(Number, PrintsTheFewestDigitsWithoutAnExponent) {
   EXPECT_EQ(shortest_decimal(0.1f), "0.1");
   EXPECT_EQ(shortest_decimal(-0.0), "-0");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/number.h"
 
 namespace vesk::layout {
 namespace {
@@ -32,20 +33,9 @@ std::string alphabetic_ordinal(std::uint32_t ordinal) {
   return text;
 }
 
-// HTML's rules for parsing integers: white space, a sign and digits, whatever follows. Held to 32 bits.
-std::optional<std::int64_t> parse_integer(std::optional<std::string_view> text) {
+std::optional<std::int64_t> integer_attribute(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;
-  std::string_view rest = *text;
-  while (!rest.empty() && is_ascii_whitespace(rest.front())) rest.remove_prefix(1);
-  const bool negative = !rest.empty() && rest.front() == '-';
-  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
-  if (rest.empty() || !is_ascii_digit(rest.front())) return std::nullopt;
-  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-  std::int64_t value = 0;
-  for (; !rest.empty() && is_ascii_digit(rest.front()); rest.remove_prefix(1)) {
-    value = std::min(value * 10 + (rest.front() - '0'), kLimit);
-  }
-  return negative ? -value : std::min(value, kLimit - 1);
+  return parse_html_integer(*text);
 }
 
 std::optional<std::string_view> attribute(const publication::SharedAttributes& attributes, std::string_view name) {
@@ -57,11 +47,11 @@ std::optional<std::string_view> attribute(const publication::SharedAttributes& a
 ListNumbering::ListNumbering(const publication::SharedAttributes& list, std::uint32_t item_count) {
   const bool reversed = attribute(list, "reversed").has_value();
   step_ = reversed ? -1 : 1;
-  next_ = parse_integer(attribute(list, "start")).value_or(reversed ? item_count : 1);
+  next_ = integer_attribute(attribute(list, "start")).value_or(reversed ? item_count : 1);
 }
 
 std::int64_t ListNumbering::next(const publication::SharedAttributes& item) {
-  const std::int64_t ordinal = parse_integer(attribute(item, "value")).value_or(next_);
+  const std::int64_t ordinal = integer_attribute(attribute(item, "value")).value_or(next_);
   next_ = ordinal + step_;
   return ordinal;
 }

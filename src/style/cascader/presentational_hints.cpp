@@ -35,12 +35,9 @@ StyleResult<std::string> background_hint(const source::SourceElement& element, s
                                                 "body@bgcolor", quoted(*value))});
 }
 
-// HTML's rules for parsing non-negative integers: what follows the digits is ignored.
 std::optional<std::uint32_t> parse_non_negative_integer(std::string_view text) {
-  text = trim_ascii_whitespace(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
-  return digits == 0 ? std::nullopt : parse_integer<std::uint32_t>(text.substr(0, digits));
+  const std::optional<std::int32_t> value = parse_html_integer(text);
+  return value && *value >= 0 ? std::optional<std::uint32_t>(*value) : std::nullopt;
 }
 
 // A `border` that is not a number draws the thinnest border (HTML §15.3.10).
