@@ -97,22 +97,29 @@ void Analyzer::decide_breaks(IndexRange range, WordBreak word_break) {
 
 // An atomic inline is resolved as an object replacement character, a neutral, so that the text around it decides
 // where it stands.
-void Analyzer::resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
+std::span<const char32_t> Analyzer::text_with_boxes(std::span<const std::uint32_t> box_offsets, const Layout& layout) {
+  box_places_.clear();
+  if (box_offsets.empty()) return characters_;
   bidi_text_.clear();
   bidi_text_.reserve(characters_.size() + box_offsets.size());
-  box_places_.clear();
-  auto box = box_offsets.begin();
-  for (std::uint32_t i = 0; i <= characters_.size(); ++i) {
-    for (; box != box_offsets.end() && layout.cluster_index(*box) <= i; ++box) {
-      box_places_.push_back(bidi_text_.size());
-      bidi_text_.push_back(U'\uFFFC');
-    }
-    if (i < characters_.size()) bidi_text_.push_back(characters_[i]);
+  auto copied = characters_.begin();
+  for (const std::uint32_t offset : box_offsets) {
+    const auto before = characters_.begin() + layout.cluster_index(offset);
+    bidi_text_.insert(bidi_text_.end(), copied, before);
+    copied = before;
+    box_places_.push_back(bidi_text_.size());
+    bidi_text_.push_back(U'\uFFFC');
   }
+  bidi_text_.insert(bidi_text_.end(), copied, characters_.end());
+  return bidi_text_;
+}
+
+void Analyzer::resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
+  const std::span<const char32_t> text = text_with_boxes(box_offsets, layout);
   switch (direction) {
-    case BaseDirection::FirstStrong: bidi_.resolve(bidi_text_); break;
-    case BaseDirection::LeftToRight: bidi_.resolve(bidi_text_, 0); break;
-    case BaseDirection::RightToLeft: bidi_.resolve(bidi_text_, 1); break;
+    case BaseDirection::FirstStrong: bidi_.resolve(text); break;
+    case BaseDirection::LeftToRight: bidi_.resolve(text, 0); break;
+    case BaseDirection::RightToLeft: bidi_.resolve(text, 1); break;
   }
   layout.is_rtl = bidi_.paragraph_level() == 1;
 

@@ -31,10 +31,11 @@ class Analyzer {
   void ask_hook(LineBreakOverride hook);
   void decide_breaks(IndexRange range, WordBreak word_break);
   void find_line_opportunities(const StyleRuns& style_runs, Layout& layout);
+  std::span<const char32_t> text_with_boxes(std::span<const std::uint32_t> box_offsets, const Layout& layout);
   void resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout);
 
   std::vector<char32_t> characters_;
-  std::vector<char32_t> bidi_text_;      // The characters with the atomic inlines among them.
+  std::vector<char32_t> bidi_text_;      // The characters with the atomic inlines among them, when there are any.
   std::vector<std::size_t> box_places_;  // In `bidi_text_`.
   std::vector<BidiLevel> box_levels_;
   std::vector<BreakDecision> decisions_;
