@@ -20,12 +20,13 @@ text::Script first_real_script(std::string_view text) {
 }  // namespace
 
 void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook,
-                            BaseDirection direction, Layout& layout) {
+                            BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
   const bool needs_bidi = read_characters(text, style_runs, layout);
   ask_hook(hook);
   find_line_opportunities(style_runs, layout);
+  box_levels_.assign(box_offsets.size(), 0);
   // In a right-to-left paragraph even left-to-right text has a level of its own.
-  if (needs_bidi || direction == BaseDirection::RightToLeft) resolve_bidi(direction, layout);
+  if (needs_bidi || direction == BaseDirection::RightToLeft) resolve_bidi(direction, box_offsets, layout);
   layout.styles = std::move(style_runs.styles);
 }
 
@@ -94,15 +95,44 @@ void Analyzer::decide_breaks(IndexRange range, WordBreak word_break) {
   if (!is_last) decisions.back() = last;
 }
 
-void Analyzer::resolve_bidi(BaseDirection direction, Layout& layout) {
+// An atomic inline is resolved as an object replacement character, a neutral, so that the text around it decides
+// where it stands.
+std::span<const char32_t> Analyzer::text_with_boxes(std::span<const std::uint32_t> box_offsets, const Layout& layout) {
+  box_places_.clear();
+  if (box_offsets.empty()) return characters_;
+  bidi_text_.clear();
+  bidi_text_.reserve(characters_.size() + box_offsets.size());
+  auto copied = characters_.begin();
+  for (const std::uint32_t offset : box_offsets) {
+    const auto before = characters_.begin() + layout.cluster_index(offset);
+    bidi_text_.insert(bidi_text_.end(), copied, before);
+    copied = before;
+    box_places_.push_back(bidi_text_.size());
+    bidi_text_.push_back(U'\uFFFC');
+  }
+  bidi_text_.insert(bidi_text_.end(), copied, characters_.end());
+  return bidi_text_;
+}
+
+void Analyzer::resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
+  const std::span<const char32_t> text = text_with_boxes(box_offsets, layout);
   switch (direction) {
-    case BaseDirection::FirstStrong: bidi_.resolve(characters_); break;
-    case BaseDirection::LeftToRight: bidi_.resolve(characters_, 0); break;
-    case BaseDirection::RightToLeft: bidi_.resolve(characters_, 1); break;
+    case BaseDirection::FirstStrong: bidi_.resolve(text); break;
+    case BaseDirection::LeftToRight: bidi_.resolve(text, 0); break;
+    case BaseDirection::RightToLeft: bidi_.resolve(text, 1); break;
   }
   layout.is_rtl = bidi_.paragraph_level() == 1;
+
   const std::span<const BidiLevel> levels = bidi_.levels();
-  for (std::size_t i = 0; i < levels.size(); ++i) layout.clusters[i].bidi_level = levels[i];
+  std::size_t next_box = 0;
+  std::size_t cluster = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (next_box < box_places_.size() && box_places_[next_box] == i) {
+      box_levels_[next_box++] = levels[i];
+    } else {
+      layout.clusters[cluster++].bidi_level = levels[i];
+    }
+  }
 }
 
 }  // namespace vesk::tessel

@@ -44,7 +44,7 @@ struct InlineBox {
 struct InlineBoxData {
   InlineBox box;
   std::uint32_t cluster = 0;    // the record that it stands before
-  std::uint8_t bidi_level = 0;  // that of the character before it, or else of the paragraph
+  std::uint8_t bidi_level = 0;  // as an object replacement character in the text
 };
 
 // The font of a run at the run's size. A run is a stretch of text that was shaped in one piece; runs that are set

@@ -1,6 +1,7 @@
 #include "tessel/layout_context.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,14 +15,11 @@
 namespace vesk::tessel {
 namespace {
 
-void place_inline_boxes(std::vector<InlineBox>& boxes, Layout& layout) {
-  std::ranges::stable_sort(boxes, {}, &InlineBox::index);
+// In text order, with the levels that bidi resolution gave them.
+void place_inline_boxes(std::span<const InlineBox> boxes, std::span<const BidiLevel> levels, Layout& layout) {
   layout.inline_boxes.reserve(boxes.size());
-  const std::uint8_t paragraph_level = layout.is_rtl ? 1 : 0;
-  for (const InlineBox& box : boxes) {
-    const std::uint32_t cluster = layout.cluster_index(box.index);
-    const std::uint8_t level = cluster == 0 ? paragraph_level : layout.clusters[cluster - 1].bidi_level;
-    layout.inline_boxes.push_back({box, cluster, level});
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    layout.inline_boxes.push_back({boxes[i], layout.cluster_index(boxes[i].index), levels[i]});
   }
 }
 
@@ -54,6 +52,7 @@ struct LayoutContext::State {
   // Of the open paragraph.
   RangedStyleBuilder styles;
   std::vector<InlineBox> inline_boxes;
+  std::vector<std::uint32_t> box_offsets;
 };
 
 LayoutContext::LayoutContext(text::FontCollection fonts) : state_(std::make_unique<State>(std::move(fonts))) {}
@@ -103,8 +102,11 @@ Layout RangedBuilder::build() {
   layout.text_length = static_cast<std::uint32_t>(text_.size());
   // A paragraph with nothing in it takes the height of its line from a space.
   const std::string_view text = text_.empty() && state_.inline_boxes.empty() ? " " : text_;
-  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, direction_, layout);
-  place_inline_boxes(state_.inline_boxes, layout);
+  std::ranges::stable_sort(state_.inline_boxes, {}, &InlineBox::index);
+  state_.box_offsets.clear();
+  for (const InlineBox& box : state_.inline_boxes) state_.box_offsets.push_back(box.index);
+  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, direction_, state_.box_offsets, layout);
+  place_inline_boxes(state_.inline_boxes, state_.analyzer.box_levels(), layout);
   state_.shaping.shape_text(layout);
   return layout;
 }

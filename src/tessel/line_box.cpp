@@ -71,10 +71,7 @@ bool measure_content(const Layout& layout, std::span<const LineItemData> items, 
 
 // UAX #9, rule L2.
 void reorder_line_items(std::span<LineItemData> items) {
-  const auto is_raised_text = [](const LineItemData& item) {
-    return item.kind == Kind::TextRun && item.bidi_level > 0;
-  };
-  if (std::ranges::none_of(items, is_raised_text)) return;
+  if (std::ranges::none_of(items, [](const LineItemData& item) { return item.bidi_level > 0; })) return;
   int highest = 0;
   int lowest_odd = std::numeric_limits<int>::max();
   for (const LineItemData& item : items) {

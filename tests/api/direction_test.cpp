@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
 #include "api/session.h"
 #include "host/client/display_list.h"
@@ -162,6 +163,46 @@ TEST(Direction, ATableRunsItsColumnsInItsDirection) {
       ASSERT_TRUE(alpha_x && omega_x);
       EXPECT_EQ(*alpha_x < *omega_x, first == First::Left) << *alpha_x << " and " << *omega_x;
     }
+  }
+}
+
+// An inline-block or an image counts as a neutral among the paragraph's text, which decides where it stands; what
+// the inline-block holds reads in its own direction.
+TEST(Direction, AnAtomicInlineStandsWhereTheTextAroundItPutsIt) {
+  constexpr std::string_view kBlock = "<span style='display:inline-block'>{}</span>";
+  const struct {
+    std::string body;
+    std::vector<std::string_view> seen;  // from left to right
+  } cases[] = {
+      {fmt::format("<p dir='rtl'>1{}4</p>", fmt::format(kBlock, "ib")), {"4", "ib", "1"}},
+      {fmt::format("<p dir='rtl'>12{}34</p>", fmt::format(kBlock, "ib")), {"34", "ib", "12"}},
+      {fmt::format("<p dir='rtl'>abc{}def</p>", fmt::format(kBlock, "ib")), {"abc", "ib", "def"}},
+      {fmt::format("<p dir='rtl'>שלום{}עולם</p>", fmt::format(kBlock, "ib")), {"עולם", "ib", "שלום"}},
+      {fmt::format("<p dir='rtl'>שלום{}{}עולם</p>", fmt::format(kBlock, "one"), fmt::format(kBlock, "two")),
+       {"עולם", "two", "one", "שלום"}},
+      {fmt::format("<p dir='rtl'>{}{}</p>", fmt::format(kBlock, "one"), fmt::format(kBlock, "two")), {"two", "one"}},
+      {fmt::format("<p>go שלום{}עולם go</p>", fmt::format(kBlock, "ib")), {"go", "עולם", "ib", "שלום"}},
+      {fmt::format("<p dir='rtl'>abc{}</p>", fmt::format(kBlock, "def")), {"def", "abc"}},
+      {"<p dir='rtl'>1<img src='p.png'/>4</p>", {"4", "1"}},
+  };
+  for (const auto& [body, seen] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body, p { margin: 0; font-size: 16px }")
+                           .image("p.png", 20, 10)
+                           .chapter("a.xhtml", body)
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const std::vector<PlacedText> texts = texts_of(reader.visible());
+    std::vector<double> xs;
+    for (const std::string_view word : seen) {
+      const std::optional<double> x = x_of(texts, word);
+      ASSERT_TRUE(x) << word;
+      xs.push_back(*x);
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(xs)) << fmt::format("{}", fmt::join(xs, " "));
   }
 }
 

@@ -1,4 +1,5 @@
 // At 16 px a digit of Tinos is 8 px wide and a space 4 px. Its ascent is 1825/128 px and its descent 443/128 px.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "tessel/alignment.h"
@@ -212,6 +213,53 @@ TEST_F(Lines, TakeTheDirectionThatTheParagraphIsGiven) {
     std::string found;
     for (const ClusterData& cluster : layout.clusters) found += static_cast<char>('0' + cluster.bidi_level);
     EXPECT_EQ(found, levels) << text;
+  }
+}
+
+// A box takes its level as an object replacement character would, a neutral between the text around it, and stands
+// where that puts it; its own content is not the paragraph's business.
+TEST_F(Lines, BoxesStandWhereTheirTextPutsThem) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view why, text;
+    std::vector<std::uint32_t> boxes;  // the bytes they stand before; their ids are their places here
+    BaseDirection direction;
+    std::optional<float> width;
+    std::string_view seen;  // from left to right, each line's runs in their logical order
+  } cases[] = {
+      {"between digits", "14", {1}, RightToLeft, {}, "4[0]1"},
+      {"between numbers", "1234", {2}, RightToLeft, {}, "34[0]12"},
+      {"in left-to-right words", "abcdef", {3}, RightToLeft, {}, "abc[0]def"},
+      {"in right-to-left words", "\u05D0\u05D1\u05D2\u05D3", {4}, RightToLeft, {}, "\u05D2\u05D3[0]\u05D0\u05D1"},
+      {"in Arabic", "\u0639\u0631\u0628", {4}, RightToLeft, {}, "\u0628[0]\u0639\u0631"},
+      {"side by side in left-to-right words", "abcdef", {3, 3, 3}, RightToLeft, {}, "abc[0][1][2]def"},
+      {"side by side in right-to-left words", "\u05D0\u05D1", {2, 2}, RightToLeft, {}, "\u05D1[1][0]\u05D0"},
+      {"alone", "", {0, 0, 0}, RightToLeft, {}, "[2][1][0]"},
+      {"at the end", "ab", {2}, RightToLeft, {}, "[0]ab"},
+      {"in a right-to-left phrase of a left-to-right paragraph",
+       "ab \u05D0\u05D1 cd",
+       {5},
+       FirstStrong,
+       {},
+       "ab \u05D1[0]\u05D0 cd"},
+      {"where the directions meet", "ab\u05D0\u05D1", {2}, FirstStrong, {}, "ab[0]\u05D0\u05D1"},
+      {"first strong passes it by", "1\u05D0", {0}, FirstStrong, {}, "\u05D01[0]"},
+      {"on a second line", "1 2 34", {5}, RightToLeft, 26, " 2 1|4[0]3"},
+  };
+  for (const auto& [why, text, boxes, direction, width, seen] : cases) {
+    Paragraph paragraph{.text = std::string(text), .direction = direction};
+    for (std::uint32_t id = 0; id < boxes.size(); ++id) paragraph.boxes.push_back({id, boxes[id], 8, 10});
+    const Layout layout = broken(paragraph, width);
+    std::string found;
+    for (const LineData& line : layout.lines) {
+      if (&line != &layout.lines.front()) found += "|";
+      for (const PositionedItem& item : items_of(layout, line)) {
+        const auto* run = std::get_if<GlyphRun>(&item);
+        found += run != nullptr ? paragraph.slice(run->text_range)
+                                : fmt::format("[{}]", std::get<PositionedInlineBox>(item).id);
+      }
+    }
+    EXPECT_EQ(found, seen) << why;
   }
 }
 

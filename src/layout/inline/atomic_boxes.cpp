@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <ranges>
 
 #include "base/result.h"
 #include "layout/inline/image_size.h"
@@ -77,8 +78,10 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(const InlineBlockItem&
   translate_children(content, padding.left, padding.top);
   content.width = padding.left + width + padding.right;
   content.height = padding.top + height.value_or(content.height) + padding.bottom;
-  // Without a line, it stands on its bottom margin edge.
-  const double depth = has_line(content) ? content.height - inline_block_baseline(content) + margin.bottom : 0;
+  // Without a line, or when it clips its content, it stands on its bottom margin edge (CSS 2.1 §10.8.1).
+  const std::optional<double> baseline =
+      style.overflow == style::Overflow::Visible ? inline_block_baseline(content) : std::nullopt;
+  const double depth = baseline ? content.height - *baseline + margin.bottom : 0;
   const double outer_height = margin.top + content.height + margin.bottom;
   return AtomicBox{.box = {.width = static_cast<float>(margin.left + content.width + margin.right),
                            .height = static_cast<float>(outer_height - depth)},
@@ -97,13 +100,13 @@ LayoutResult<BoxFragment> AtomicBoxSizer::lay_out_content(FormattingNodeId node,
   return known->second;
 }
 
-bool has_line(const BoxFragment& box) {
-  return !box.children.empty() && std::holds_alternative<LineFragment>(box.children.back());
-}
-
-double inline_block_baseline(const BoxFragment& box) {
-  const auto* last = box.children.empty() ? nullptr : std::get_if<LineFragment>(&box.children.back());
-  return last != nullptr ? last->y + last->baseline : box.height;
+// A line that holds nothing is not there at all (CSS 2.1 §9.4.2), so it gives no baseline.
+std::optional<double> inline_block_baseline(const BoxFragment& box) {
+  for (const Fragment& child : std::ranges::reverse_view(box.children)) {
+    const auto* line = std::get_if<LineFragment>(&child);
+    if (line != nullptr && !line->children().empty()) return line->y + line->baseline;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vesk::layout

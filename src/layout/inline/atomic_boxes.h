@@ -61,8 +61,7 @@ class AtomicBoxSizer {
   const CancelFlag& cancel_;
 };
 
-// From its top to the baseline of its last line, or to its bottom when it has no line (CSS 2.1 §10.8.1).
-double inline_block_baseline(const BoxFragment& box);
-bool has_line(const BoxFragment& box);
+// From its top to the baseline of its last line that holds something; none when no line does.
+std::optional<double> inline_block_baseline(const BoxFragment& box);
 
 }  // namespace vesk::layout

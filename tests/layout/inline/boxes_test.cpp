@@ -105,6 +105,39 @@ TEST(InlineBlocks, ShrinkToFitAndStandOnTheirLastBaseline) {
   EXPECT_EQ(lay_out({{inline_block({"xxx xxx"})}}, 10)[0].child<BoxFragment>(0).width, 24);
 }
 
+// Without a line that holds something, or when it clips what it holds, its bottom margin edge stands on the baseline.
+TEST(InlineBlocks, StandOnTheirBottomMarginEdgeWithoutALine) {
+  style::LayoutStyle sized;
+  sized.width = px(20);
+  sized.height = px(20);
+  style::LayoutStyle margined = sized;
+  margined.margin.top = {LengthPercentage::px(5)};
+  margined.margin.bottom = {LengthPercentage::px(7)};
+  style::LayoutStyle clipped;
+  clipped.height = px(40);
+  clipped.overflow = style::Overflow::Hidden;
+  style::LayoutStyle clipped_with_margin = clipped;
+  clipped_with_margin.margin.bottom = {LengthPercentage::px(3)};
+  const struct {
+    std::string_view why;
+    Item block;
+    double below;  // from its bottom border edge down to the baseline
+  } cases[] = {
+      {"empty, with a size", inline_block({}, sized), 0},
+      {"holding an empty element", inline_block({Item(layout::EmptyBoxItem{})}, sized), 0},
+      {"with margins", inline_block({}, margined), 7},
+      {"clipping its text", inline_block({"xx"}, clipped), 0},
+      {"clipping two lines, with a margin", inline_block({"xx\nxx"}, clipped_with_margin), 3},
+      {"raised", raised(inline_block({}, sized), 5), 5},
+  };
+  for (const auto& [why, block, below] : cases) {
+    const Line line = lay_out({{"x", block, "x"}}, 200)[0];
+    const auto& box = line.child<BoxFragment>(1);
+    EXPECT_EQ(box.y + box.height + below, line.baseline) << why;
+    EXPECT_GE(line.height, box.y + box.height) << why;
+  }
+}
+
 // Its padding lies around its content, and its margins around that, on the line and across it.
 TEST(InlineBlocks, TakeTheRoomOfTheirPaddingAndMargins) {
   style::LayoutStyle box;
