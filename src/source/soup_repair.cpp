@@ -153,6 +153,10 @@ class SoupRepair {
         output_.remove(tag.start, tag.end);
         return tag.end;
       }
+      if (!end_tag_reaches(open_, tag.name)) {
+        output_.remove(tag.start, tag.end);
+        return tag.end;
+      }
     }
     const auto match = std::ranges::find_if(open_.rbegin(), open_.rend(), [&](const std::string& open) {
       return equals_ignoring_ascii_case(open, tag.name);

@@ -123,6 +123,12 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"misnested formatting", "<body><b><i>x</b>y</i></body>", "(body (b (i 'x')) (i 'y'))"},
       {"the end of formatting already closed", "<body><div><b>x</div></b>y</body>", "(body (div (b 'x')) 'y')"},
       {"a paragraph's end without its start", "<body><div>a</p>b</div></body>", "(body (div 'a' (p) 'b'))"},
+      {"an inline end tag does not close a block", "<body><span><div>x</span>y</div>z</body>",
+       "(body (span (div 'xy') 'z'))"},
+      {"a block's end tag does not close a cell", "<body><div><table><tr><td>x</div>y</table>z</body>",
+       "(body (div (table (tr (td 'xy'))) 'z'))"},
+      {"nor a list item's a list", "<body><ul><li>a<ol><li>b</li></li>c</ol></ul></body>",
+       "(body (ul (li 'a' (ol (li 'b') 'c'))))"},
       {"a line break's end", "<body><p>a</br>b<b>c<p></br>d</body>",
        "(body (p 'a' (br) 'b' (b 'c')) (p (b (br) 'd')))"},
 
