@@ -71,6 +71,15 @@ class OpenElements {
   std::size_t depth_;
 };
 
+// HTML §13.2.4.2: the elements that bound the scope of an end tag.
+bool bounds_scope(std::string_view name) {
+  return is_one_of(name, {"applet", "caption", "html", "marquee", "object", "table", "td", "template", "th"});
+}
+
+bool is_table_part(std::string_view name) {
+  return is_one_of(name, {"caption", "col", "colgroup", "table", "tbody", "td", "tfoot", "th", "thead", "tr"});
+}
+
 bool stops_list_item_search(std::string_view name) {
   return is_special(name) && name != "address" && name != "div" && name != "p";
 }
@@ -100,6 +109,21 @@ std::size_t open_after_start_tag(std::span<const std::string> open, std::string_
   if (name == "rb" || name == "rtc") elements.close_current({"rb", "rp", "rt", "rtc"});
   if (name == "rt" || name == "rp") elements.close_current({"rb", "rp", "rt"});
   return elements.depth();
+}
+
+// HTML §13.2.6.4.7, for the end tags of blocks and of elements that are neither blocks nor formatting.
+bool end_tag_reaches(std::span<const std::string> open, std::string_view name) {
+  if (is_table_part(name)) return std::ranges::find(open, name) != open.end();
+  const bool closes_block = is_special(name) || name == "address" || name == "p";
+  const auto stops = [&](std::string_view current) {
+    if (!closes_block) return is_special(current) || current == "address" || current == "p";
+    return bounds_scope(current) || (name == "li" && (current == "ol" || current == "ul"));
+  };
+  for (std::size_t at = open.size(); at-- > 0;) {
+    if (open[at] == name) return true;
+    if (stops(open[at])) return false;
+  }
+  return false;
 }
 
 }  // namespace vesk::source

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "base/ascii.h"
 #include "base/result.h"
 #include "source/character_data.h"
+#include "source/formatting_elements.h"
 #include "source/html_tag.h"
 #include "source/implied_ends.h"
 #include "source/normalizer.h"
@@ -70,7 +73,7 @@ class SoupRepair {
     std::size_t at = 0;
     while (at < text_.size()) {
       const std::size_t markup = text_.find('<', at);
-      keep_text(at, markup == npos ? text_.size() : markup);
+      VESK_CHECK(keep_text(at, markup == npos ? text_.size() : markup));
       if (markup == npos) break;
       VESK_TRY(next, read_markup(markup));
       at = next;
@@ -104,7 +107,7 @@ class SoupRepair {
     if (!is_xml_name(tag->name)) return keep_as_text(start, start + 1);
     cuts_into_tags_ |= tag->holds_section;
     if (foreign_depth_ == 0) read_names_as_html(*tag);
-    if (tag->is_end_tag) return end_tag(*tag);
+    if (tag->is_end_tag) return end_tag(std::move(*tag));
     return start_tag(std::move(*tag));
   }
 
@@ -117,18 +120,44 @@ class SoupRepair {
   }
 
   SourceResult<std::size_t> start_tag(HtmlTag tag) {
-    if (foreign_depth_ == 0) close_down_to(open_after_start_tag(open_, tag.name), tag.start);
+    if (foreign_depth_ == 0) {
+      // A link does not hold another link, nor a nobr another nobr: the first ends where the second starts.
+      if (tag.name == "a" || tag.name == "nobr") close_formatting_element(tag.name, tag.start);
+      close_down_to(open_after_start_tag(open_, tag.name), tag.start);
+      if (reopens_formatting(tag.name)) VESK_CHECK(reopen_formatting(tag.start));
+    }
     if (is_void_element(tag.name)) tag.self_closing = true;
     write(tag);
     if (tag.self_closing) return tag.end;
-    // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
-    if (open_.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
-    open_.push_back(tag.name);
+    VESK_CHECK(push(tag.name));
+    if (foreign_depth_ == 0 && is_formatting_element(tag.name)) formatting_.push(tag, current());
+    if (foreign_depth_ == 0 && sets_formatting_marker(tag.name)) formatting_.push_marker(current());
     if (is_foreign_root(tag.name)) ++foreign_depth_;
     return is_raw_text_element(tag.name) ? pass_raw_text(tag) : tag.end;
   }
 
-  std::size_t end_tag(HtmlTag& tag) {
+  SourceResult<std::size_t> end_tag(HtmlTag tag) {
+    if (foreign_depth_ == 0 && !open_.empty()) {
+      if (tag.name == "br") {
+        // HTML reads it as a line break, which many books mean by it.
+        tag = HtmlTag{.name = "br", .start = tag.start, .end = tag.end, .self_closing = true};
+        VESK_CHECK(reopen_formatting(tag.start));
+        write(tag);
+        return tag.end;
+      }
+      if (tag.name == "p" && !paragraph_in_button_scope()) {
+        output_.replace(tag.start, tag.end, "<p></p>");
+        return tag.end;
+      }
+      if (is_formatting_element(tag.name) && close_formatting_element(tag.name, tag.start)) {
+        output_.remove(tag.start, tag.end);
+        return tag.end;
+      }
+      if (!end_tag_reaches(open_, tag.name)) {
+        output_.remove(tag.start, tag.end);
+        return tag.end;
+      }
+    }
     const auto match = std::ranges::find_if(open_.rbegin(), open_.rend(), [&](const std::string& open) {
       return equals_ignoring_ascii_case(open, tag.name);
     });
@@ -260,15 +289,20 @@ class SoupRepair {
   }
 
   // Each "<" from `start` up to `end` (or the end of the text) is a letter.
-  std::size_t keep_as_text(std::size_t start, std::size_t end) {
+  SourceResult<std::size_t> keep_as_text(std::size_t start, std::size_t end) {
     end = std::min(end, text_.size());
-    keep_text(start, end);
+    VESK_CHECK(keep_text(start, end));
     return end;
   }
 
-  // XML lets text hold anything but "<", "&" and "]]>"; the normaliser has seen to "&".
-  void keep_text(std::size_t start, std::size_t end) {
+  // XML lets text hold anything but "<", "&" and "]]>"; the normaliser has seen to "&". The formatting around text
+  // goes on in it; white space alone, as between blocks, is left outside.
+  SourceResult<void> keep_text(std::size_t start, std::size_t end) {
     const std::string_view text = text_.substr(0, end);
+    if (foreign_depth_ == 0 && !open_.empty() &&
+        !std::ranges::all_of(text.substr(start), [](char c) { return is_ascii_whitespace(c); })) {
+      VESK_CHECK(reopen_formatting(start));
+    }
     for (std::size_t at = start; (at = text.find_first_of("<]", at)) != npos; ++at) {
       if (text[at] == '<') {
         output_.replace(at, at + 1, "&lt;");
@@ -277,6 +311,65 @@ class SoupRepair {
         at += 2;
       }
     }
+    return {};
+  }
+
+  // Opens again, at `offset`, the formatting elements that a block closed and that HTML keeps around what follows.
+  SourceResult<void> reopen_formatting(std::size_t offset) {
+    for (FormattingElements::Entry& entry : formatting_.to_reopen([&](OpenElementRef ref) { return is_open(ref); })) {
+      output_.insert(offset, entry.start_tag);
+      VESK_CHECK(push(entry.name));
+      entry.element = current();
+    }
+    return {};
+  }
+
+  // What HTML does at the end tag of a formatting element that it lists, or at the start of a second link: closes it
+  // and all opened inside it, or nothing when it is closed already or lies outside a cell or object that is open.
+  // False when none of that name is listed, and the end tag closes as any other does. HTML moves the blocks opened
+  // inside the element out of it; here they close with it.
+  bool close_formatting_element(std::string_view name, std::size_t offset) {
+    const auto index = formatting_.find_last(name);
+    if (!index) return false;
+    const OpenElementRef element = formatting_.at(*index).element;
+    if (element.depth == 0) return false;
+    if (!is_open(element)) {
+      formatting_.remove(*index);
+    } else if (in_scope(element.depth)) {
+      formatting_.remove(*index);
+      close_down_to(element.depth, offset);
+    }
+    return true;
+  }
+
+  bool in_scope(std::size_t depth) const {
+    return std::ranges::none_of(std::span(open_).subspan(depth + 1),
+                                [](const std::string& name) { return bounds_scope(name); });
+  }
+
+  static bool bounds_scope(std::string_view name) {
+    return sets_formatting_marker(name) || name == "table" || name == "html";
+  }
+
+  bool paragraph_in_button_scope() const {
+    for (std::size_t depth = open_.size(); depth-- > 0;) {
+      if (open_[depth] == "p") return true;
+      if (bounds_scope(open_[depth]) || open_[depth] == "button") return false;
+    }
+    return false;
+  }
+
+  [[nodiscard]] bool is_open(OpenElementRef ref) const {
+    return ref.depth < open_.size() && serials_[ref.depth] == ref.serial;
+  }
+  [[nodiscard]] OpenElementRef current() const { return {.depth = open_.size() - 1, .serial = serials_.back()}; }
+
+  // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
+  SourceResult<void> push(const std::string& name) {
+    if (open_.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+    open_.push_back(name);
+    serials_.push_back(next_serial_++);
+    return {};
   }
 
   void write(const HtmlTag& tag) {
@@ -293,7 +386,9 @@ class SoupRepair {
 
   void pop() {
     if (is_foreign_root(open_.back())) --foreign_depth_;
+    formatting_.closed(current());
     open_.pop_back();
+    serials_.pop_back();
   }
 
   std::string_view text_;
@@ -301,6 +396,9 @@ class SoupRepair {
   NextOccurrence comment_ends_;
   NextOccurrence section_ends_;
   std::vector<std::string> open_;       // outermost first
+  std::vector<std::uint64_t> serials_;  // of each open element, which no other element shares
+  std::uint64_t next_serial_ = 0;
+  FormattingElements formatting_;
   std::size_t foreign_depth_ = 0;       // of svg and math elements among them
   std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
   bool in_cdata_section_ = false;

@@ -34,6 +34,18 @@ TEST(TagSoup, ClosesWhatHtmlClosesItself) {
   for (const Hit& hit : first.pages.front().hits) EXPECT_EQ(hit.rect.x, first.pages.front().hits.front().rect.x);
 }
 
+// A link or a bold left open at the end of a paragraph goes on in the next, until its end tag.
+TEST(TagSoup, GoesOnWithFormattingLeftOpen) {
+  const Session session(soup_book("<p>See <a href=#end>the end<p>of the book</a>, and</br>then<p id=end>End"));
+  const Page& page = session.first().pages.at(0);
+  EXPECT_EQ(page.text, "See the end\nof the book, and\nthen\nEnd");
+  std::string linked;
+  for (const Hit& hit : page.hits) {
+    if (hit.href == "#end") linked += hit.text + "|";
+  }
+  EXPECT_EQ(linked, "the |end|of |the |book|");
+}
+
 TEST(TagSoup, FindsANoteWhoseTagHoldsAComment) {
   const Session session(soup_book(
       "<p>See<a epub:type=noteref href=#n1>1</a>.<aside id=n1 epub:ty<!-- cut -->pe=footnote><p>The note.</aside>"

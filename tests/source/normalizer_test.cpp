@@ -51,7 +51,7 @@ TEST(Normalizer, RepairsTags) {
       {"overlap", "<p><b>x</p></b>", "<p><b>x</b></p>"},
       {"open at the end", "<div><p>x", "<div><p>x</p></div>"},
       {"several closed at once", "<a><b><c></a>", "<a><b><c></c></b></a>"},
-      {"a void element loses its end tag", "<p><br></br></i></p>", "<p><br/></p>"},
+      {"a void element loses its end tag", "<p><img></img></i></p>", "<p><img/></p>"},
       {"raw text holds no tags", "<p><style></p></style>", "<p><style>&lt;/p></style></p>"},
       {"a sound tag stays as written", "<p id='a'>x", "<p id='a'>x</p>"},
       {"a tag that XML refuses is written again", "<p id=a   b>x", R"(<p id="a" b="">x</p>)"},

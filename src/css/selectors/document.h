@@ -52,6 +52,9 @@ class Document {
   // Adds the next element in document order: `parent` is the element added last or one of its ancestors, and
   // kNoElement for the root. The classes are taken from the "class" attribute without a namespace.
   ElementIndex add(ElementIndex parent, const Element& element, std::span<const Attribute> attributes);
+  // Makes room for that many elements at once, which a chapter of many small elements would otherwise hold twice over
+  // while it grows.
+  void reserve(std::size_t elements) { nodes_.reserve(elements); }
 
   std::size_t size() const { return nodes_.size(); }
   const Element& element(ElementIndex index) const { return nodes_[index].element; }
