@@ -262,6 +262,10 @@ void add_tag_soup(std::vector<HostileInput>& inputs) {
   soup("a megabyte of comments that XML refuses", "<!-- -- -->x");
   inputs.push_back(
       {"a tag of a megabyte of one attribute repeated", chapter("<p" + repeat(" a", kMebibyte / 2 - 200) + ">x")});
+  // Formatting that differs each time is opened again in every paragraph after it, so it nests ever deeper.
+  std::string unlike;
+  for (int number = 0; unlike.size() < kMebibyte - 400; ++number) unlike += fmt::format("<p><b class=c{}>x", number);
+  inputs.push_back({"a megabyte of paragraphs, each with a bold of its own left open", chapter(unlike)});
 }
 
 void add_cycles(std::vector<HostileInput>& inputs) {
