@@ -166,6 +166,45 @@ TEST(Direction, ATableRunsItsColumnsInItsDirection) {
   }
 }
 
+// A block narrower than a right-to-left container, with neither margin `auto`, stands at the container's right.
+TEST(Direction, ASizedBlockStandsAtTheStartOfItsContainer) {
+  constexpr std::string_view kDiv = R"(<div {} style="width: 100px; {}"><a href="#x">alpha</a></div>)";
+  constexpr std::string_view kTable =
+      R"(<table {}><tr><td style="width: 100px"><a href="#x">alpha</a></td></tr></table>)";
+  const struct {
+    std::string_view why, html;
+    std::string body;
+    double x;
+  } cases[] = {
+      {"left to right", "", fmt::format(kDiv, "", ""), 0},
+      {"in a right-to-left div", "", fmt::format("<div dir='rtl'>{}</div>", fmt::format(kDiv, "", "")), 200},
+      {"in a right-to-left book", R"(dir="rtl")", fmt::format(kDiv, "", ""), 200},
+      {"with margins", R"(dir="rtl")", fmt::format(kDiv, "", "margin: 0 20px 0 10px"), 180},
+      {"an auto margin", R"(dir="rtl")", fmt::format(kDiv, "", "margin-right: auto"), 0},
+      {"its own direction", "", fmt::format(kDiv, R"(dir="rtl")", ""), 0},
+      {"a narrow table", R"(dir="rtl")", fmt::format(kTable, ""), 200},
+      {"a left-to-right table", R"(dir="rtl")", fmt::format(kTable, R"(dir="ltr")"), 200},
+  };
+  for (const auto& [why, html, body, x] : cases) {
+    SCOPED_TRACE(why);
+    const std::string chapter = fmt::format(
+        R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" {}><head><title>t</title>)"
+        R"(<style>body {{ margin: 0; font-size: 16px }} div, td {{ text-align: left }} table {{ border-spacing: 0 }})"
+        R"( td {{ padding: 0 }}</style></head><body>{}<p id="x">x</p></body></html>)",
+        html, body);
+    const Bytes epub = testing::BookBuilder().raw_chapter("a.xhtml", chapter).build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const Artifact spread = reader.visible();
+    ASSERT_FALSE(spread.pages.empty());
+    const auto& hits = spread.pages.front().hits;
+    const auto alpha = std::ranges::find(hits, "alpha", &Hit::text);
+    ASSERT_NE(alpha, hits.end());
+    EXPECT_NEAR(alpha->rect.x, x, 0.5);
+  }
+}
+
 // An inline-block or an image counts as a neutral among the paragraph's text, which decides where it stands; what
 // the inline-block holds reads in its own direction.
 TEST(Direction, AnAtomicInlineStandsWhereTheTextAroundItPutsIt) {

@@ -60,7 +60,7 @@ double definite_horizontal_padding(const style::LayoutStyle& style) {
       .horizontal();
 }
 
-HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available) {
+HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, style::Direction container) {
   const Edges<double> padding = used_paddings(style, available);
   const Edges<double> margin = used_margins(style, available);
   const double filling_width = available - margin.left - margin.right;
@@ -69,7 +69,7 @@ HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double ava
   if (const auto width = imposed_width(style, available, filling_width, padding)) {
     box.content_width = sizes_border_box(style) ? non_negative(*width - padding.left - padding.right) : *width;
     box.border_box_width = padding.left + box.content_width + padding.right;
-    box.margin_left = resolve_left_margin(style, available, available - box.border_box_width);
+    box.margin_left = resolve_left_margin(style, available, available - box.border_box_width, container);
   } else {
     box.border_box_width = std::fmax(filling_width, padding.horizontal());
     box.content_width = non_negative(box.border_box_width - padding.left - padding.right);
@@ -78,10 +78,14 @@ HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double ava
   return box;
 }
 
-double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space) {
+double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space,
+                           style::Direction container) {
   const Edges<double> margin = used_margins(style, available);
-  if (!style.margin.left.is_auto()) return margin.left;
-  return non_negative(style.margin.right.is_auto() ? free_space * 0.5 : free_space - margin.right);
+  const bool auto_left = style.margin.left.is_auto();
+  const bool auto_right = style.margin.right.is_auto();
+  if (!auto_left && !auto_right && container == style::Direction::Rtl) return free_space - margin.right;
+  if (!auto_left) return margin.left;
+  return non_negative(auto_right ? free_space * 0.5 : free_space - margin.right);
 }
 
 std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, double vertical_padding) {

@@ -45,10 +45,12 @@ Edges<double> used_paddings(const style::LayoutStyle& style, double basis);
 double definite_horizontal_padding(const style::LayoutStyle& style);
 
 // CSS 2.1 §10.3.3 and §10.4.
-HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available);
+// `container` is the direction of the containing block: when neither margin is `auto`, the one at its end gives way.
+HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, style::Direction container);
 
 // The offset of a border box that leaves `free_space` of its containing block unused.
-double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space);
+double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space,
+                           style::Direction container);
 
 // The height of the border box, if the style gives it as a length.
 std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, double vertical_padding);

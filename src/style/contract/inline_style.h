@@ -7,12 +7,12 @@
 
 #include "style/contract/color.h"
 #include "style/contract/decoration.h"
+#include "style/contract/direction.h"
 #include "style/contract/font.h"
 #include "style/contract/length.h"
 
 namespace vesk::style {
 
-enum class Direction : std::uint8_t { Ltr, Rtl };
 enum class UnicodeBidi : std::uint8_t { Normal, Embed, Isolate, BidiOverride, IsolateOverride, Plaintext };
 enum class WritingMode : std::uint8_t { HorizontalTb, VerticalRl, VerticalLr };
 

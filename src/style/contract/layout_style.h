@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "style/contract/direction.h"
 #include "style/contract/length.h"
 
 namespace vesk::style {
@@ -90,6 +91,9 @@ struct LayoutStyle {
   BorderSpacing border_spacing{};  // Zero when the borders collapse.
   bool border_collapse = false;
   ObjectFit object_fit = ObjectFit::Fill;
+  // The direction of the box's own content, which decides where its children stand. Left to right in a vertical
+  // chapter, whose blocks are laid out turned.
+  Direction direction = Direction::Ltr;
 
   bool operator==(const LayoutStyle&) const = default;
 };

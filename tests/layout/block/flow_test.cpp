@@ -69,6 +69,29 @@ TEST(BlockFlow, Sizing) {
       });
 }
 
+// When neither margin is `auto`, the one at the end of the containing block gives way: a right-to-left container keeps
+// its children to its right.
+TEST(BlockFlow, TheContainersDirectionPlacesASizedChild) {
+  const auto rtl = [](Box child) { return block("rtl", {std::move(child)}); };
+  const Box narrow_table = table("#t", {row("", {cell("", {lines("", 1)})})});
+  expect_layouts(kTallPage, {
+                                {"left to right", {leaf("#a w:60 ml:10 mr:4", 1)}, "a 10,0 60x1"},
+                                {"right to left", {rtl(leaf("#a w:60 ml:10 mr:4", 1))}, "a 36,0 60x1"},
+                                {"without margins", {rtl(leaf("#a w:60", 1))}, "a 40,0 60x1"},
+                                {"too wide", {rtl(leaf("#a w:120", 1))}, "a -20,0 120x1"},
+                                {"a percentage", {rtl(leaf("#a w:50% mr:10%", 1))}, "a 40,0 50x1"},
+                                {"an auto left margin", {rtl(leaf("#a w:60 ml:auto mr:4", 1))}, "a 36,0 60x1"},
+                                {"an auto right margin", {rtl(leaf("#a w:60 ml:10 mr:auto", 1))}, "a 10,0 60x1"},
+                                {"centred", {rtl(leaf("#a w:60 m:auto", 1))}, "a 20,0 60x1"},
+                                {"a filling child", {rtl(leaf("#a ml:10 mr:4", 1))}, "a 10,0 86x1"},
+                                {"a narrow table", {narrow_table}, "t 0,0 10x10"},
+                                {"a narrow table, right to left", {rtl(narrow_table)}, "t 90,0 10x10"},
+                                {"its own direction does not count", {leaf("#a w:60 rtl", 1)}, "a 0,0 60x1"},
+                                {"a float keeps its margin", {rtl(lines("#a w:30 ml:5 float:left", 1))}, "a 5,0 30x10"},
+                                {"padded", {block("rtl pl:10 pr:20", {leaf("#a w:30", 1)})}, "a 50,0 30x1"},
+                            });
+}
+
 TEST(BlockFlow, WidowsAndOrphans) {
   expect_layouts(100, {
                           {"an exact fit", {lines("#a", 10)}, "a 0,0 100x100"},

@@ -54,6 +54,7 @@ void apply_rule(LayoutStyle& style, const std::string& rule) {
       {"break-after", [](LayoutStyle& s) { s.break_after = style::BreakBetween::Column; }},
       {"middle", [](LayoutStyle& s) { s.cell_vertical_align = style::CellVerticalAlign::Middle; }},
       {"bottom", [](LayoutStyle& s) { s.cell_vertical_align = style::CellVerticalAlign::Bottom; }},
+      {"rtl", [](LayoutStyle& s) { s.direction = style::Direction::Rtl; }},
   };
   if (const auto keyword = keywords.find(rule); keyword != keywords.end()) return keyword->second(style);
 

@@ -1,7 +1,8 @@
 // Trees written as nested calls, and an inline context whose results can be worked out in one's head.
 //
 // A box's `rules` are words: "#name", and properties such as "mt:10", "w:50%" or "float:left". The letters are m and p
-// for margin and padding (alone for all sides, or with t, r, b or l), w and h for width and height.
+// for margin and padding (alone for all sides, or with t, r, b or l), w and h for width and height; "rtl" makes the
+// box right to left.
 #pragma once
 
 #include <string>

@@ -78,7 +78,9 @@ TEST(InlineProjection, CarriesEveryValue) {
          s.fragment.border.left.style = BorderStyle::Hidden;
        }},
       {"border-bottom-left-radius: 1px 50%",
-       [](auto& s) { s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)}; }},
+       [](auto& s) {
+         s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)};
+       }},
       {"vertical-align: super", [](auto& s) { s.fragment.baseline_shift.kind = BaselineShift::Kind::Super; }},
       {"vertical-align: -3px", [](auto& s) { s.fragment.baseline_shift.offset = px(-3); }},
       {"vertical-align: text-top", [](auto& s) { s.fragment.alignment_baseline = AlignmentBaseline::TextTop; }},
@@ -101,7 +103,9 @@ TEST(InlineProjection, CarriesEveryValue) {
                                      {px(1), fraction(1)}};
        }},
       {"transform: rotate(90deg) rotateZ(-0deg)",
-       [](auto& s) { s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}}); }},
+       [](auto& s) {
+         s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}});
+       }},
       {"text-decoration: underline overline wavy red",
        [](auto& s) {
          s.paint.text_decoration = {{.underline = true, .overline = true}, {kRed}, TextDecorationStyle::Wavy};
@@ -177,7 +181,9 @@ TEST(LayoutProjection, CarriesEveryValue) {
       {"display: flex; flex-wrap: wrap", [](auto& s) { s.display.inside = LayoutDisplayInside::Flex; }},
       // Layout honours none of these hints, and a heading that says one keeps its margins.
       {"break-before: avoid; break-after: avoid; margin: 1px",
-       [](auto& s) { s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}}; }},
+       [](auto& s) {
+         s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}};
+       }},
       {"page-break-before: left; page-break-after: avoid; break-inside: avoid", [](auto&) {}},
       {"break-before: right; break-after: left", [](auto&) {}},
       {"break-after: column", [](auto& s) { s.break_after = BreakBetween::Column; }},
@@ -208,9 +214,16 @@ TEST(LayoutProjection, CarriesEveryValue) {
       {"vertical-align: middle", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Middle; }},
       {"vertical-align: bottom", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Bottom; }},
       {"vertical-align: 3px", [](auto&) {}},
-      {"border-spacing: 2px 0.5em", [](auto& s) { s.border_spacing = {spacing(2), spacing(8)}; }},
-      {"border-spacing: 2px -1px", [](auto& s) { s.border_spacing = {spacing(2), spacing(2)}; }},
+      {"border-spacing: 2px 0.5em",
+       [](auto& s) {
+         s.border_spacing = {spacing(2), spacing(8)};
+       }},
+      {"border-spacing: 2px -1px",
+       [](auto& s) {
+         s.border_spacing = {spacing(2), spacing(2)};
+       }},
       {"border-spacing: 4px; border-collapse: collapse", [](auto& s) { s.border_collapse = true; }},
+      {"direction: rtl", [](auto& s) { s.direction = Direction::Rtl; }},
   };
   for (const auto& [declarations, apply] : cases) {
     LayoutStyle expected{.display = {.outside = LayoutDisplayOutside::Block}};
@@ -226,6 +239,7 @@ TEST(LayoutProjection, KeepsOnlyTheDisplayOfWhatItCannotExpress) {
         "list-style-type: 'disc'", "align-items: safe center", "top: calc(1px + 1%)"}) {
     EXPECT_TRUE(styled_div("margin: 1px;" + refused).layout_style() == anonymous_block_style()) << refused;
   }
+  EXPECT_EQ(styled_div("direction: rtl; overflow: auto").layout_style().direction, Direction::Rtl);
 
   const StyledChapter chapter({.head = "<style>h2 { page-break-after: avoid } tr { page-break-before: avoid }</style>",
                                .body = R"(<h2 id="h" hidden=""><i id="i"/></h2><table><tr id="tr"/></table>)"});
@@ -242,13 +256,14 @@ TEST(LayoutProjection, InheritsTheBorderModelButNotBreaks) {
 }
 
 // A vertical line is laid out as a horizontal one and turned a quarter turn clockwise, so layout sees the right side
-// first in the block axis and the top first in the inline axis; an image keeps its own width and height.
+// first in the block axis and the top first in the inline axis; an image keeps its own width and height. Turned blocks
+// stand as a left-to-right container puts them, whatever the direction.
 TEST(LayoutProjection, TurnsTheSidesOfVerticalText) {
   const StyledChapter chapter({
       .head = "<style>html { writing-mode: vertical-rl } p, img { margin: 1px 2px 3px 4px; padding: 5px 6px 7px 8px;"
               " width: 10px; height: 20px; max-height: 30px; border-top: 1px solid; border-top-left-radius: 2px 3px }"
               "</style>",
-      .body = R"(<p id="p">text</p><div><img id="img" src="a.png" alt=""/></div>)",
+      .body = R"(<p id="p" dir="rtl">text</p><div><img id="img" src="a.png" alt=""/></div>)",
   });
   const LayoutStyle& block = chapter.layout_style("p");
   EXPECT_EQ(block.margin, (PhysicalSides<LengthPercentageOrAuto>{{px(2)}, {px(3)}, {px(4)}, {px(1)}}));
@@ -257,6 +272,7 @@ TEST(LayoutProjection, TurnsTheSidesOfVerticalText) {
   EXPECT_TRUE(block.width == PreferredSize::of(px(20)));
   EXPECT_TRUE(block.height == PreferredSize::of(px(10)));
   EXPECT_EQ(block.max_width, px(30));
+  EXPECT_EQ(block.direction, Direction::Ltr);
 
   const LayoutStyle& image = chapter.layout_style("img");
   EXPECT_EQ(image.margin, block.margin);

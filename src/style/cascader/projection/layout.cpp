@@ -96,6 +96,7 @@ std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
       .border_spacing = break_properties::project_border_spacing(style),
       .border_collapse = break_properties::project_border_collapse(style),
       .object_fit = keyword(style.object_fit),
+      .direction = keyword(style.direction),
   });
 }
 
@@ -103,6 +104,7 @@ LayoutStyle project_in_frame(const css::ComputedStyle& style) {
   if (const auto record = project_strictly(style)) return *record;
   LayoutStyle plain = anonymous_block_style();
   plain.display = display(style.display);
+  plain.direction = keyword(style.direction);
   return plain;
 }
 
@@ -113,7 +115,11 @@ bool is_replaced(const css::Element& element) {
 
 LayoutStyle project(const css::ComputedStyle& style, const css::Element& element, PageFrame page) {
   if (page == PageFrame::Upright) return project_in_frame(style);
-  return project_in_frame(in_line_frame(style, is_replaced(element) ? ReplacedSize::Physical : ReplacedSize::Turned));
+  LayoutStyle turned =
+      project_in_frame(in_line_frame(style, is_replaced(element) ? ReplacedSize::Physical : ReplacedSize::Turned));
+  // Turned blocks keep to the head of their line whatever the direction.
+  turned.direction = Direction::Ltr;
+  return turned;
 }
 
 }  // namespace
