@@ -78,9 +78,7 @@ TEST(InlineProjection, CarriesEveryValue) {
          s.fragment.border.left.style = BorderStyle::Hidden;
        }},
       {"border-bottom-left-radius: 1px 50%",
-       [](auto& s) {
-         s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)};
-       }},
+       [](auto& s) { s.fragment.border_radius.bottom_left = {px(1), fraction(0.5)}; }},
       {"vertical-align: super", [](auto& s) { s.fragment.baseline_shift.kind = BaselineShift::Kind::Super; }},
       {"vertical-align: -3px", [](auto& s) { s.fragment.baseline_shift.offset = px(-3); }},
       {"vertical-align: text-top", [](auto& s) { s.fragment.alignment_baseline = AlignmentBaseline::TextTop; }},
@@ -103,9 +101,7 @@ TEST(InlineProjection, CarriesEveryValue) {
                                      {px(1), fraction(1)}};
        }},
       {"transform: rotate(90deg) rotateZ(-0deg)",
-       [](auto& s) {
-         s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}});
-       }},
+       [](auto& s) { s.paint.transform = *TransformList::make({FiniteF32::clamped(std::numbers::pi / 2), {}}); }},
       {"text-decoration: underline overline wavy red",
        [](auto& s) {
          s.paint.text_decoration = {{.underline = true, .overline = true}, {kRed}, TextDecorationStyle::Wavy};
@@ -181,9 +177,7 @@ TEST(LayoutProjection, CarriesEveryValue) {
       {"display: flex; flex-wrap: wrap", [](auto& s) { s.display.inside = LayoutDisplayInside::Flex; }},
       // Layout honours none of these hints, and a heading that says one keeps its margins.
       {"break-before: avoid; break-after: avoid; margin: 1px",
-       [](auto& s) {
-         s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}};
-       }},
+       [](auto& s) { s.margin = {{px(1)}, {px(1)}, {px(1)}, {px(1)}}; }},
       {"page-break-before: left; page-break-after: avoid; break-inside: avoid", [](auto&) {}},
       {"break-before: right; break-after: left", [](auto&) {}},
       {"break-after: column", [](auto& s) { s.break_after = BreakBetween::Column; }},
@@ -214,14 +208,8 @@ TEST(LayoutProjection, CarriesEveryValue) {
       {"vertical-align: middle", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Middle; }},
       {"vertical-align: bottom", [](auto& s) { s.cell_vertical_align = CellVerticalAlign::Bottom; }},
       {"vertical-align: 3px", [](auto&) {}},
-      {"border-spacing: 2px 0.5em",
-       [](auto& s) {
-         s.border_spacing = {spacing(2), spacing(8)};
-       }},
-      {"border-spacing: 2px -1px",
-       [](auto& s) {
-         s.border_spacing = {spacing(2), spacing(2)};
-       }},
+      {"border-spacing: 2px 0.5em", [](auto& s) { s.border_spacing = {spacing(2), spacing(8)}; }},
+      {"border-spacing: 2px -1px", [](auto& s) { s.border_spacing = {spacing(2), spacing(2)}; }},
       {"border-spacing: 4px; border-collapse: collapse", [](auto& s) { s.border_collapse = true; }},
       {"direction: rtl", [](auto& s) { s.direction = Direction::Rtl; }},
   };
