@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <fmt/core.h>
+
+#include "base/debug_form.h"
 #include "base/result.h"
 #include "runtime/footnotes/discovery.h"
 
@@ -27,6 +30,14 @@ EpubResult<PreparedLoadedDocument> prepare_range(LoadedEpubDocument& document, c
 }
 
 }  // namespace
+
+// A chapter beyond repair would show as a blank page, which is no way of saying that it cannot be read.
+EpubResult<void> require_parsed(const PreparedChapter& chapter) {
+  const publication::ParseResult& parse = *chapter.source->parse;
+  if (parse.source) return {};
+  const std::string_view why = parse.warnings.empty() ? std::string_view("it cannot be parsed") : parse.warnings[0];
+  return publication::epub_error(fmt::format("chapter {} cannot be read: {}", quoted(chapter.source->href), why));
+}
 
 EpubResult<PreparedLoadedDocument> prepare_loaded_document(LoadedEpubDocument& document,
                                                            PublicationFootnoteIndex& index) {

@@ -34,6 +34,9 @@ struct PreparedLoadedDocument {
 
 // Both complete the index first, and fail only when a chapter's text cannot be read.
 
+// Fails for a chapter whose text is beyond repair.
+[[nodiscard]] publication::EpubResult<void> require_parsed(const PreparedChapter& chapter);
+
 // Every chapter, with every note.
 [[nodiscard]] publication::EpubResult<PreparedLoadedDocument> prepare_loaded_document(
     publication::LoadedEpubDocument& document, PublicationFootnoteIndex& index);

@@ -98,15 +98,17 @@ TEST(RefusedChapter, LeavesTheBackgroundWithoutABookAndTheSessionPaging) {
   Session session(around_refused_chapter());
   const Artifact& visible = session.first();
   ok(session.adopt({}, visible));
-  BackgroundAdvance step;
-  for (int footnotes = 0; footnotes < 10 && step.status != BackgroundStatus::Idle; ++footnotes) {
-    step = ok(session.advance(visible));
-    EXPECT_FALSE(step.candidate);
+  Result<BackgroundAdvance> step = session.advance(visible);
+  for (int footnotes = 0; footnotes < 10 && step; ++footnotes) {
+    EXPECT_FALSE(step->candidate);
+    step = session.advance(visible);
   }
-  EXPECT_EQ(step.status, BackgroundStatus::Idle);
-  // It does not try again.
-  step = ok(session.advance(visible));
-  EXPECT_EQ(std::tuple(step.status, step.candidate.has_value()), std::tuple(BackgroundStatus::Idle, false));
+  // It says why, and does not try again.
+  const Error why = error_of(step);
+  EXPECT_EQ(why.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(why.message, HasSubstr("there is no layout of the whole book"));
+  EXPECT_THAT(why.message, HasSubstr(R"(chapter "r.xhtml")"));
+  EXPECT_EQ(error_of(session.advance(visible)), why);
 
   const Artifact turned = ok(session.turn(visible));
   EXPECT_EQ(std::tuple(text_of(turned), turned.book_page_count), std::tuple("a1", std::nullopt));

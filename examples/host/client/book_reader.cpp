@@ -83,7 +83,10 @@ Result<> BookReader::change_layout(const Layout& layout) {
 
 Result<bool> BookReader::lay_out_whole_book() {
   while (!visible_.book_page_count) {
-    HOST_TRY(step, advance_background({session_, visible_.id}));
+    Result<BackgroundAdvance> advanced = advance_background({session_, visible_.id});
+    // A book with a chapter that is refused has no layout of the whole, and is read chapter by chapter.
+    if (!advanced && advanced.error().status == VESK_ENGINE_ERROR) return false;
+    HOST_TRY(step, std::move(advanced));
     if (step.candidate) {
       HOST_CHECK(adopt_background_candidate({session_, visible_.id, step.candidate->id}));
       HOST_CHECK(replace_visible(std::move(*step.candidate)));

@@ -35,7 +35,7 @@ class BookReader {
   Result<> change_layout(const Layout& layout);
 
   /// Lays the whole book out and moves over to that layout, so that spreads have book page numbers until the next
-  /// `go_to` or `change_layout`. False when the position has no place in it.
+  /// `go_to` or `change_layout`. False when the position has no place in it, or when a chapter is refused.
   Result<bool> lay_out_whole_book();
 
   /// An image or font that the visible spread lists.

@@ -35,7 +35,7 @@ std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t ch
   VESK_TRY(source, build_settled_chapter_source(*engine_, inputs, restyle));
   // Further fragments would only push the earlier ones out, and are no likelier to be looked at.
   if (page_count() >= kMaterializedPageBudget) {
-    VESK_TRY(digest, digest_chapter(*engine_, source, inputs, config_));
+    VESK_TRY(digest, digest_chapter(*engine_, source, config_));
     append(chapter_index, std::move(inputs), std::make_shared<const ChapterDigest>(std::move(digest)));
     return {};
   }

@@ -48,7 +48,7 @@ class RevisionStore {
  public:
   // A build takes its id first, and has used it up even if it fails.
   std::string allocate_id();
-  RuntimeRevisionHandle insert_new_revision(std::string id, RuntimeRevision revision);
+  RuntimeRevisionHandle insert_new_revision(std::string id, std::unique_ptr<RuntimeRevision> revision);
 
   // Never null.
   RevisionResult<RuntimeRevision*> validate_revision_handle(const RuntimeRevisionHandle& handle) const;
