@@ -130,6 +130,42 @@ TEST(RefusedChapter, TheExampleHostPagesPastItBothWaysAndSaysWhichItWas) {
   EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"r.xhtml", refused.message}));
 }
 
+TEST(RefusedChapter, OpeningAtTheStartPassesOverTheFirstChapters) {
+  testing::BookBuilder book = plain_book();
+  const std::string screen_only = R"(<link rel="stylesheet" href="plain.css" type="text/css" media="screen"/>)";
+  book.raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), screen_only))
+      .raw_chapter("s.xhtml", testing::xhtml_document(pages({"s0"}), screen_only))
+      .chapter("a.xhtml", pages({"a0", "a1"}))
+      .chapter("c.xhtml", pages({"c0", "c1"}));
+  const Bytes epub = book.build();
+  Session session(epub);
+  EXPECT_EQ(text_of(session.first()), "a0");
+  EXPECT_EQ(session.first().previous, Navigation::OtherChapter);
+  // A chapter asked for by name is refused still.
+  const Error refused = error_of(open(epub, {SessionId(), 1, small_page(), {"s.xhtml"}}, serif_face()));
+  EXPECT_EQ(refused.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(refused.message, HasSubstr(R"("s.xhtml")"));
+
+  BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+  EXPECT_THAT(reader.refused(), ElementsAre(::testing::Field(&RefusedChapter::href, "r.xhtml"),
+                                            RefusedChapter{"s.xhtml", refused.message}));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("a0", "a1", "c0", "c1"));
+  std::vector<std::string> back = {text_of(reader.visible())};
+  while (back.size() < 10 && ok(reader.turn(Previous))) back.push_back(text_of(reader.visible()));
+  EXPECT_THAT(back, ElementsAre("c1", "c0", "a1", "a0"));
+  EXPECT_EQ(reader.refused().size(), 2U);
+
+  // When no chapter can be shown, the first refusal stands.
+  testing::BookBuilder none = plain_book();
+  none.raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), screen_only));
+  const Error nothing = error_of(open(none.build(), {SessionId(), 1, small_page(), {}}, serif_face()));
+  EXPECT_EQ(nothing.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(nothing.message, HasSubstr(R"("r.xhtml")"));
+}
+
 TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
   testing::BookBuilder book = plain_book();
   book.chapter("a.xhtml", pages({"a0"}))
