@@ -171,6 +171,19 @@ TEST(Search, CoversTheArtifactsRevisionUpToTheLimit) {
   EXPECT_EQ(hit.locator, (Locator{.href = "a.xhtml", .source_range = SourceRange{{{1, 0}, 2}, {{1, 0}, 8}}}));
 }
 
+// So that a host that keeps a hit keeps all of it.
+TEST(Search, AHitAcrossElementsIsLocatedWhole) {
+  const Session session(plain_book().chapter("a.xhtml", "<p>alpha beta<b>n1</b> gamma</p>"));
+  for (const auto& [query, range] : {std::pair("betan1", SourceRange{{{0, 0}, 6}, {{0, 1, 0}, 2}}),
+                                     std::pair("n1 gam", SourceRange{{{0, 1, 0}, 0}, {{0, 2}, 4}})}) {
+    SCOPED_TRACE(query);
+    const SearchResult hit = ok(search({session.id(), 1, {query}})).results.at(0);
+    EXPECT_EQ(hit.locator, (Locator{.href = "a.xhtml", .source_range = range}));
+    const ExactSourceRange found = ok(resolve_exact_source_range({session.id(), 1, "a.xhtml", range}));
+    EXPECT_EQ(std::tuple(found.status, found.text), std::tuple(ExactRangeStatus::Resolved, query));
+  }
+}
+
 TEST(Geometry, OfTheSameTextDiffersByWhereItsPageLies) {
   const Session session(plain_book().chapter("a.xhtml", pages({"same", "same", "same"})), small_spread());
   const std::vector<SearchResult> hits = ok(search({session.id(), 1, {"same"}})).results;
