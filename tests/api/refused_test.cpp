@@ -34,6 +34,8 @@ TEST(RefusedChapter, CostsTheRequestThatMeetsItAndNeverTheSession) {
   const Error refused = refusal_of(epub);
   ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
   EXPECT_THAT(refused.message, HasSubstr(R"(chapter style resolution: style resolution failed for chapter "r.xhtml")"));
+  EXPECT_THAT(refused.message, HasSubstr(R"(the style sheet "plain.css" is not applied, because its link media )"
+                                         R"(applicability is not modeled: screen)"));
 
   Layout larger = small_spread();
   larger.render_ratio = 2;
