@@ -28,7 +28,7 @@ struct PreparedChapter {
 };
 
 struct PreparedLoadedDocument {
-  std::vector<PreparedChapter> chapters;  // in spine order
+  std::vector<PreparedChapter> chapters;  // in the order of the book
   FootnoteView footnotes;
 };
 
@@ -37,7 +37,7 @@ struct PreparedLoadedDocument {
 // Fails for a chapter whose text is beyond repair.
 [[nodiscard]] publication::EpubResult<void> require_parsed(const PreparedChapter& chapter);
 
-// Every chapter, with every note.
+// Every chapter, with every note. Each file comes once, where turning from chapter to chapter reads it.
 [[nodiscard]] publication::EpubResult<PreparedLoadedDocument> prepare_loaded_document(
     publication::LoadedEpubDocument& document, PublicationFootnoteIndex& index);
 

@@ -54,8 +54,9 @@ void FragmentBuiltLayout::append(std::size_t chapter_index, ChapterInputs inputs
 }
 
 const FragmentBackendChapter* FragmentBuiltLayout::chapter(std::size_t chapter_index) const {
-  const auto found = std::ranges::lower_bound(chapters_, chapter_index, {}, &FragmentBackendChapter::chapter_index);
-  return found != chapters_.end() && found->chapter_index == chapter_index ? &*found : nullptr;
+  // The book need not keep to the order of the spine.
+  const auto found = std::ranges::find(chapters_, chapter_index, &FragmentBackendChapter::chapter_index);
+  return found != chapters_.end() ? &*found : nullptr;
 }
 
 const FragmentBackendChapter* FragmentBuiltLayout::chapter_of_page(std::size_t page) const {
