@@ -64,6 +64,7 @@ ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime:
   // A chapter that cannot be read is refused, as it is when its layout needs it.
   const bool unreadable =
       !validated && validated.error().kind == runtime::RuntimeSourceLocatorErrorKind::SourceUnavailable;
+  if (unreadable) validated.error().message.insert(0, runtime::kSourceLoad);
   VESK_TRY(target,
            from_engine(std::move(validated), unreadable ? ReaderErrorKind::Refused : ReaderErrorKind::InvalidLocator));
   for (const RevisionId id : reusable_revisions(layout, target)) {

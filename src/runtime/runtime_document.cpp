@@ -53,7 +53,7 @@ RevisionResult<RuntimeBuiltRevision> RuntimeDocument::build_revision(const Layou
   revisions_.finish_cleanup();
   if (!prepared_) {
     auto prepared = prepare_loaded_document(publication_, footnote_index_);
-    if (!prepared) return chapter_refused("", prepared.error().message);
+    if (!prepared) return chapter_refused(kSourceLoad, prepared.error().message);
     prepared_ = std::make_shared<const PreparedLoadedDocument>(std::move(*prepared));
   }
   auto tables = chapter_style_tables(*prepared_, layout);
@@ -79,7 +79,7 @@ RevisionResult<RuntimeBuiltChapterLocalRevision> RuntimeDocument::build_chapter_
   if (prepared && !prepared->chapters.empty()) {
     if (auto parsed = require_parsed(prepared->chapters.front()); !parsed) prepared = std::unexpected(parsed.error());
   }
-  if (!prepared) return chapter_refused("chapter source load: ", prepared.error().message);
+  if (!prepared) return chapter_refused(kSourceLoad, prepared.error().message);
   auto tables = chapter_style_tables(*prepared, request.layout);
   if (!tables) return chapter_refused("chapter style resolution: ", tables.error().message);
   VESK_TRY(revision, lay_out(std::make_shared<const PreparedLoadedDocument>(std::move(*prepared)), std::move(*tables),

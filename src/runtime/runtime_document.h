@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/fonts/pinned_font_policy.h"
@@ -45,6 +46,9 @@ struct RuntimeBuiltChapterLocalRevision {
   RuntimeBuiltRevision built;
   RuntimeSourceLocatorResolution resolution;
 };
+
+// What the refusal of a chapter that cannot be read begins with, however it is met.
+inline constexpr std::string_view kSourceLoad = "chapter source load: ";
 
 class RuntimeDocument {
  public:

@@ -182,7 +182,16 @@ TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
   EXPECT_EQ(text_of(reader.visible()), "a0");
   ASSERT_EQ(reader.refused().size(), 1U);
   EXPECT_EQ(reader.refused()[0].href, "gone.xhtml");
-  EXPECT_THAT(reader.refused()[0].message, HasSubstr("chapter source load: "));
+  const std::string missing = reader.refused()[0].message;
+  EXPECT_THAT(missing, HasSubstr("chapter source load: "));
+
+  // One message however it is met.
+  Session session(book);
+  ok(session.adopt({}, session.first()));
+  for (const Locator& place : {Locator{"gone.xhtml"}, Locator{"gone.xhtml#x"}, Locator{"gone.xhtml", "x"}}) {
+    EXPECT_EQ(error_of(session.request(place)), (Error{VESK_ENGINE_ERROR, missing})) << place.href;
+  }
+  EXPECT_THAT(error_of(session.advance(session.first())).message, ::testing::EndsWith(": " + missing));
 }
 
 // Real books that strict styling refuses in part are read to their end, all but what is refused.
