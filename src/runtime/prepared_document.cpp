@@ -53,9 +53,16 @@ EpubResult<PreparedLoadedDocument> prepare_chapters(LoadedEpubDocument& document
 // A chapter beyond repair would show as a blank page, which is no way of saying that it cannot be read.
 EpubResult<void> require_parsed(const PreparedChapter& chapter) {
   const publication::ParseResult& parse = *chapter.source->parse;
-  if (parse.source) return {};
-  const std::string_view why = parse.warnings.empty() ? std::string_view("it cannot be parsed") : parse.warnings[0];
-  return publication::epub_error(fmt::format("chapter {} cannot be read: {}", quoted(chapter.source->href), why));
+  if (!parse.source) {
+    const std::string_view why = parse.warnings.empty() ? std::string_view("it cannot be parsed") : parse.warnings[0];
+    return publication::epub_error(fmt::format("chapter {} cannot be read: {}", quoted(chapter.source->href), why));
+  }
+  // A body that is empty as the book has it is shown so; one that the engine emptied is not.
+  if (parse.nodes.empty() && !parse.warnings.empty()) {
+    return publication::epub_error(
+        fmt::format("chapter {} has nothing that can be shown: {}", quoted(chapter.source->href), parse.warnings[0]));
+  }
+  return {};
 }
 
 EpubResult<PreparedLoadedDocument> prepare_loaded_document(LoadedEpubDocument& document,

@@ -34,7 +34,7 @@ struct PreparedLoadedDocument {
 
 // Both complete the index first, and fail only when a chapter's text cannot be read.
 
-// Fails for a chapter whose text is beyond repair.
+// Fails for a chapter whose text is beyond repair, or that holds nothing but what the engine does not show.
 [[nodiscard]] publication::EpubResult<void> require_parsed(const PreparedChapter& chapter);
 
 // Every chapter, with every note. Each file comes once, where turning from chapter to chapter reads it.

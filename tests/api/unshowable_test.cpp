@@ -78,6 +78,7 @@ std::vector<Chapter> structure_chapters() {
       {"paragraphs that each leave a font of their own colour open", document(fonts_left_open(130))},
       {"words before the root", "Stray words" + document("<p>x</p>")},
       {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + document("<p>x</p>")},
+      {"nothing but what the engine does not show", document(R"(<video src="v.mp4"></video>)")},
   };
 }
 
