@@ -10,6 +10,8 @@ namespace {
 namespace wire = reader::wire;
 using reader::ReaderSession;
 
+constexpr std::string_view kUnencodable = "reader session terminated after a committed mutation could not be encoded: ";
+
 // A session operation builds what it needs aside and commits it only once all of it has succeeded, so any failure that
 // it answers has left the session as it was. What it has committed was encoded beforehand; a response that still cannot
 // be encoded is a broken invariant, and ends the session.
@@ -19,12 +21,7 @@ Command mutation(std::string_view response_name, Operation operation, Encode enc
             auto result = (session.*operation)(arguments...);
             if (!result) return std::unexpected(FfiError::from(std::move(result.error())));
             reader::ReaderResult<Bytes> response = encode(std::move(*result));
-            if (!response) {
-              return ffi_error(VESK_TERMINATED,
-                               "reader session terminated after a committed mutation could not be "
-                               "encoded: " +
-                                   response.error().message);
-            }
+            if (!response) return ffi_error(VESK_TERMINATED, std::string(kUnencodable) + response.error().message);
             return std::move(*response);
           }};
 }

@@ -103,8 +103,9 @@ ReaderResult<PendingArtifact> ArtifactStore::build(const ReaderRevisionOwner& ow
   const std::size_t spread = target.position.spread_index;
   const std::size_t page = target.position.page_index;
   auto artifact = build_reader_artifact(document_->publication(), revision, std::move(target), render_ratio);
-  if (!artifact)
+  if (!artifact) {
     return refused_chapter(document_->publication(), revision.built_layout, page, artifact.error().message);
+  }
   artifact->ids = {session_id_, request_id, revision_id, owner.handle.version, next_artifact_id_};
   artifact->previous = reader_navigation(owner, spread, Previous);
   artifact->next = reader_navigation(owner, spread, Next);
