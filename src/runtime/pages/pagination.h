@@ -24,9 +24,9 @@ class RuntimeFragmentEngine;
 
 // All that a chapter's pages depend on besides the engine and the layout: with these it comes out the same every time.
 struct ChapterInputs {
-  std::string id;                                   // The spine item's idref.
-  std::span<const publication::DocumentNode> flow;  // Without the footnotes that were lifted out.
-  std::optional<source::NodeId> body;               // None for a chapter beyond repair, which gives one blank page.
+  std::string id;                                          // The spine item's idref.
+  std::span<const publication::DocumentNode> flow;         // Without the footnotes that were lifted out.
+  std::optional<source::NodeId> body;                      // None for a chapter beyond repair, which is refused.
   std::shared_ptr<const style::StyleTables> style_tables;  // Never null.
   layout::ImageDimensionMap image_sizes;
 };

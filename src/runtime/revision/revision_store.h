@@ -28,7 +28,7 @@ enum class RuntimeRevisionErrorKind : std::uint8_t {
   RevisionNotFound,
   StaleVersion,
   CoordinateMismatch,
-  ChapterRefused,  // A chapter cannot be read, or its style sheets cannot be applied. Nothing has changed.
+  ChapterRefused,  // A chapter cannot be read, or styled, or laid out. Nothing has changed.
   OperationFailed,
 };
 
