@@ -86,7 +86,7 @@ std::vector<Chapter> limit_chapters() {
   return {
       {"more pages than a chapter may have",
        document(repeated("<p>x</p>", 100'001), "<style>p { height: 900px }</style>")},
-      {"a display list larger than the wire carries",
+      {"a spread larger than the wire carries",
        document("<p>" + repeated("x ", 1'050'000) + "</p>", "<style>p { font-size: 0.0001px }</style>")},
   };
 }
