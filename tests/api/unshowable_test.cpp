@@ -5,11 +5,14 @@
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "support/repeat.h"
 
 namespace vesk::host {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::nest;
+using testing::repeat;
 using enum Direction;
 
 struct Chapter {
@@ -17,13 +20,6 @@ struct Chapter {
   std::string text;  // Of b.xhtml, as the book holds it.
   std::string shown = "x";
 };
-
-std::string repeated(std::string_view piece, std::size_t times) {
-  std::string text;
-  text.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) text += piece;
-  return text;
-}
 
 std::string document(std::string_view body, std::string_view head = {}) {
   return testing::xhtml_document(body,
@@ -73,8 +69,8 @@ std::string fonts_left_open(std::size_t paragraphs) {
 
 std::vector<Chapter> structure_chapters() {
   return {
-      {"128 nested divs", document(repeated("<div>", 128) + "x" + repeated("</div>", 128))},
-      {"300 nested divs", document(repeated("<div>", 300) + "x" + repeated("</div>", 300))},
+      {"128 nested divs", document(nest("<div>", "x", "</div>", 128))},
+      {"300 nested divs", document(nest("<div>", "x", "</div>", 300))},
       {"paragraphs that each leave a font of their own colour open", document(fonts_left_open(130))},
       {"words before the root", "Stray words" + document("<p>x</p>")},
       {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + document("<p>x</p>")},
@@ -85,9 +81,9 @@ std::vector<Chapter> structure_chapters() {
 std::vector<Chapter> limit_chapters() {
   return {
       {"more pages than a chapter may have",
-       document(repeated("<p>x</p>", 100'001), "<style>p { height: 900px }</style>")},
+       document(repeat("<p>x</p>", 100'001), "<style>p { height: 900px }</style>")},
       {"a spread larger than the wire carries",
-       document("<p>" + repeated("x ", 1'050'000) + "</p>", "<style>p { font-size: 0.0001px }</style>")},
+       document("<p>" + repeat("x ", 1'050'000) + "</p>", "<style>p { font-size: 0.0001px }</style>")},
   };
 }
 
