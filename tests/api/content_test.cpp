@@ -319,14 +319,17 @@ TEST(Limits, AnImageOrPublicationRecordThatIsTooLargeFailsOnlyItsCall) {
   EXPECT_TRUE(session.request({}));
 }
 
-TEST(Limits, AnArtifactThatTheWireCannotCarryEndsTheSession) {
+TEST(Limits, AnArtifactThatTheWireCannotCarryRefusesItsChapter) {
   const std::string picture = fmt::format(R"(<p><img src="p.png" alt="{}"/></p>)", std::string((16 << 20) + 1, 'x'));
   Session session(uncompressed(plain_book().image("p.png", 1, 1).chapter("a.xhtml", "A").chapter("b.xhtml", picture)));
-  EXPECT_EQ(error_of(session.turn(session.first())),
-            Error(VESK_TERMINATED,
-                  "reader session terminated after a committed mutation could not be encoded: "
-                  "hit image alternative exceeds protocol limits"));
-  EXPECT_EQ(error_of(read_publication(session.id())), no_such_session(session.id()));
+  ok(session.adopt({}, session.first()));
+  EXPECT_EQ(
+      error_of(session.turn(session.first())),
+      Error(VESK_ENGINE_ERROR, R"(chapter "b.xhtml" cannot be shown: hit image alternative exceeds protocol limits)"));
+  // The session goes on, and the refused turn made no artifact.
+  EXPECT_TRUE(read_publication(session.id()));
+  const Artifact again = ok(session.request({"a.xhtml"}));
+  EXPECT_EQ(std::tuple(text_of(again), again.id), std::tuple("A", session.first().id + 1));
 }
 
 }  // namespace
