@@ -147,15 +147,15 @@ TEST(Projection, ReplacesOnlyWhatARecordCannotHold) {
       {"transform-origin: left top; scale: 2; translate: 1px; rotate: 5deg", ""},
       {"letter-spacing: calc(1px + 10%); word-spacing: calc(1em - 5%)", "letter-spacing: 0; word-spacing: 0"},
       {"text-indent: calc(1px + 10%)", "text-indent: 0"},
-      {"margin-top: calc(1px + 10%)", "margin-top: 0"},
-      {"padding-left: calc(1px + 10%)", "padding-left: 0"},
+      {"margin-top: min(1px, 10%)", "margin-top: 0"},
+      {"padding-left: max(1px, 10%)", "padding-left: 0"},
       {"border-radius: calc(1px + 10%)", "border-radius: 0"},
       {"vertical-align: calc(1px + 10%)", "vertical-align: 0"},
       {"width: min(100%, 2em)", "width: auto"},
       {"max-width: max-content", "max-width: none"},
       {"max-width: fit-content", "max-width: none"},
       {"min-height: fit-content; max-height: calc(1px + 10%)", "min-height: auto; max-height: none"},
-      {"position: relative; top: calc(1px + 1%)", "position: relative; top: auto"},
+      {"position: relative; top: clamp(1px, 1%, 2px)", "position: relative; top: auto"},
       {"float: inline-start; clear: inline-end", "float: left; clear: right"},
       {"direction: rtl; float: inline-start; clear: inline-end", "direction: rtl; float: right; clear: left"},
       {"overflow: auto", "overflow: hidden"},
@@ -245,6 +245,13 @@ TEST(LayoutProjection, CarriesEveryValue) {
          s.width = PreferredSize::of(fraction(0.5));
          s.height.kind = PreferredSize::Kind::MinContent;
          s.max_width = px(32);
+       }},
+      {"width: calc(100% - 2em); margin: calc(10% + 1px) 0 0; left: calc(2px - 5% * 2); max-width: calc(1px + 1%)",
+       [](auto& s) {
+         s.width = PreferredSize::of({CssPx::clamped(-32), Percentage::clamped(1)});
+         s.margin.top = {LengthPercentage(CssPx::clamped(1), Percentage::clamped(0.1))};
+         s.inset.left = {LengthPercentage(CssPx::clamped(2), Percentage::clamped(-0.1))};
+         s.max_width = LengthPercentage(CssPx::clamped(1), Percentage::clamped(0.01));
        }},
       {"min-height: 1px; max-height: 50vh",
        [](auto& s) {

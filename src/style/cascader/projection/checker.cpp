@@ -25,6 +25,9 @@ std::optional<LengthPercentage> Checker::length_or_nothing(const css::LengthPerc
   switch (computed.kind) {
     case Kind::Length: return LengthPercentage(px(computed.value));
     case Kind::Percentage: return LengthPercentage(value(Percentage::make(held(computed.value))));
+    case Kind::Sum:
+      if (sums_ == Sums::Refused) return std::nullopt;
+      return LengthPercentage(px(computed.value), value(Percentage::make(held(computed.fraction))));
     case Kind::Calc: return std::nullopt;
   }
   std::unreachable();

@@ -5,6 +5,7 @@
 // expression and judged afterwards.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -18,8 +19,13 @@ namespace vesk::style::projection {
 // finite in any float, so a box of absurd padding and borders still lays out and shows its text.
 inline constexpr float kLongestLength = 33'554'432;
 
+// Whether the record can hold the sum of a length and a percentage that calc() leaves.
+enum class Sums : std::uint8_t { Held, Refused };
+
 class Checker {
  public:
+  explicit Checker(Sums sums = Sums::Refused) : sums_(sums) {}
+
   void require(bool holds) { accepted_ &= holds; }
 
   // The value in an optional or an expected. Where there is none, a placeholder and a refusal.
@@ -38,7 +44,8 @@ class Checker {
   CssPx px(float length);
   NonNegativeCssPx non_negative_px(float length);
 
-  // A plain length or percentage; a calc() that mixes them is `fallback`, the property's initial value.
+  // A plain length or percentage, or a calc() sum where the record holds sums; any other calc() that mixes lengths and
+  // percentages is `fallback`, the property's initial value.
   LengthPercentage length(const css::LengthPercentage& computed, LengthPercentage fallback = {});
   // Absent for `auto`, which a calc() that mixes lengths and percentages falls back to as well.
   std::optional<LengthPercentage> length_or_nothing(const css::LengthPercentage& computed);
@@ -51,6 +58,7 @@ class Checker {
 
  private:
   bool accepted_ = true;
+  Sums sums_;
 };
 
 }  // namespace vesk::style::projection

@@ -37,7 +37,7 @@ std::optional<LengthPercentage> size_limit(const css::Size& size, SizeKind unset
 template <class Height>
 Height height_limit(const css::Size& size, SizeKind unset, Checker& check) {
   const auto limit = size_limit(size, unset, check);
-  if (!limit) return {};
+  if (!limit || limit->kind() == LengthPercentage::Kind::Linear) return {};
   return limit->is_length() ? Height::of(check.non_negative_px(limit->length()))
                             : Height::of(Percentage::clamped(limit->percentage()));
 }
@@ -75,7 +75,7 @@ CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
 
 std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
   using break_properties::Edge;
-  Checker check;
+  Checker check(Sums::Held);
   // One axis that does not show its overflow makes the other clip too, as CSS has it; the record keeps one value.
   const css::Overflow overflow = style.overflow_x == css::Overflow::Visible ? style.overflow_y : style.overflow_x;
   // A break that layout cannot honour is `auto`.
