@@ -20,23 +20,24 @@ LayoutDisplay display(const css::Display& computed) {
   return {keyword(computed.outside), keyword(computed.inside), computed.is_list_item};
 }
 
-// A calc() that mixes lengths and percentages is `auto`, the initial value.
+// A calc() that compares lengths with percentages, as min() does, is `auto`, the initial value.
 PreferredSize preferred_size(const css::Size& size, Checker& check) {
   const auto argument = check.length_or_nothing(size.value);
   return argument ? PreferredSize{keyword(size.kind).value_or(PreferredSize::Kind::Auto), {*argument}}
                   : PreferredSize{};
 }
 
-// A minimum or maximum: nothing when it is `unset`, else a plain length or percentage. Layout bounds a box by no
-// content size, so a keyword such as `max-content`, like a calc() that mixes lengths and percentages, sets no bound.
-std::optional<LengthPercentage> size_limit(const css::Size& size, SizeKind unset, Checker& check) {
-  if (size.kind == unset || size.kind != SizeKind::Value) return std::nullopt;
+// A minimum or maximum: nothing when it is unset, else a length, a percentage or their sum. Layout bounds a box by no
+// content size, so a keyword such as `max-content`, like a calc() that compares lengths with percentages, sets none.
+std::optional<LengthPercentage> size_limit(const css::Size& size, Checker& check) {
+  if (size.kind != SizeKind::Value) return std::nullopt;
   return check.length_or_nothing(size.value);
 }
 
+// A height limit holds no sum, which then sets none either.
 template <class Height>
-Height height_limit(const css::Size& size, SizeKind unset, Checker& check) {
-  const auto limit = size_limit(size, unset, check);
+Height height_limit(const css::Size& size, Checker& check) {
+  const auto limit = size_limit(size, check);
   if (!limit || limit->kind() == LengthPercentage::Kind::Linear) return {};
   return limit->is_length() ? Height::of(check.non_negative_px(limit->length()))
                             : Height::of(Percentage::clamped(limit->percentage()));
@@ -93,9 +94,9 @@ std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
       .break_after = break_between(Edge::After),
       .width = preferred_size(style.width, check),
       .height = preferred_size(style.height, check),
-      .max_width = size_limit(style.max_width, SizeKind::None, check),
-      .min_height = height_limit<MinimumHeight>(style.min_height, SizeKind::Auto, check),
-      .max_height = height_limit<MaximumHeight>(style.max_height, SizeKind::None, check),
+      .max_width = size_limit(style.max_width, check),
+      .min_height = height_limit<MinimumHeight>(style.min_height, check),
+      .max_height = height_limit<MaximumHeight>(style.max_height, check),
       .clear = keyword(style.clear, style.direction),
       .float_side = keyword(style.float_side, style.direction),
       .overflow = keyword(overflow),
