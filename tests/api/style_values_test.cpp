@@ -185,6 +185,7 @@ TEST(StyleValues, LengthsThatNoPageHoldsAreHeldToOne) {
       R"(<p><img class="h" src="i.png" alt=""/>x</p>)",
       R"(<p><span class="h" style="display: inline-block">x</span></p>)",
       R"(<p>a <span class="h">x</span></p>)",
+      R"(<p>a <span style="padding: 3e38px; border: 3e38px solid">x</span></p>)",
   };
   for (const std::string_view body : bodies) {
     const auto book = plain_book()
