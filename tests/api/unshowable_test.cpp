@@ -96,14 +96,24 @@ testing::BookBuilder around(const Chapter& chapter) {
   return book;
 }
 
-// Either the chapter's text, or a refusal that names it.
-void expect_shown_or_refused(const Result<Artifact>& met, const Chapter& chapter) {
-  if (met) {
-    EXPECT_THAT(text_of(*met), HasSubstr(chapter.shown));
+// Either the chapter's text, on the spread met or on one after it in the chapter, or a refusal that names it. A
+// length held to its bound may leave the first pages of the chapter empty.
+void expect_shown_or_refused(Session& session, const Result<Artifact>& met, const Chapter& chapter) {
+  if (!met) {
+    EXPECT_EQ(met.error().status, VESK_ENGINE_ERROR) << met.error().message;
+    EXPECT_THAT(met.error().message, HasSubstr("\"b.xhtml\""));
     return;
   }
-  EXPECT_EQ(met.error().status, VESK_ENGINE_ERROR) << met.error().message;
-  EXPECT_THAT(met.error().message, HasSubstr("\"b.xhtml\""));
+  std::string seen = text_of(*met);
+  Artifact at = *met;
+  for (int spread = 0; spread < 8 && !seen.contains(chapter.shown) && at.next == Navigation::SameRevision; ++spread) {
+    Artifact later = ok(session.turn(at));
+    if (at.id != met->id) ok(session.release(at));
+    seen += text_of(later);
+    at = std::move(later);
+  }
+  if (at.id != met->id) ok(session.release(at));
+  EXPECT_THAT(seen, HasSubstr(chapter.shown));
 }
 
 void meet_every_way(const Chapter& chapter) {
@@ -150,7 +160,7 @@ void meet_every_way(const Chapter& chapter) {
     Session session(epub, small_page(), opened_at);
     const Artifact& visible = session.first();
     ok(session.adopt({}, visible));
-    expect_shown_or_refused(meet(session, visible), chapter);
+    expect_shown_or_refused(session, meet(session, visible), chapter);
     const Artifact turned = ok(session.turn(visible, away));
     EXPECT_EQ(text_of(turned), away_text);
     ok(session.adopt(visible.id, turned));
