@@ -18,7 +18,20 @@ using enum testing::TestFont;
 
 constexpr std::string_view kWord = "minimum";
 
-// The faces of Tinos Italic, whole and unpacked, packed as WOFF and WOFF2, and cut short; and a CFF face.
+// WOFF2 files that the decoder refuses: a damaged stream, one cut short, and one without tables.
+Bytes damaged_woff2(std::string_view how) {
+  Bytes font = *font_bytes(TinosItalicWoff2);
+  if (how == "stream") {
+    for (std::size_t at = font.size() / 2; at < font.size() / 2 + 64; ++at) font[at] ^= 0x5A;
+  } else if (how == "cut") {
+    font.resize(font.size() / 2);
+  } else {
+    font[12] = font[13] = 0;  // the number of tables
+  }
+  return font;
+}
+
+// The faces of Tinos Italic, whole and unpacked, packed as WOFF and WOFF2, cut short or damaged; and a CFF face.
 testing::BookBuilder book_with_faces(std::string_view sources, std::string_view body = {}) {
   const Bytes& woff = *font_bytes(TinosItalicWoff);
   const std::string css = sources.empty() ? "" : fmt::format("@font-face {{ font-family: Book; src: {} }}", sources);
@@ -29,6 +42,9 @@ testing::BookBuilder book_with_faces(std::string_view sources, std::string_view 
       .resource("f.otf", "font/otf", *font_bytes(NotoSerifCjkOtf))
       .resource("f.eot", "application/vnd.ms-fontobject", "not a face at all")
       .resource("cut.woff", "font/woff", std::span(woff).first(woff.size() / 2))
+      .resource("stream.woff2", "font/woff2", damaged_woff2("stream"))
+      .resource("cut.woff2", "font/woff2", damaged_woff2("cut"))
+      .resource("empty.woff2", "font/woff2", damaged_woff2("empty"))
       .stylesheet("a.css", css + " body, p { margin: 0; font-size: 32px; font-family: Book, serif }")
       .chapter("a.xhtml", fmt::format("{}<p>{}</p>", body, kWord));
 }
@@ -62,9 +78,82 @@ TEST(BookFaces, DrawTheFirstSourceThatTheBookHoldsAndCanBeRead) {
       {R"(local(Tinos), url(f.woff#a) format("svg"), url(f.otf) format("opentype"), url(f.woff))", cff},
       {"url(f.eot)", pinned},
       {"url(https://example.invalid/f.woff2), url(f.woff2)", italic},
-      {"url(cut.woff), url(f.woff)", pinned},
+      {"url(cut.woff)", pinned},
+      // A source that cannot be used leaves the rule to the next one.
+      {"url(cut.woff), url(f.woff)", italic},
+      {"url(stream.woff2), url(f.ttf)", italic},
+      {"url(cut.woff2), url(f.ttf)", italic},
+      {"url(empty.woff2), url(f.ttf)", italic},
+      {"url(f.eot), url(cut.woff), url(f.otf)", cff},
+      {"url(f.otf) tech(color-SVG), url(f.woff)", italic},
+      {"url(f.otf) tech(features-opentype, incremental), url(f.woff)", italic},
+      {"url(f.otf) tech(unknown), url(f.woff)", italic},
+      {"url(f.otf) tech(features-opentype), url(f.woff)", cff},
   };
   for (const auto& [sources, width] : cases) EXPECT_DOUBLE_EQ(word_width(book_with_faces(sources)), width) << sources;
+}
+
+// Files are found by their paths with escapes decoded, and under every name that books give the type of a font.
+TEST(BookFaces, AreFoundByTheirDecodedPathsAndAnyNameOfTheirType) {
+  const double italic = word_width(book_with_faces("url(f.ttf)"));
+  const double pinned = word_width(book_with_faces(""));
+  const struct {
+    std::string_view manifest_href, file, media_type, url;
+    double width;
+  } cases[] = {
+      {"my%20font.ttf", "my font.ttf", "font/ttf", R"(url("../my font.ttf"))", italic},
+      {"my font.ttf", "my font.ttf", "font/ttf", "url(../my%20font.ttf)", italic},
+      {"f.ttf", "f.ttf", "font/ttf", "url(../f%2Ettf)", italic},
+      {"f.ttf", "f.ttf", "font/ttf", "url(../F.ttf)", pinned},
+      {"f.ttf", "f.ttf", "FONT/TTF", "url(../f.ttf)", italic},
+      {"f.ttf", "f.ttf", "application/x-font-truetype", "url(../f.ttf)", italic},
+      {"f.ttf", "f.ttf", "font/collection", "url(../f.ttf)", italic},
+      {"f.ttf", "f.ttf", "text/plain", "url(../f.ttf)", pinned},
+  };
+  for (const auto& [manifest_href, file, media_type, url, width] : cases) {
+    const auto book =
+        testing::BookBuilder()
+            .manifest_item(manifest_href, media_type)
+            .file(fmt::format("OEBPS/{}", file), as_text(*font_bytes(TinosItalic)))
+            .stylesheet("css/a.css", fmt::format("@font-face {{ font-family: Book; src: {} }} body, p {{ "
+                                                 "margin: 0; font-size: 32px; font-family: Book, serif }}",
+                                                 url))
+            .chapter("a.xhtml", fmt::format("<p>{}</p>", kWord));
+    EXPECT_DOUBLE_EQ(word_width(book), width) << manifest_href << " " << media_type << " " << url;
+  }
+}
+
+// A chapter's sheets are found by their decoded paths too, whether it links them or they import each other.
+TEST(BookFaces, AreSetByTheSheetsThatChaptersLinkWithEscapes) {
+  const double italic = word_width(book_with_faces("url(f.ttf)"));
+  const double pinned = word_width(book_with_faces(""));
+  const std::string face = "@font-face { font-family: Book; src: url(f.ttf) } body, p { margin: 0; font-size: 32px }";
+  const std::string setting = "p { font-family: Book, serif }";
+  const struct {
+    std::string_view manifest_href, link, imported;
+    double width;
+  } cases[] = {
+      {"my%20sheet.css", "my sheet.css", "", italic},
+      {"my sheet.css", "my%20sheet.css", "", italic},
+      {"my sheet.css", "base.css", "my%20sheet.css", italic},
+      {"my%20sheet.css", "base.css", "my sheet.css", italic},
+      {"my sheet.css", "base.css", "", pinned},
+  };
+  for (const auto& [manifest_href, link, imported, width] : cases) {
+    const std::string base = imported.empty() ? "" : fmt::format(R"(@import "{}";)", imported);
+    const auto book =
+        testing::BookBuilder()
+            .resource("f.ttf", "font/ttf", *font_bytes(TinosItalic))
+            .stylesheet("face.css", face)
+            .resource("base.css", "text/css", base)
+            .manifest_item(manifest_href, "text/css")
+            .file("OEBPS/my sheet.css", setting)
+            .raw_chapter("b.xhtml", testing::xhtml_document(fmt::format("<p>{}</p>", kWord),
+                                                            fmt::format(R"(<link rel="stylesheet" href="face.css"/>)"
+                                                                        R"(<link rel="stylesheet" href="{}"/>)",
+                                                                        link)));
+    EXPECT_DOUBLE_EQ(word_width(book), width) << manifest_href << " " << link << " " << imported;
+  }
 }
 
 TEST(BookFaces, AreDeclaredInStyleElementsToo) {

@@ -1,7 +1,6 @@
 #include "runtime/fonts/fragment_engine.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "base/ascii.h"
 
@@ -33,15 +32,20 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
   if (!context) return nullptr;
 
   document.ensure_all_fonts_loaded();
+  std::vector<RuntimeRequiredFontFace> required;
   for (const style::ResolvedFontFaceSource& source : sources) {
-    // A file that is no font leaves its text to the next family of the stack.
-    const SharedBytes& file = document.fonts()[source.font_index].bytes;
-    if (file) std::ignore = context->register_named_font(source.family, file);
+    // A file that is no font leaves the rule to its next source, and a rule without any its text to the next family
+    // of the stack.
+    const auto registered = std::ranges::find_if(source.font_indices, [&](std::size_t font) {
+      const SharedBytes& file = document.fonts()[font].bytes;
+      return file && context->register_named_font(source.family, file).has_value();
+    });
+    if (registered != source.font_indices.end()) required.push_back(required_font_face(document, source, *registered));
   }
 
   auto engine = std::make_unique<RuntimeFragmentEngine>(std::move(*context));
   engine->paint_family_policy_ = fragment_paint_family_policy(pinned, engine->inline_context_);
-  engine->required_faces_ = required_font_faces(document, sources);
+  engine->required_faces_ = std::move(required);
   return engine;
 }
 

@@ -1,8 +1,8 @@
 // The publication's own faces, described so that a host can fetch and match them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@ struct RuntimeRequiredFontFace {
   std::uint64_t byte_length = 0;
 };
 
-// One for each source whose file could be read, in rule order. The fonts have to be loaded.
-std::vector<RuntimeRequiredFontFace> required_font_faces(publication::LoadedEpubDocument& document,
-                                                         std::span<const style::ResolvedFontFaceSource> sources);
+// The face of `source` that its font `font_index` gave. The fonts have to be loaded.
+RuntimeRequiredFontFace required_font_face(publication::LoadedEpubDocument& document,
+                                           const style::ResolvedFontFaceSource& source, std::size_t font_index);
 
 }  // namespace vesk::runtime

@@ -150,29 +150,34 @@ TEST(FontFaces, AreMatchedToFontResources) {
   fonts[0].href = "MyFonts/B.ttf";
   fonts[1].href = "OEBPS/Fonts/B.ttf";
   fonts[2].href = "c.ttf";
-  const std::vector<ResolvedFontFaceSource> expected = {{"First", std::nullopt, 1, 0, 700},
-                                                        {"Se cond", "oblique 10deg", 2, 3, std::nullopt},
-                                                        {"Third", std::nullopt, 2, 4, 300}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"First", std::nullopt, {1, 2}, 0, 700},
+                                                        {"Se cond", "oblique 10deg", {2}, 3, std::nullopt},
+                                                        {"Third", std::nullopt, {2}, 4, 300}};
   EXPECT_EQ(styler.font_face_sources(fonts), expected);
 }
 
-// CSS Fonts 4 §4.3: a source of a format that no face is read from, or one that the book lacks, is passed over.
+// CSS Fonts 4 §4.3: a source of a format or technology that no face is read from, or one that the book lacks, is passed
+// over; every other is kept, for when a file turns out to be damaged.
 TEST(FontFaces, TakeTheFirstSourceThatCanBeRead) {
   auto styler = make_styler({{"a.css", R"(
       @font-face { font-family: A; src: url(a.eot?#iefix) format("embedded-opentype"), url(a.woff) format("woff") }
       @font-face { font-family: B; src: url(missing.woff2) format("woff2"), url(b.otf) }
       @font-face { font-family: C; src: url(a.woff#c) format(svg), url(a.eot) format("EOT"), url(b.otf) format(opentype) }
       @font-face { font-family: D; src: url(a.eot) format("embedded-opentype"), url(missing.ttf) }
-      @font-face { font-family: E; src: url(a.woff2) format("woff2"), url(b.otf) })"}});
+      @font-face { font-family: E; src: url(a.woff2) format("woff2"), url(b.otf) }
+      @font-face { font-family: F; src: url(a.woff) tech(color-SVG), url(b.otf) tech(Features-OpenType, features-aat) }
+      @font-face { font-family: G; src: url(a.woff) tech(incremental), url(b.otf) tech(features-opentype, palettes) }
+      @font-face { font-family: H; src: url(a.woff) tech(nonsense), url(a.woff2) format(woff2) tech() })"}});
   std::vector<publication::LoadedBinaryResource> fonts(4);
   fonts[0].href = "a.eot";
   fonts[1].href = "a.woff";
   fonts[2].href = "b.otf";
   fonts[3].href = "a.woff2";
-  const std::vector<ResolvedFontFaceSource> expected = {{"A", std::nullopt, 1, 0, std::nullopt},
-                                                        {"B", std::nullopt, 2, 1, std::nullopt},
-                                                        {"C", std::nullopt, 2, 2, std::nullopt},
-                                                        {"E", std::nullopt, 3, 4, std::nullopt}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"A", std::nullopt, {1}, 0, std::nullopt},
+                                                        {"B", std::nullopt, {2}, 1, std::nullopt},
+                                                        {"C", std::nullopt, {2}, 2, std::nullopt},
+                                                        {"E", std::nullopt, {3, 2}, 4, std::nullopt},
+                                                        {"F", std::nullopt, {2}, 5, std::nullopt}};
   EXPECT_EQ(styler.font_face_sources(fonts), expected);
 }
 
@@ -199,9 +204,9 @@ TEST(FontFaces, AreDeclaredInStyleElementsToo) {
                                  style("@font-face { font-family: Refused; src: url(../Fonts/a.woff) }", {"nested"}),
                                  style("@font-face { font-family: Two; src: url(../Fonts/a.woff) }")});
   const std::vector<const publication::ParsedLoadedChapterSource*> chapters = {&first, &second};
-  const std::vector<ResolvedFontFaceSource> expected = {{"Linked", std::nullopt, 0, 0, std::nullopt},
-                                                        {"One", std::nullopt, 1, 1, std::nullopt},
-                                                        {"Two", std::nullopt, 0, 2, std::nullopt}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"Linked", std::nullopt, {0}, 0, std::nullopt},
+                                                        {"One", std::nullopt, {1}, 1, std::nullopt},
+                                                        {"Two", std::nullopt, {0}, 2, std::nullopt}};
   EXPECT_EQ(styler.font_face_sources(fonts, chapters), expected);
 }
 
