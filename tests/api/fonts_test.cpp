@@ -156,19 +156,105 @@ TEST(BookFaces, AreSetByTheSheetsThatChaptersLinkWithEscapes) {
   }
 }
 
+// Tinos and Arimo, which both say they are regular, and Tinos Bold, under rules of family Book.
+testing::BookBuilder book_with_rules(std::string_view rules, std::string_view paragraph) {
+  return testing::BookBuilder()
+      .resource("tinos.ttf", "font/ttf", *font_bytes(Tinos))
+      .resource("arimo.ttf", "font/ttf", *font_bytes(Arimo))
+      .resource("bold.ttf", "font/ttf", *font_bytes(TinosBold))
+      .stylesheet("a.css", fmt::format("{} body, p {{ margin: 0; font-size: 32px; font-family: Book, serif }}", rules))
+      .chapter("a.xhtml", fmt::format("<p>{}</p>", paragraph));
+}
+
+std::string rule(std::string_view descriptors, std::string_view file) {
+  return fmt::format("@font-face {{ font-family: Book; {} src: url({}) }}", descriptors, file);
+}
+
+// What a rule declares of its face decides which styles take it, whatever the file says; of two rules that declare the
+// same face, the later wins. A synthesised bold or slant moves no glyph, so the word is as wide as its face makes it.
+TEST(BookFaces, AreChosenByWhatTheirRulesDeclare) {
+  const auto width_in = [](std::string_view file) { return word_width(book_with_rules(rule("", file), kWord)); };
+  const double tinos = width_in("tinos.ttf");
+  const double arimo = width_in("arimo.ttf");
+  const double bold = width_in("bold.ttf");
+  ASSERT_GT(std::abs(tinos - arimo), 1);
+  ASSERT_GT(std::abs(tinos - bold), 1);
+  ASSERT_GT(std::abs(arimo - bold), 1);
+
+  const std::string b = fmt::format("<b>{}</b>", kWord);
+  const std::string i = fmt::format("<i>{}</i>", kWord);
+  const struct {
+    std::string rules;
+    std::string_view paragraph;
+    double width;
+  } cases[] = {
+      {rule("", "tinos.ttf") + rule("font-weight: bold;", "arimo.ttf"), b, arimo},
+      {rule("", "tinos.ttf") + rule("font-weight: bold;", "arimo.ttf"), kWord, tinos},
+      {rule("", "bold.ttf") + rule("font-weight: 700;", "arimo.ttf"), b, arimo},
+      {rule("font-weight: 400;", "bold.ttf") + rule("font-weight: 700;", "arimo.ttf"), kWord, bold},
+      {rule("", "bold.ttf") + rule("", "tinos.ttf"), b, bold},
+      {rule("", "tinos.ttf") + rule("font-style: italic;", "arimo.ttf"), i, arimo},
+      {rule("", "tinos.ttf") + rule("font-style: oblique 10deg;", "arimo.ttf"), i, arimo},
+      {rule("font-style: italic;", "arimo.ttf") + rule("", "tinos.ttf"), kWord, tinos},
+      {rule("font-stretch: condensed;", "tinos.ttf") + rule("font-stretch: expanded;", "arimo.ttf"), kWord, tinos},
+      {rule("font-stretch: 125%;", "tinos.ttf") + rule("", "arimo.ttf"), kWord, arimo},
+      // The later of two rules that declare the same face wins.
+      {rule("", "tinos.ttf") + rule("", "arimo.ttf"), kWord, arimo},
+      {rule("", "arimo.ttf") + rule("", "tinos.ttf"), kWord, tinos},
+      {rule("font-weight: bold;", "tinos.ttf") + rule("font-weight: 700;", "arimo.ttf"), b, arimo},
+  };
+  for (const auto& [rules, paragraph, width] : cases) {
+    EXPECT_DOUBLE_EQ(word_width(book_with_rules(rules, paragraph)), width) << rules << " " << paragraph;
+  }
+}
+
+// The font list names the face that was drawn, with the attributes that chose it.
+TEST(BookFaces, AreListedAsTheyWereChosen) {
+  const Session session(book_with_rules(rule("", "tinos.ttf") + rule("font-weight: bold;", "arimo.ttf"),
+                                        fmt::format("{0} <b>{0}</b>", kWord)));
+  const std::vector<FontRef>& fonts = session.first().fonts;
+  using Listed = std::pair<std::string, int>;
+  const auto listed = [&](std::string_view href) {
+    const auto found = std::ranges::find(fonts, href, &FontRef::href);
+    return found == fonts.end() ? Listed() : Listed(found->style, found->weight);
+  };
+  EXPECT_EQ(listed("tinos.ttf"), Listed("normal", 400));
+  EXPECT_EQ(listed("arimo.ttf"), Listed("normal", 700));
+}
+
+// Faces are the whole book's: a rule of one chapter's <style> element sets the text of every chapter.
+TEST(BookFaces, AreSharedByTheWholeBook) {
+  const double tinos = word_width(book_with_rules(rule("", "tinos.ttf"), kWord));
+  const double arimo = word_width(book_with_rules(rule("", "arimo.ttf"), kWord));
+  const auto chapter = [](std::string_view file) {
+    return fmt::format("<style>{}</style><p>{}</p>", rule("", file), kWord);
+  };
+  const auto book =
+      book_with_rules("", "").chapter("b.xhtml", chapter("tinos.ttf")).chapter("c.xhtml", chapter("arimo.ttf"));
+  Session session(book);
+  for (std::string_view chapter_href : {"b.xhtml", "c.xhtml"}) {
+    const Artifact artifact = ok(session.request(Locator{.href = std::string(chapter_href)}));
+    const auto word = std::ranges::find(artifact.pages.at(0).hits, kWord, &Hit::text);
+    ASSERT_NE(word, artifact.pages.at(0).hits.end()) << chapter_href;
+    EXPECT_DOUBLE_EQ(word->rect.width, arimo) << chapter_href;
+    EXPECT_NE(word->rect.width, tinos);
+  }
+}
+
 TEST(BookFaces, AreDeclaredInStyleElementsToo) {
   const double italic = word_width(book_with_faces("url(f.ttf)"));
   const std::string style = "<style>@font-face { font-family: Book; src: url(f.woff2) }</style>";
   EXPECT_DOUBLE_EQ(word_width(book_with_faces("", style)), italic);
 }
 
-// A packed face is known by the bytes that the book holds, not by what they unpack to.
+// A packed face is known by the bytes that the book holds, not by what they unpack to. Its rule declares no style, so
+// the face is what it says of itself.
 TEST(BookFaces, AreNamedByTheBytesOfTheirFile) {
   const Bytes& woff2 = *font_bytes(TinosItalicWoff2);
   const Session session(book_with_faces("url(f.woff2)"));
   const std::string digest = PinnedFace(woff2).family().substr(std::string_view("__VeskPinned_").size());
   EXPECT_THAT(session.first().fonts,
-              ::testing::ElementsAre(FontRef{"Book", "f.woff2", "normal", 400, digest.substr(0, 16), woff2.size()}));
+              ::testing::ElementsAre(FontRef{"Book", "f.woff2", "italic", 400, digest.substr(0, 16), woff2.size()}));
 }
 
 }  // namespace

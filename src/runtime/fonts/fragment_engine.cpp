@@ -36,11 +36,15 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
   for (const style::ResolvedFontFaceSource& source : sources) {
     // A file that is no font leaves the rule to its next source, and a rule without any its text to the next family
     // of the stack.
-    const auto registered = std::ranges::find_if(source.font_indices, [&](std::size_t font) {
+    const text::DeclaredAttributes declared = declared_attributes(source);
+    for (const std::size_t font : source.font_indices) {
       const SharedBytes& file = document.fonts()[font].bytes;
-      return file && context->register_named_font(source.family, file).has_value();
-    });
-    if (registered != source.font_indices.end()) required.push_back(required_font_face(document, source, *registered));
+      if (!file) continue;
+      const auto attributes = context->register_named_font(source.family, file, declared);
+      if (!attributes) continue;
+      required.push_back(required_font_face(document, source, font, *attributes));
+      break;
+    }
   }
 
   auto engine = std::make_unique<RuntimeFragmentEngine>(std::move(*context));

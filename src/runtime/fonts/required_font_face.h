@@ -8,6 +8,7 @@
 
 #include "publication/loaded_document.h"
 #include "style/chapter/font_face_sources.h"
+#include "text/font_attributes.h"
 
 namespace vesk::runtime {
 
@@ -20,8 +21,13 @@ struct RuntimeRequiredFontFace {
   std::uint64_t byte_length = 0;
 };
 
-// The face of `source` that its font `font_index` gave. The fonts have to be loaded.
+// What `source` declares of its faces, where it declares anything.
+text::DeclaredAttributes declared_attributes(const style::ResolvedFontFaceSource& source);
+
+// The face of `source` that its font `font_index` gave, described by the attributes that it is matched by. The fonts
+// have to be loaded.
 RuntimeRequiredFontFace required_font_face(publication::LoadedEpubDocument& document,
-                                           const style::ResolvedFontFaceSource& source, std::size_t font_index);
+                                           const style::ResolvedFontFaceSource& source, std::size_t font_index,
+                                           const text::FontAttributes& attributes);
 
 }  // namespace vesk::runtime
