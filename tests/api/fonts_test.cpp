@@ -208,7 +208,7 @@ TEST(BookFaces, AreChosenByWhatTheirRulesDeclare) {
   }
 }
 
-// The font list names the face that was drawn, with the attributes that chose it.
+// The font list names the faces that are drawn, with the attributes that choose them.
 TEST(BookFaces, AreListedAsTheyWereChosen) {
   const Session session(book_with_rules(rule("", "tinos.ttf") + rule("font-weight: bold;", "arimo.ttf"),
                                         fmt::format("{0} <b>{0}</b>", kWord)));
@@ -220,6 +220,10 @@ TEST(BookFaces, AreListedAsTheyWereChosen) {
   };
   EXPECT_EQ(listed("tinos.ttf"), Listed("normal", 400));
   EXPECT_EQ(listed("arimo.ttf"), Listed("normal", 700));
+
+  // Of two faces alike, only the later is drawn, and only it is listed.
+  const Session alike(book_with_rules(rule("", "arimo.ttf") + rule("", "tinos.ttf"), kWord));
+  EXPECT_THAT(alike.first().fonts, ::testing::ElementsAre(::testing::Field(&FontRef::href, "tinos.ttf")));
 }
 
 // Faces are the whole book's: a rule of one chapter's <style> element sets the text of every chapter.
