@@ -1,5 +1,6 @@
 #include "layout/block/line_placement.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "base/overloaded.h"
@@ -10,20 +11,22 @@ namespace {
 constexpr std::size_t kOrphans = 2;
 constexpr std::size_t kWidows = 2;
 
-std::size_t count_fitting(std::span<const Fragment> lines, double available) {
-  double height = 0;
+double bottom_of(const Fragment& fragment) {
+  return match(fragment, [](const auto& kind) { return kind.y + kind.height; });
+}
+
+std::size_t count_fitting(std::span<const Fragment> lines, double start, double available) {
   std::size_t count = 0;
   for (const Fragment& line : lines) {
-    height += fragment_height(line);
-    if (height > available + kLineTolerance) break;
+    if (bottom_of(line) - start > available + kLineTolerance) break;
     ++count;
   }
   return count;
 }
 
-std::size_t count_to_place(std::span<const Fragment> lines, const LineSpace& space) {
+std::size_t count_to_place(std::span<const Fragment> lines, double start, const LineSpace& space) {
   const std::size_t total = lines.size();
-  const std::size_t fitting = count_fitting(lines, space.available);
+  const std::size_t fitting = count_fitting(lines, start, space.available);
   if (fitting == total) return total;
 
   const bool leaves_widow = total - fitting < kWidows && total >= kOrphans + kWidows;
@@ -40,14 +43,16 @@ std::size_t count_to_place(std::span<const Fragment> lines, const LineSpace& spa
 }  // namespace
 
 PlacedLines place_lines(std::span<const Fragment> lines, double offset, const LineSpace& space) {
-  const auto chosen = lines.first(count_to_place(lines, space));
-  PlacedLines placed{{chosen.begin(), chosen.end()}, offset, chosen.size() == lines.size()};
-  double y = 0;
+  const double start = space.continued && !lines.empty()
+                           ? std::fmax(offset, bottom_of(lines.front()) - fragment_height(lines.front()))
+                           : offset;
+  const auto chosen = lines.first(count_to_place(lines, start, space));
+  PlacedLines placed{{chosen.begin(), chosen.end()}, offset, 0, chosen.size() == lines.size()};
   for (Fragment& fragment : placed.fragments) {
     match(fragment, [&](auto& line) {
       placed.offset = line.y + line.height;
-      line.y = y;
-      y += line.height;
+      line.y -= start;
+      placed.height = line.y + line.height;
     });
   }
   return placed;
