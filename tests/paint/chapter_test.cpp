@@ -337,6 +337,7 @@ TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
   EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-right: 2px solid red; border-top: 4px solid blue">三</div>)",
                        Writing::Vertical),
             R"(
+block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
 text "一" 95,0 20x20
 save
 transform rotate(1.571) about 105,30
@@ -347,7 +348,6 @@ transform rotate(1.571) about 105,40
 text "2" 95,30 20x20
 restore
 text "二" 95,40 20x20
-block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
 text "三" 63,4 20x20)");
 }
 
@@ -577,6 +577,38 @@ TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
     }
     EXPECT_NEAR(discs[3].x - texts[3].x, discs[0].x - texts[0].x, 1e-6) << body << " the nested item";
   }
+}
+
+// Backgrounds of blocks and cells first, then floats whole, then the lines of the flow.
+TEST(PaintedChapter, PaintsBackgroundsThenFloatsThenText) {
+  const struct {
+    std::string_view why, body, expected;
+  } cases[] = {
+      {"a float before a block with a background",
+       R"(<div style="float: right; border: 2px solid red">F</div><div style="background: #fcf">a b</div>)",
+       R"(
+block 0,0 200x30 #ffccff
+block 184.875,0 15.125x34 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000
+text "F" 186.875,4 11.125x20
+text "a " 0,2 13.877x20
+text "b" 13.877,2 10.014x20)"},
+      {"a float inside a block",
+       R"(<div style="background: #fcf">a<div style="float: left; background: #ccf">F</div></div><p>b</p>)",
+       R"(
+block 0,0 200x30 #ffccff
+block 0,30 11.125x30 #ccccff
+text "F" 0,32 11.125x20
+text "a" 0,2 8.891x20
+text "b" 11.125,32 10x20)"},
+      {"a cell beside one whose text overflows",
+       R"(<table style="border-spacing: 0"><tr><td style="padding: 0"><div style="width: 10px; white-space: nowrap">aa</div></td>)"
+       R"(<td style="padding: 0; background: #ccf">b</td></tr></table>)",
+       R"(
+block 10,0 10x30 #ccccff
+text "aa" 0,2 17.766x20
+text "b" 10,2 10x20)"},
+  };
+  for (const auto& [why, body, expected] : cases) EXPECT_EQ(first_page(body), expected) << why;
 }
 
 }  // namespace
