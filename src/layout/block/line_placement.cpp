@@ -11,14 +11,38 @@ namespace {
 constexpr std::size_t kOrphans = 2;
 constexpr std::size_t kWidows = 2;
 
-double bottom_of(const Fragment& fragment) {
-  return match(fragment, [](const auto& kind) { return kind.y + kind.height; });
+double top_of(const Fragment& fragment) {
+  return match(fragment, [](const auto& kind) { return kind.y; });
 }
 
+// The lines stacked from 0, each below the one before it, or lower by as much as it stands lower in the paragraph.
+// Without such room the sums are those of the heights alone.
+class Stacking {
+ public:
+  explicit Stacking(double start) : bottom_in_paragraph_(start) {}
+
+  // The top of `line` in the stack.
+  double add(const Fragment& line) {
+    const double room = top_of(line) - bottom_in_paragraph_;
+    if (room > 0) height_ += room;
+    const double top = height_;
+    height_ += fragment_height(line);
+    bottom_in_paragraph_ = top_of(line) + fragment_height(line);
+    return top;
+  }
+  double height() const { return height_; }
+
+ private:
+  double bottom_in_paragraph_;
+  double height_ = 0;
+};
+
 std::size_t count_fitting(std::span<const Fragment> lines, double start, double available) {
+  Stacking stacking(start);
   std::size_t count = 0;
   for (const Fragment& line : lines) {
-    if (bottom_of(line) - start > available + kLineTolerance) break;
+    stacking.add(line);
+    if (stacking.height() > available + kLineTolerance) break;
     ++count;
   }
   return count;
@@ -43,18 +67,19 @@ std::size_t count_to_place(std::span<const Fragment> lines, double start, const 
 }  // namespace
 
 PlacedLines place_lines(std::span<const Fragment> lines, double offset, const LineSpace& space) {
-  const double start = space.continued && !lines.empty()
-                           ? std::fmax(offset, bottom_of(lines.front()) - fragment_height(lines.front()))
-                           : offset;
+  // The room above the first line on a new page was left for a float of the page before.
+  const double start = space.continued && !lines.empty() ? std::fmax(offset, top_of(lines.front())) : offset;
   const auto chosen = lines.first(count_to_place(lines, start, space));
   PlacedLines placed{{chosen.begin(), chosen.end()}, offset, 0, chosen.size() == lines.size()};
+  Stacking stacking(start);
   for (Fragment& fragment : placed.fragments) {
+    const double top = stacking.add(fragment);
     match(fragment, [&](auto& line) {
       placed.offset = line.y + line.height;
-      line.y -= start;
-      placed.height = line.y + line.height;
+      line.y = top;
     });
   }
+  placed.height = placed.offset - start;
   return placed;
 }
 
