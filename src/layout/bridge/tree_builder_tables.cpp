@@ -1,4 +1,5 @@
-// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a
+// A table node holds only rows and a row only cells; captions are blocks that stand before their table, or after it
+// when their `caption-side` is `bottom`. Parts of a
 // table that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
 #include <algorithm>
 #include <cstdint>
@@ -26,21 +27,30 @@ EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableO
   siblings.push_back(
       draft_.push_node({Table{styles_.direction(table.node)}, box.layout_style, std::move(rows)}, table.node));
   record_element(siblings.back(), table, std::move(box.paint));
-  return {};
+  return build_captions(outline, style::CaptionSide::Bottom, siblings);
 }
 
 // Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show,
 // and runs in the direction of the element that holds them.
 EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Siblings& siblings) {
-  VESK_TRY(built, build_rows(outline_table(rows, styles_), siblings));
+  const TableOutline outline = outline_table(rows, styles_);
+  VESK_TRY(built, build_rows(outline, siblings));
   const Table content{styles_.direction(rows.node)};
   siblings.push_back(draft_.push_node({content, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  return build_captions(outline, style::CaptionSide::Bottom, siblings);
+}
+
+EpubResult<void> TreeBuilder::build_captions(const TableOutline& outline, style::CaptionSide side, Siblings& siblings) {
+  for (const BlockSource& caption : outline.captions) {
+    const style::CaptionSide own = styles_[styles_.layout_style_id(caption.node, caption.tag)].caption_side;
+    if (own == side) VESK_CHECK(build_block(caption, siblings));
+  }
   return {};
 }
 
-// The captions go to `siblings`, before the table.
+// The captions on top go to `siblings`, before the table.
 EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& outline, Siblings& siblings) {
-  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
+  VESK_CHECK(build_captions(outline, style::CaptionSide::Top, siblings));
   Siblings rows;
   std::vector<std::uint32_t> groups;
   for (const TableOutline::Row& row : outline.rows) {
