@@ -70,6 +70,7 @@ class LayerPainter {
     std::vector<Lifted> raised;
     append_decorations(box, rect);
     paint_backgrounds(box, inside, floats, raised);
+    append_rules_over_cells(box, rect);
     for (const Lifted& lifted : floats) VESK_CHECK(paint(*lifted.box, lifted.parent));
     VESK_CHECK(paint_content(box, inside));
     for (const Lifted& lifted : raised) VESK_CHECK(paint(*lifted.box, lifted.parent));
@@ -115,6 +116,10 @@ class LayerPainter {
         [&](const layout::SharedBoxPaint& plan) { append_box_commands(painter_, box, rect, *plan); });
   }
 
+  void append_rules_over_cells(const BoxFragment& box, const Rect& rect) {
+    if (const layout::SharedBoxPaint* plan = plan_of(box)) append_column_rules(painter_, box, rect, **plan);
+  }
+
   void paint_backgrounds(const BoxFragment& box, Placement inside, std::vector<Lifted>& floats,
                          std::vector<Lifted>& raised) {
     for (const layout::Fragment& child : box.children) {
@@ -126,8 +131,10 @@ class LayerPainter {
         raised.push_back({nested, inside});
       } else {
         const Placement placed = inside.moved(nested->x, nested->y);
-        append_decorations(*nested, {placed.origin.x, placed.origin.y, nested->width, nested->height});
+        const Rect rect{placed.origin.x, placed.origin.y, nested->width, nested->height};
+        append_decorations(*nested, rect);
         paint_backgrounds(*nested, placed, floats, raised);
+        append_rules_over_cells(*nested, rect);
       }
     }
   }

@@ -2,6 +2,7 @@
 // a full stop 5. Lines are 30 px high; the baseline of Latin text lies 18 px below the top, and of Japanese text 17.6.
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -576,6 +577,34 @@ TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
       EXPECT_NEAR(discs[i].y - texts[i].y, discs[0].y - texts[0].y, 1e-6) << body << " item " << i;
     }
     EXPECT_NEAR(discs[3].x - texts[3].x, discs[0].x - texts[0].x, 1e-6) << body << " the nested item";
+  }
+}
+
+// Over the backgrounds of the cells, inside the columns, along the rows; the cells are 20 px wide and 30 high.
+TEST(PaintedChapter, DrawsTheSideBordersOfColumnsInACollapsedTable) {
+  const struct {
+    std::string_view why, columns, rows, expected;
+  } cases[] = {
+      {"a group of columns", "<colgroup style='border-right: 2px solid red'><col/><col/></colgroup><col/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr>", "rule 38,0 2x30 solid #ff0000"},
+      {"a column by its span", "<col span='2'/><col style='border-left: 4px dashed blue'/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr><tr><td>dd</td><td>ee</td><td>ff</td></tr>",
+       "rule 40,0 4x60 dashed #0000ff"},
+      {"beside a cell that spans rows", "<col/><col style='border-left: 1px solid red'/>",
+       "<tr><td rowspan='2'>aa</td><td>bb</td></tr><tr><td>cc</td></tr>", "rule 20,0 1x60 solid #ff0000"},
+      {"right to left", "<col style='border-left: 2px solid red'/>", "<tr dir='rtl'><td>aa</td><td>bb</td></tr>",
+       "rule 20,0 2x30 solid #ff0000"},
+  };
+  for (const auto& [why, columns, rows, expected] : cases) {
+    const std::string body = fmt::format("<table style='border-collapse: collapse'{}>{}{}</table>",
+                                         why == "right to left" ? " dir='rtl'" : "", columns, rows);
+    std::vector<std::string> rules;
+    std::istringstream dumped(testing::dump(
+        paint_pages(body, Writing::Horizontal, "td { padding: 0; width: 20px; font-size: 10px }").front()));
+    for (std::string line; std::getline(dumped, line);) {
+      if (line.starts_with("rule")) rules.push_back(line);
+    }
+    EXPECT_THAT(rules, ElementsAre(expected)) << why;
   }
 }
 
