@@ -41,6 +41,14 @@ struct InlineBox {
   float height = 0;
 };
 
+// A character that the bidi algorithm reads between two characters of the text and that is never shown: a box, as an
+// object replacement character, or an explicit embedding, override or isolate with which an element sets its
+// direction. It stands before the byte at `index`.
+struct BidiInsertion {
+  std::uint32_t index = 0;
+  char32_t character = 0;
+};
+
 struct InlineBoxData {
   InlineBox box;
   std::uint32_t cluster = 0;    // the record that it stands before

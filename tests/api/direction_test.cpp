@@ -85,8 +85,8 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
        Reading::LeftToRight},
       {"dir auto, digits and a neutral before Hebrew", "", "", R"(dir="auto")", "(2024) שלום is hello", "2024", "hello",
        Side::Right, Reading::RightToLeft},
-      {"dir auto, no letter: the parent's", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
-       Side::Right, Reading::RightToLeft},
+      {"dir auto, no letter: left to right", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
+       Side::Left, Reading::LeftToRight},
       {"plaintext", R"(dir="rtl")", "", R"(style="unicode-bidi: plaintext")", "Omega שלום", "Omega", "שלום", Side::Left,
        Reading::LeftToRight},
   };

@@ -66,6 +66,7 @@ struct FlowItems {
   const style::LayoutStyle* layout_style = nullptr;  // Null when the node's is not in the table.
   std::string_view text;
   std::vector<FlowItem> items;
+  std::span<const BidiSpan> bidi_spans;
   // The style of the block itself, or failing that of the first item.
   std::optional<TextStyle> strut_style;
   bool is_vertical = false;

@@ -114,16 +114,18 @@ std::optional<StrongDirection> direction_of_text(const source::SourceArena& aren
   return std::nullopt;
 }
 
-// An element whose `dir` is auto and whose text has no letter with a direction takes its parent's.
+// An element whose `dir` is auto, as that of a `bdi` is unless it says otherwise, takes the direction of its first
+// letter that has one, and is left to right when it has none.
 std::string_view direction_hint(const source::SourceArena& arena, source::NodeId node) {
-  const source::SourceNode& own = arena.node(node);
-  const std::string_view value = own.element()->attribute("dir").value_or("");
+  const source::SourceElement& element = *arena.node(node).element();
+  const std::string_view value = element.attribute("dir").value_or("");
   if (equals_ignoring_ascii_case(value, "ltr")) return "direction:ltr;";
   if (equals_ignoring_ascii_case(value, "rtl")) return "direction:rtl;";
-  if (!equals_ignoring_ascii_case(value, "auto")) return {};
+  const bool is_auto =
+      equals_ignoring_ascii_case(value, "auto") || (element.name.local == "bdi" && !has_own_direction(element));
+  if (!is_auto) return {};
   const std::optional<StrongDirection> found = direction_of_text(arena, node);
-  if (!found) return own.parent && arena.node(*own.parent).element() ? "" : "direction:ltr;";
-  return *found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
+  return found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
 }
 
 // `type` on a list or an item (HTML §15.3.8). The numbered kinds are told apart by case, the bullets are not.

@@ -102,8 +102,10 @@ TEST(Hints, SizeAnSvgElement) {
 TEST(Hints, SetTheDirectionOfXhtmlElements) {
   const StyledChapter chapter({.body = R"(<p id="upper" dir="RTL"><i id="auto" dir="auto"/><i id="ltr" dir="ltr"/></p>
       <p id="spaced" dir=" rtl"/><svg xmlns="http://www.w3.org/2000/svg" id="svg" dir="rtl"/>)"});
-  for (const auto* id : {"upper", "auto"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Rtl) << id;
-  for (const auto* id : {"ltr", "spaced", "svg"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Ltr) << id;
+  EXPECT_EQ(chapter.inline_style("upper").direction, Direction::Rtl);
+  // An element whose dir is auto and that has no letter is left to right, whatever its parent's direction.
+  for (const auto* id : {"auto", "ltr", "spaced", "svg"})
+    EXPECT_EQ(chapter.inline_style(id).direction, Direction::Ltr) << id;
 }
 
 TEST(Hints, ColourTheBodyBelowEveryAuthorRule) {
