@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -52,6 +53,31 @@ std::optional<double> x_of(const std::vector<PlacedText>& texts, std::string_vie
     }
   }
   return std::nullopt;
+}
+
+// The characters of the page from left to right, line by line, as their clusters are drawn.
+std::vector<std::string> drawn_lines(const std::vector<PlacedText>& texts) {
+  struct Piece {
+    double x = 0, y = 0;
+    std::string text;
+  };
+  std::vector<Piece> pieces;
+  for (const PlacedText& text : texts) {
+    std::vector<Cluster> clusters = text.clusters;
+    std::ranges::sort(clusters, {}, &Cluster::offset);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+      const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
+      pieces.push_back({text.dx + clusters[i].origin.x, clusters[i].origin.y,
+                        text.text.substr(clusters[i].offset, end - clusters[i].offset)});
+    }
+  }
+  std::ranges::sort(pieces, [](const Piece& a, const Piece& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i == 0 || pieces[i].y > pieces[i - 1].y + 1) lines.emplace_back();
+    lines.back() += pieces[i].text;
+  }
+  return lines;
 }
 
 enum class Side : bool { Left, Right };
@@ -112,6 +138,38 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
     const std::optional<double> first_x = x_of(texts, first), last_x = x_of(texts, last);
     ASSERT_TRUE(first_x && last_x);
     EXPECT_EQ(*first_x < *last_x, reads == Reading::LeftToRight) << *first_x << " and " << *last_x;
+  }
+}
+
+// An inline element's dir, a bdi and a bdo set the direction of their own text, apart from the text around them.
+TEST(Direction, AnInlineElementReadsInItsOwnDirection) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> drawn;  // each line from left to right
+  } cases[] = {
+      {R"(<p dir="rtl">מילה <span dir="ltr">Hello, world!</span> סוף.</p>)", {".ףוס Hello, world! הלימ"}},
+      {R"(<p dir="rtl">تعلم لغة <span dir="ltr">C++</span> في أسبوع.</p>)", {".عوبسأ يف C++ ةغل ملعت"}},
+      {R"(<p>User <bdi>إيمان</bdi>: 3 posts.</p>)", {"User ناميإ: 3 posts."}},
+      {R"(<p>User <bdi>Jo</bdi>: 3 posts.</p>)", {"User Jo: 3 posts."}},
+      {R"(<p>A <bdo dir="rtl">bdo reversed</bdo> text.</p>)", {"A desrever odb text."}},
+      {R"(<p dir="rtl">א <bdo dir="ltr">בג דה</bdo> ו</p>)", {"ו בג דה א"}},
+      {R"(<p>a <span style="unicode-bidi: bidi-override; direction: rtl">bc <b>de</b></span> f</p>)", {"a ed cb f"}},
+      {R"(<p>a <span style="unicode-bidi: embed; direction: rtl">1 2</span> b</p>)", {"a 2 1 b"}},
+      {R"(<p>a <span style="unicode-bidi: plaintext">ב ג</span> d</p>)", {"a ג ב d"}},
+      {R"(<p>a <span style="unicode-bidi: isolate-override; direction: rtl">xy</span> 1</p>)", {"a yx 1"}},
+      {R"(<p dir="rtl">א <span dir="ltr">b <span dir="rtl">ג ד</span> c</span> ה</p>)", {"ה b ד ג c א"}},
+      {R"(<p>a <span dir="rtl">bc</span> d</p>)", {"a bc d"}},
+  };
+  for (const auto& [body, drawn] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body, p { margin: 0; font-size: 16px }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    EXPECT_EQ(drawn_lines(texts_of(reader.visible())), drawn);
   }
 }
 

@@ -297,23 +297,26 @@ TEST_F(Lines, ElementsEmbedOverrideAndIsolate) {
     std::optional<float> width;
     std::string_view drawn;
   } cases[] = {
-      {"a left-to-right isolate keeps its punctuation", U"מילה \u2066Hello, world!\u2069 סוף.", RightToLeft, {},
+      {"a left-to-right isolate keeps its punctuation",
+       U"מילה \u2066Hello, world!\u2069 סוף.",
+       RightToLeft,
+       {},
        ".ףוס Hello, world! הלימ"},
       {"and its signs", U"تعلم لغة \u2066C++\u2069 في أسبوع.", RightToLeft, {}, ".عوبسأ يف C++ ةغل ملعت"},
-      {"an isolate keeps its neighbours' numbers out", U"User \u2067إيمان\u2069: 3 posts.", FirstStrong, {},
+      {"an isolate keeps its neighbours' numbers out",
+       U"User \u2067إيمان\u2069: 3 posts.",
+       FirstStrong,
+       {},
        "User ناميإ: 3 posts."},
       {"the same without one", U"User إيمان: 3 posts.", FirstStrong, {}, "User 3 :ناميإ posts."},
       {"an isolated override reverses Latin", U"a \u2068\u202Ebc d\u202C\u2069 e", LeftToRight, {}, "a d cb e"},
       {"and so in right-to-left text", U"א \u2068\u202Ebc\u202C\u2069 ב", RightToLeft, {}, "ב cb א"},
-      {"a left-to-right override keeps Hebrew in its order", U"א \u202Dבג ד\u202C ה", RightToLeft, {},
-       "ה בג ד א"},
+      {"a left-to-right override keeps Hebrew in its order", U"א \u202Dבג ד\u202C ה", RightToLeft, {}, "ה בג ד א"},
       {"a right-to-left embedding puts numbers in its order", U"a \u202B1 2\u202C b", LeftToRight, {}, "a 2 1 b"},
-      {"a first-strong isolate takes its first letter's direction", U"a \u2068ב ג\u2069 d", LeftToRight, {},
-       "a ג ב d"},
+      {"a first-strong isolate takes its first letter's direction", U"a \u2068ב ג\u2069 d", LeftToRight, {}, "a ג ב d"},
       {"isolates nest", U"א \u2066b \u2067ג ד\u2069 c\u2069 ה", RightToLeft, {}, "ה b ד ג c א"},
       {"an isolate split over lines", U"א \u2066bb cc\u2069 ה", RightToLeft, 40, " bb א|ה cc"},
-      {"left-to-right controls in left-to-right text", U"a \u2066b\u2069 \u202Ac\u202C", LeftToRight, {},
-       "a b c"},
+      {"left-to-right controls in left-to-right text", U"a \u2066b\u2069 \u202Ac\u202C", LeftToRight, {}, "a b c"},
   };
   for (const auto& [why, marked, direction, width, drawn] : cases) {
     SCOPED_TRACE(why);
@@ -338,11 +341,12 @@ TEST_F(Lines, TrailingWhiteSpaceTakesTheParagraphsLevel) {
     float width;
     std::string_view drawn;
   } cases[] = {
-      {"Hebrew wrapped in a left-to-right paragraph", {"ab גד הו", {}, {}, nullptr, LeftToRight}, 40,
-       "ab דג |וה"},
+      {"Hebrew wrapped in a left-to-right paragraph", {"ab גד הו", {}, {}, nullptr, LeftToRight}, 40, "ab דג |וה"},
       {"Latin wrapped in a right-to-left paragraph", {"אב cd ef", {}, {}, nullptr, RightToLeft}, 40, " cd בא|ef"},
       {"a line that ends the paragraph", {"ab גד ", {}, {}, nullptr, LeftToRight}, 999, "ab דג "},
-      {"white space that does not end the line keeps its level", {"ab גד הו", {}, {}, nullptr, LeftToRight}, 999,
+      {"white space that does not end the line keeps its level",
+       {"ab גד הו", {}, {}, nullptr, LeftToRight},
+       999,
        "ab וה דג"},
   };
   for (const auto& [why, paragraph, width, drawn] : cases) {
