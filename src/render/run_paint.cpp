@@ -1,5 +1,6 @@
 #include "render/run_paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -37,17 +38,33 @@ PaintResult<std::vector<ReaderTextShadow>> shadows_of(const InlineFormattingStyl
   return shadows;
 }
 
-// A text has one line at most: an underline wins over a line-through, and overlines are not painted.
-PaintResult<std::optional<ReaderTextDecoration>> decoration_of(const InlineFormattingStyle& style) {
+// Every line that the text or an element around it asks for, each in the colour of the one that asked for it. Where
+// two ask for the same line in the same colour, it is drawn once.
+PaintResult<std::vector<ReaderTextDecoration>> decorations_of(const InlineFormattingStyle& style) {
   using enum ReaderTextDecoration::Kind;
   const style::TextDecoration& decoration = style.paint.text_decoration;
-  if (!decoration.lines.underline && !decoration.lines.line_through) return std::nullopt;
-  VESK_TRY(color, resolve_color(decoration.color, style));
   const double size = style.font.size.value();
-  if (!decoration.lines.underline) return ReaderTextDecoration{LineThrough, color, 0.5 * size, 1};
   const double thickness = std::fmax(std::floor(size / 10), 1);
   const double gap = std::round(size / 16);
-  return ReaderTextDecoration{Underline, color, kTextAscentRatio * size + gap + thickness / 2, thickness};
+  std::vector<ReaderTextDecoration> lines;
+  const auto add = [&](const style::TextDecorationLines& asked, ReaderColor color) {
+    const auto add_line = [&](ReaderTextDecoration line) {
+      const auto same = [&](const ReaderTextDecoration& drawn) { return drawn == line; };
+      if (std::ranges::none_of(lines, same)) lines.push_back(line);
+    };
+    if (asked.underline) add_line({Underline, color, kTextAscentRatio * size + gap + thickness / 2, thickness});
+    if (asked.overline) add_line({Overline, color, thickness / 2, thickness});
+    if (asked.line_through) add_line({LineThrough, color, 0.5 * size, 1});
+  };
+  for (const style::EnclosingDecoration& enclosing : decoration.enclosing) {
+    VESK_TRY(color, css_color(enclosing.color));
+    add(enclosing.lines, color);
+  }
+  if (decoration.lines != style::TextDecorationLines{}) {
+    VESK_TRY(color, resolve_color(decoration.color, style));
+    add(decoration.lines, color);
+  }
+  return lines;
 }
 
 std::optional<Edges<double>> padding_of(const InlineFormattingStyle& style, RunPiece piece) {
@@ -80,7 +97,7 @@ PaintResult<std::optional<RunBorders>> borders_of(const InlineFormattingStyle& s
 RunPaint::RunPaint(ReaderRunPaint paint) : paint_(std::make_shared<const ReaderRunPaint>(std::move(paint))) {}
 
 RunPaint RunPaint::glyphs_only() const {
-  if (!paint_->has_inline_box() && !paint_->decoration) return *this;
+  if (!paint_->has_inline_box() && paint_->decorations.empty()) return *this;
   return RunPaint({.family_stack = paint_->family_stack,
                    .font_size = paint_->font_size,
                    .font_weight = paint_->font_weight,
@@ -122,7 +139,7 @@ PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack 
   VESK_ASSIGN(paint.color, css_color(style.paint.color));
   if (piece.paints_box) VESK_ASSIGN(paint.background_color, background_of(style));
   VESK_ASSIGN(paint.text_shadows, shadows_of(style));
-  VESK_ASSIGN(paint.decoration, decoration_of(style));
+  VESK_ASSIGN(paint.decorations, decorations_of(style));
   if (piece.paints_box) {
     paint.padding = padding_of(style, piece);
     paint.border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0));
