@@ -215,6 +215,43 @@ TEST(Elements, ATableWithABorderIsDrawnAsAGrid) {
   }
 }
 
+// HTML's attributes and built-in looks, worked out by hand for a content box that runs from 40 to 380.
+TEST(Elements, DrawWhatHtmlsAttributesAsk) {
+  const auto texts_of = [](std::string_view body) {
+    return all_of<Text>(primitives_of(plain_book().image("p.png", 60, 30).chapter("a.xhtml", std::string(body))));
+  };
+  {
+    const auto primitives = primitives_of(
+        plain_book().image("p.png", 60, 30).chapter("a.xhtml", R"(<p><img src="p.png" width="200"/></p>)"));
+    const std::vector<Image> images = all_of<Image>(primitives);
+    ASSERT_EQ(images.size(), 1U);
+    EXPECT_EQ(images[0].destination.width, 200);
+    EXPECT_EQ(images[0].destination.height, 100);
+  }
+  {
+    const auto texts = texts_of("<table><tr><th>head</th></tr><tr><td>averyverylongcell</td></tr></table>");
+    const Rect head = text_record(texts, "head").rect, cell = text_record(texts, "averyverylongcell").rect;
+    EXPECT_EQ(text_record(texts, "head").font_weight, 700);
+    EXPECT_NEAR(head.x + head.width / 2, cell.x + cell.width / 2, 0.5);
+  }
+  EXPECT_EQ(text_record(texts_of("<dl><dt>term</dt><dd>what</dd></dl>"), "term").font_weight, 400);
+  EXPECT_EQ(text_record(texts_of("<menu><li>one</li></menu>"), "one").rect.x, 80);
+  EXPECT_EQ(text_record(texts_of("<dir><li>one</li></dir>"), "one").rect.x, 80);
+  {
+    const auto texts = texts_of(R"(<table><tr><td valign="top">a</td><td>b<br/>c<br/>d</td></tr></table>)");
+    EXPECT_EQ(text_record(texts, "a").rect.y, text_record(texts, "b").rect.y);
+  }
+  {
+    const Rect right = text_record(texts_of(R"(<p align="right">r</p>)"), "r").rect;
+    EXPECT_NEAR(right.x + right.width, 380, 0.5);
+  }
+  {
+    // 100 wide in 340: 120 on each side, and the cell's padding of 1.
+    const auto texts = texts_of(R"(<table align="center" width="100" cellspacing="0"><tr><td>x</td></tr></table>)");
+    EXPECT_EQ(text_record(texts, "x").rect.x, 161);
+  }
+}
+
 TEST(Elements, CenterIsABlockWithItsTextCentred) {
   const auto primitives = primitives_of(plain_book().chapter("a.xhtml", "<p>before<center>mid</center>after</p>"));
   const std::vector<Text> texts = all_of<Text>(primitives);
