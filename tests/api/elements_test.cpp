@@ -1,6 +1,7 @@
 // HTML's elements as HTML draws them where a book's sheets leave them plain (HTML §15.3), seen in the display list.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -249,6 +250,33 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
     // 100 wide in 340: 120 on each side, and the cell's padding of 1.
     const auto texts = texts_of(R"(<table align="center" width="100" cellspacing="0"><tr><td>x</td></tr></table>)");
     EXPECT_EQ(text_record(texts, "x").rect.x, 161);
+  }
+}
+
+// In a vertical chapter a marker is turned as the disc is, so that it takes no more of the column than its advance and
+// ends before the item's text; an upright circle or square would take a whole em and reach into it.
+TEST(Elements, AVerticalItemsMarkerIsTurnedWhateverItsShape) {
+  for (const std::string_view type : {"disc", "circle", "square"}) {
+    SCOPED_TRACE(type);
+    const std::string chapter =
+        fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" )"
+                    R"(style="writing-mode: vertical-rl"><head><title>t</title></head><body>)"
+                    R"(<ul style="list-style-type: {}"><li>文字</li></ul></body></html>)",
+                    type);
+    const auto primitives = primitives_of(plain_book().raw_chapter("a.xhtml", chapter));
+    const auto marker = std::ranges::find_if(primitives, [](const Primitive& primitive) {
+      const auto* text = std::get_if<Text>(&primitive);
+      return text != nullptr && (text->text == "•" || text->text == "◦" || text->text == "▪");
+    });
+    ASSERT_NE(marker, primitives.end());
+    ASSERT_NE(marker, primitives.begin());
+    const auto* turn = std::get_if<Transform>(&*std::prev(marker));
+    ASSERT_NE(turn, nullptr);
+    ASSERT_EQ(turn->ops.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<Rotate>(turn->ops[0]));
+    // Its cell ends where the space after it begins, before the item's first character.
+    const std::vector<Text> texts = all_of<Text>(primitives);
+    EXPECT_LT(text_record(texts, " ").rect.y, text_record(texts, "文").rect.y);
   }
 }
 
