@@ -120,23 +120,47 @@ std::span<const char32_t> Analyzer::text_with_insertions(std::span<const BidiIns
 
 void Analyzer::resolve_bidi(BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout) {
   const std::span<const char32_t> text = text_with_insertions(insertions, layout);
+  paragraph_starts_.clear();
   switch (direction) {
-    case BaseDirection::FirstStrong: bidi_.resolve(text); break;
+    case BaseDirection::FirstStrong: resolve_each_paragraph(text); break;
     case BaseDirection::LeftToRight: bidi_.resolve(text, 0); break;
     case BaseDirection::RightToLeft: bidi_.resolve(text, 1); break;
   }
-  layout.is_rtl = bidi_.paragraph_level() == 1;
+  const std::span<const BidiLevel> levels = paragraph_starts_.empty() ? bidi_.levels() : levels_;
+  layout.is_rtl = paragraph_starts_.empty() ? bidi_.paragraph_level() == 1 : paragraph_starts_.front().second;
 
-  const std::span<const BidiLevel> levels = bidi_.levels();
   std::size_t next_insertion = 0;
   std::size_t next_box = 0;
   std::size_t cluster = 0;
+  auto next_paragraph = paragraph_starts_.begin();
   for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (; next_paragraph != paragraph_starts_.end() && next_paragraph->first == i; ++next_paragraph) {
+      if (i > 0) layout.later_paragraphs.emplace_back(static_cast<std::uint32_t>(cluster), next_paragraph->second);
+    }
     if (next_insertion < inserted_at_.size() && inserted_at_[next_insertion] == i) {
       if (insertions[next_insertion++].character == kObjectReplacement) box_levels_[next_box++] = levels[i];
     } else {
       layout.clusters[cluster++].bidi_level = levels[i];
     }
+  }
+}
+
+// Text that takes its direction from its first letter does so again after each newline, which ends a bidi paragraph.
+void Analyzer::resolve_each_paragraph(std::span<const char32_t> text) {
+  const auto ends_paragraph = [](char32_t c) { return text::properties(c).bidi_class == text::BidiClass::B; };
+  const auto first_end = std::ranges::find_if(text, ends_paragraph);
+  if (first_end == text.end() || first_end + 1 == text.end()) {
+    bidi_.resolve(text);
+    return;
+  }
+  levels_.clear();
+  for (std::size_t start = 0; start < text.size();) {
+    const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), ends_paragraph);
+    const std::size_t length = static_cast<std::size_t>(end - text.begin()) - start + (end != text.end() ? 1 : 0);
+    bidi_.resolve(text.subspan(start, length));
+    paragraph_starts_.emplace_back(start, bidi_.paragraph_level() == 1);
+    levels_.insert(levels_.end(), bidi_.levels().begin(), bidi_.levels().end());
+    start += length;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tessel/bidi.h"
@@ -33,11 +34,15 @@ class Analyzer {
   void find_line_opportunities(const StyleRuns& style_runs, Layout& layout);
   std::span<const char32_t> text_with_insertions(std::span<const BidiInsertion> insertions, const Layout& layout);
   void resolve_bidi(BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout);
+  void resolve_each_paragraph(std::span<const char32_t> text);
 
   std::vector<char32_t> characters_;
   std::vector<char32_t> bidi_text_;       // The characters with the insertions among them, when there are any.
   std::vector<std::size_t> inserted_at_;  // In `bidi_text_`, in order.
   std::vector<BidiLevel> box_levels_;
+  // When the text is more than one bidi paragraph: the levels of them all, and where each starts in the text.
+  std::vector<BidiLevel> levels_;
+  std::vector<std::pair<std::size_t, bool>> paragraph_starts_;
   std::vector<BreakDecision> decisions_;
   text::LineSegmenter segmenter_;
   BidiResolver bidi_;

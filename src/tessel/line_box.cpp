@@ -46,7 +46,7 @@ std::uint32_t start_of_trailing_white_space(const Layout& layout, const LineData
 
 // In text order. A box always stands between two runs.
 void append_items(Layout& layout, LineData& line) {
-  const std::uint8_t paragraph_level = layout.is_rtl ? 1 : 0;
+  const std::uint8_t paragraph_level = line.is_rtl ? 1 : 0;
   std::uint32_t trailing = start_of_trailing_white_space(layout, line);
   const auto takes_own_level = [&](const ClusterData& cluster) { return cluster.bidi_level != paragraph_level; };
   if (std::ranges::none_of(layout.clusters_in({trailing, line.cluster_range.end}), takes_own_level))
@@ -121,10 +121,10 @@ float whitespace_advance(auto first, auto last) {
 }
 
 // At the edge where the paragraph's lines end, which is the logical start of an item that runs against the paragraph.
-float trailing_whitespace(const Layout& layout, std::span<const LineItemData> items) {
-  const LineItemData& item = layout.is_rtl ? items.front() : items.back();
+float trailing_whitespace(const Layout& layout, std::span<const LineItemData> items, bool is_rtl) {
+  const LineItemData& item = is_rtl ? items.front() : items.back();
   const auto clusters = layout.clusters_in(item.cluster_range);
-  const bool runs_with_paragraph = (item.bidi_level % 2 == 1) == layout.is_rtl;
+  const bool runs_with_paragraph = (item.bidi_level % 2 == 1) == is_rtl;
   return runs_with_paragraph ? whitespace_advance(clusters.rbegin(), clusters.rend())
                              : whitespace_advance(clusters.begin(), clusters.end());
 }
@@ -132,7 +132,7 @@ float trailing_whitespace(const Layout& layout, std::span<const LineItemData> it
 void arrange_items(const Layout& layout, std::span<LineItemData> items, LineData& line) {
   const bool has_content = measure_content(layout, items, line);
   reorder_line_items(items);
-  line.trailing_whitespace = trailing_whitespace(layout, items);
+  line.trailing_whitespace = trailing_whitespace(layout, items, line.is_rtl);
   if (!has_content) {
     line.ascent = layout.runs[items.front().index].ascent;
     line.descent = layout.runs[items.front().index].descent;
@@ -171,6 +171,7 @@ void place_baseline(LineData& line, bool quantize) {
 
 float commit_line(Layout& layout, LineData line) {
   line.text_range = layout.text_range(line.cluster_range);
+  line.is_rtl = layout.is_rtl_at(line.cluster_range.start);
   line.item_range.start = static_cast<std::uint32_t>(layout.line_items.size());
   append_items(layout, line);
   const float height = line.line_height;

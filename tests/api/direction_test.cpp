@@ -1,5 +1,6 @@
 // Which way a paragraph reads and where its lines stand, as a host draws them.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -170,6 +171,53 @@ TEST(Direction, AnInlineElementReadsInItsOwnDirection) {
         .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
     BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
     EXPECT_EQ(drawn_lines(texts_of(reader.visible())), drawn);
+  }
+}
+
+// The edges of a bidi paragraph: each line that a <br> ends in plaintext reads in its own direction and stands at its
+// own start, and the space where a line wraps stays at its end, whichever way the text reads.
+TEST(Direction, EachLineReadsAndEndsInItsParagraphsDirection) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> drawn;  // each line from left to right
+    std::vector<Side> starts;
+  } cases[] = {
+      {R"(<p style="unicode-bidi: plaintext">Hello, world!<br/>שלום, עולם!</p>)",
+       {"Hello, world!", "!םלוע ,םולש"},
+       {Side::Left, Side::Right}},
+      {R"(<p dir="rtl" style="unicode-bidi: plaintext">שלום!<br/>Hi!</p>)",
+       {"!םולש", "Hi!"},
+       {Side::Right, Side::Left}},
+      {R"(<p dir="rtl">שלום!<br/>Hi!</p>)", {"!םולש", "!Hi"}, {Side::Right, Side::Right}},
+      {R"(<p style="width: 120px">Hello אבגד הוזח טיכל</p>)", {"Hello חזוה דגבא ", "לכיט"}, {Side::Left, Side::Left}},
+  };
+  for (const auto& [body, drawn, starts] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body, p { margin: 0; font-size: 16px }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const std::vector<PlacedText> texts = texts_of(reader.visible());
+    EXPECT_EQ(drawn_lines(texts), drawn);
+    // Each line's leftmost text, by the baselines of the lines from the top.
+    std::vector<std::pair<double, double>> lefts;
+    for (const PlacedText& text : texts) {
+      const double baseline = text.clusters.front().origin.y;
+      const auto line =
+          std::ranges::find_if(lefts, [&](const auto& known) { return std::abs(known.first - baseline) < 1; });
+      if (line == lefts.end()) {
+        lefts.emplace_back(baseline, text.left);
+      } else {
+        line->second = std::min(line->second, text.left);
+      }
+    }
+    std::ranges::sort(lefts);
+    std::vector<Side> found;
+    for (const auto& [baseline, left] : lefts) found.push_back(left < 1 ? Side::Left : Side::Right);
+    EXPECT_EQ(found, starts);
   }
 }
 

@@ -354,6 +354,35 @@ TEST_F(Lines, TrailingWhiteSpaceTakesTheParagraphsLevel) {
   }
 }
 
+// Text that takes its direction from its first letter starts again after each newline: each line that one ends reads
+// in its own direction, and stands at its own start.
+TEST_F(Lines, EachNewlineStartsABidiParagraphOfItsOwn) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    std::string_view drawn;
+    std::vector<bool> right_to_left;  // of each line
+  } cases[] = {
+      {"Latin, then Hebrew", {"ab, cd\nאב, גד"}, "ab, cd|דג ,בא", {false, true}},
+      {"Hebrew, then Latin", {"אב 12\nab 12"}, "12 בא|ab 12", {true, false}},
+      {"a line without letters is left to right", {"אב\n12 34"}, "בא|12 34", {true, false}},
+      {"unless the paragraph has a direction", {"ab\nאב גד", {}, {}, nullptr, LeftToRight}, "ab|דג בא", {false, false}},
+  };
+  for (const auto& [why, paragraph, drawn, right_to_left] : cases) {
+    SCOPED_TRACE(why);
+    Layout layout = broken(paragraph, 999);
+    align(layout, Alignment::Start);
+    EXPECT_EQ(drawn_order(paragraph, layout), drawn);
+    ASSERT_EQ(layout.lines.size(), right_to_left.size());
+    for (std::size_t i = 0; i < right_to_left.size(); ++i) {
+      EXPECT_EQ(layout.lines[i].is_rtl, right_to_left[i]) << i;
+      // A right-to-left line is pushed to the right of the wide line.
+      EXPECT_EQ(layout.lines[i].offset > 100, right_to_left[i]) << i;
+    }
+  }
+}
+
 TEST_F(Lines, JustifyAndUndo) {
   const Paragraph paragraph{"0 0 0 0 0\n0 0"};
   for (const float width : {34.0F, 40.0F}) {  // the trailing space hangs, or fits
