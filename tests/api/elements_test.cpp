@@ -246,10 +246,13 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
     const Rect right = text_record(texts_of(R"(<p align="right">r</p>)"), "r").rect;
     EXPECT_NEAR(right.x + right.width, 380, 0.5);
   }
-  {
-    // 100 wide in 340: 120 on each side, and the cell's padding of 1.
-    const auto texts = texts_of(R"(<table align="center" width="100" cellspacing="0"><tr><td>x</td></tr></table>)");
-    EXPECT_EQ(text_record(texts, "x").rect.x, 161);
+  // 100 wide in 340: 120 on each side, and the cell's padding of 1.
+  for (
+      const std::string_view centred :
+      {R"(<table align="center" width="100" cellspacing="0"><tr><td>x</td></tr></table>)",
+       R"(<center><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></center>)",
+       R"(<div align="center"><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></div>)"}) {
+    EXPECT_EQ(text_record(texts_of(centred), "x").rect.x, 161) << centred;
   }
 }
 
