@@ -339,7 +339,8 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<b style='padding-left:10%'/>", "b inline decoration ignored: inline percentage padding-left"},
       {"<b style='vertical-align:3px'/>",
        "b inline decoration ignored: vertical-align Offset(Length(CssPx(FiniteF32(3.0))))"},
-      {"<p dir='rtl'>a</p>", "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, HorizontalTb)"},
+      {"<p dir='rtl' style='writing-mode: vertical-lr'>a</p>",
+       "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, VerticalLr)"},
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
       {too_many_shadows, "<p> inline style missing: text defaults applied"},
@@ -350,6 +351,12 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<img src='b.png'/>", "image dimensions unavailable, placeholder rendered: b.png"},
   };
   for (const auto& [body, message] : cases) EXPECT_THAT(build_chapter(body).degradations, Contains(message));
+}
+
+TEST(Degradations, LeaveOutWhatIsHonoured) {
+  EXPECT_THAT(build_chapter("<p dir='rtl'>a <bdo dir='ltr'>b</bdo> <span style='unicode-bidi: embed'>c</span></p>")
+                  .degradations,
+              IsEmpty());
 }
 
 TEST(Degradations, ComeOnceEachInOrder) {
