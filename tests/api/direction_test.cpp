@@ -221,6 +221,80 @@ TEST(Direction, EachLineReadsAndEndsInItsParagraphsDirection) {
   }
 }
 
+// A box that reads against its paragraph draws its sides at the ends of its own text, with room made for them there
+// and over nothing beside it: its left side (red) at the left of its leftmost glyph, its right side (blue) at the
+// right of its rightmost.
+TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
+  const struct {
+    std::string_view body;
+    std::string_view leftmost, rightmost;  // the texts of the box at its two sides
+  } cases[] = {
+      {R"(<p dir="rtl">מילה <span dir="ltr" class="b">Hello</span> סוף.</p>)", "H", "o"},
+      {R"(<p dir="rtl">מילה<span dir="ltr" class="b">Hello</span>סוף.</p>)", "H", "o"},
+      {R"(<p>one <span dir="rtl" class="b">שלום</span> two</p>)", "ם", "ש"},
+      {R"(<p>one<span dir="rtl" class="b">שלום</span>two</p>)", "ם", "ש"},
+      {R"(<p>one <span class="b">box</span> end</p>)", "b", "x"},
+      {R"(<p dir="rtl">מילה <span class="b">שלום</span> סוף.</p>)", "ם", "ש"},
+  };
+  for (const auto& [body, leftmost, rightmost] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css",
+                                       "body, p { margin: 0; font-size: 16px }"
+                                       ".b { border-left: 4px solid #f00; border-right: 4px solid #00f }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const Artifact spread = reader.visible();
+    const DisplayList list = ok(decode_display_list(spread.display_list));
+    std::optional<Rect> red, blue;
+    for (const Primitive& primitive : list.primitives) {
+      const auto* fill = std::get_if<FillRect>(&primitive);
+      if (fill == nullptr || fill->rect.width > 5) continue;
+      if (fill->color == Color{1, 0, 0, 1}) red = fill->rect;
+      if (fill->color == Color{0, 0, 1, 1}) blue = fill->rect;
+    }
+    ASSERT_TRUE(red && blue);
+    // Where each character of the line is drawn, from its origin to the next one's.
+    const std::vector<PlacedText> texts = texts_of(spread);
+    struct Glyph {
+      std::string text;
+      double left, right;
+    };
+    std::vector<Glyph> glyphs;
+    for (const PlacedText& text : texts) {
+      std::vector<Cluster> clusters = text.clusters;
+      std::ranges::sort(clusters, {}, &Cluster::offset);
+      std::vector<double> xs;
+      for (const Cluster& cluster : clusters) xs.push_back(text.dx + cluster.origin.x);
+      std::vector<double> edges = xs;
+      edges.push_back(text.left);
+      edges.push_back(text.right);
+      std::ranges::sort(edges);
+      for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
+        const double right = *std::ranges::upper_bound(edges, xs[i] + 0.01);
+        glyphs.push_back({text.text.substr(clusters[i].offset, end - clusters[i].offset), xs[i], right});
+      }
+    }
+    const auto glyph = [&](std::string_view which) {
+      const auto found = std::ranges::find(glyphs, which, &Glyph::text);
+      return found == glyphs.end() ? std::optional<Glyph>() : std::optional(*found);
+    };
+    const std::optional<Glyph> left = glyph(leftmost), right = glyph(rightmost);
+    ASSERT_TRUE(left && right);
+    EXPECT_NEAR(red->x + red->width, left->left, 0.6);
+    EXPECT_NEAR(blue->x, right->right, 0.6);
+    for (const Glyph& other : glyphs) {
+      const bool overlaps_red = other.left < red->x + red->width - 0.6 && other.right > red->x + 0.6;
+      const bool overlaps_blue = other.left < blue->x + blue->width - 0.6 && other.right > blue->x + 0.6;
+      EXPECT_FALSE(overlaps_red || overlaps_blue) << "'" << other.text << "' " << other.left << " to " << other.right;
+    }
+  }
+}
+
 // A table's first column stands at the start of the table's direction: where its cells are drawn, and where their links
 // are hit. A vertical chapter's columns run down its page, or up it when they run right to left.
 TEST(Direction, ATableRunsItsColumnsInItsDirection) {
