@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "layout/block/measurements.h"
 #include "layout/fragment/formatting_context.h"
@@ -25,6 +27,10 @@ class BlockFormattingContext final : public FormattingContext {
 
   LayoutResult<IntrinsicInlineSizes> intrinsic_inline_sizes(const FormattingTree& tree, FormattingNodeId node) override;
 
+  // What measuring `tree` found and will find, for whoever lays it out again later, perhaps after other trees: while
+  // the caller keeps them, this context goes on with them whenever it comes back to that tree.
+  std::shared_ptr<Measurements> keep_measurements(const FormattingTree& tree);
+
   // Forgets every paragraph and measurement, for when the inline context would no longer give the same.
   void clear_caches();
 
@@ -33,7 +39,8 @@ class BlockFormattingContext final : public FormattingContext {
 
   FormattingContext& inline_context_;
   FragmentCache fragment_cache_;
-  Measurements measurements_;
+  std::shared_ptr<Measurements> measurements_ = std::make_shared<Measurements>();
+  std::vector<std::weak_ptr<Measurements>> kept_;  // Those of other trees that someone keeps.
 };
 
 }  // namespace vesk::layout

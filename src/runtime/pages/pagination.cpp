@@ -128,10 +128,15 @@ PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const Chapter
 std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter, std::string_view id,
                                           const LayoutConfig& config,
                                           absl::FunctionRef<void(const layout::BoxFragment&)> each_page) {
-  return for_each_page(engine, id, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
-    each_page(page);
-    chapter.add_page(std::move(page), start);
-  });
+  VESK_CHECK(
+      for_each_page(engine, id, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
+        each_page(page);
+        chapter.add_page(std::move(page), start);
+      }));
+  if (chapter.pages.size() < chapter.page_count()) {
+    chapter.measurements = engine.block_context().keep_measurements(chapter.source.tree);
+  }
+  return {};
 }
 
 std::expected<std::shared_ptr<const PaginatedChapter>, std::string> paginate_chapter(RuntimeFragmentEngine& engine,
