@@ -40,6 +40,15 @@ BookBuilder list(int count) { return one_element("ol", "<li>Barrel {0} of lamp o
 
 BookBuilder table_rows(int count) { return one_element("table", "<tr><td>{0}</td><td>Fog at dawn</td></tr>", count); }
 
+// One cell, whose column is measured whole, in a chapter long enough that most of its pages are laid out again when
+// they are shown; the whole book's layout lays out the chapter after it in between.
+BookBuilder table_cell(int count) {
+  return BookBuilder()
+      .chapter("one.xhtml", fmt::format("<table><tr><td>{}</td></tr></table>",
+                                        repeat("<p>Entry {0}: fog at dawn, the lamp lit.</p>", count)))
+      .chapter("two.xhtml", "<p>The log ends.</p>");
+}
+
 BookBuilder floats(int count) {
   return one_element("div", R"(<div style="float: left; width: 90px">Ship {0}</div>)", count);
 }
@@ -85,6 +94,7 @@ constexpr std::array kShapes = {
     Shape{"list items", list, 3000},
     Shape{"table rows", table_rows, 2000},
     Shape{"floats", floats, 3000},
+    Shape{"paragraphs in one table cell, each page painted", table_cell, 2000, true},
     Shape{"chapters", chapters, 900},
     Shape{"footnotes", footnotes, 2000},
     Shape{"CSS rules", rules, 2000},

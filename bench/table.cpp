@@ -1,6 +1,7 @@
 #include "bench/table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +15,10 @@ namespace vesk::bench {
 namespace {
 
 constexpr int kRepetitions = 7;
+// Work that takes a few milliseconds is run until it has taken this long: other programs can only add to a time, and
+// the least of a few short runs still depends on what they happened to do meanwhile.
+constexpr double kLeastSecondsTimed = 1.5;
+constexpr int kMostRuns = 400;
 constexpr int kQuickShare = 50;
 constexpr const char* kFigure = "figure";
 
@@ -72,22 +77,32 @@ double cpu_seconds(const std::function<void()>& work) {
 int Table::scaled(int count) const { return effort_ == Effort::Full ? count : std::max(1, count / kQuickShare); }
 
 Figure Table::measure(const std::string& name, std::function<double()> take) {
-  return enlist(name, std::move(take), scaled(kRepetitions));
+  return enlist(name, std::move(take), scaled(kRepetitions), effort_ == Effort::Full ? kLeastSecondsTimed : 0);
 }
 
 Figure Table::measure_once(const std::string& name, std::function<double()> take) {
-  return enlist(name, std::move(take), 1);
+  return enlist(name, std::move(take), 1, 0);
 }
 
-Figure Table::enlist(const std::string& name, std::function<double()> take, int repetitions) {
-  const auto body = [take = std::move(take)](benchmark::State& state) {
+Figure Table::enlist(const std::string& name, std::function<double()> take, int repetitions, double least_seconds) {
+  const auto body = [take = std::move(take), repetitions, least_seconds](benchmark::State& state) {
     try {
-      while (state.KeepRunning()) state.counters[kFigure] = take();
+      while (state.KeepRunning()) {
+        double least = std::numeric_limits<double>::infinity();
+        const auto start = std::chrono::steady_clock::now();
+        const auto spent = [&] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        for (int run = 0; run < repetitions || (spent() < least_seconds && run < kMostRuns); ++run) {
+          least = std::fmin(least, take());
+        }
+        state.counters[kFigure] = least;
+      }
     } catch (const std::exception& error) {
       state.SkipWithError(error.what());
     }
   };
-  benchmark::RegisterBenchmark(name.c_str(), body)->Iterations(1)->Repetitions(repetitions);
+  benchmark::RegisterBenchmark(name.c_str(), body)->Iterations(1);
   const double& least = least_[name] = std::numeric_limits<double>::quiet_NaN();
   return [&least] { return least; };
 }

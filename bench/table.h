@@ -43,7 +43,9 @@ class Table {
   // `count`, or a small share of it in a quick run.
   int scaled(int count) const;
 
-  // The least that several calls of `take` give: other programs can only add to a time. `take` throws when it fails.
+  // The least that several calls of `take` give, in seconds: other programs can only add to a time. Short work is
+  // taken as often as it needs to give the same least from one run of the benchmark to the next. `take` throws when
+  // it fails.
   Figure measure(const std::string& name, std::function<double()> take);
   // For what does not vary between runs.
   Figure measure_once(const std::string& name, std::function<double()> take);
@@ -55,7 +57,8 @@ class Table {
   bool run();
 
  private:
-  Figure enlist(const std::string& name, std::function<double()> take, int repetitions);
+  // Takes `take` `repetitions` times at least, and more until they add up to `least_seconds`.
+  Figure enlist(const std::string& name, std::function<double()> take, int repetitions, double least_seconds);
   void print(const Row& row) const;
 
   Effort effort_;
