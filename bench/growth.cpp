@@ -117,18 +117,21 @@ double open_and_lay_out_seconds(const BookBuilder& book, bool paints_every_page 
 }  // namespace
 
 void add_growth_rows(Table& table) {
-  // Opening any book copies and hashes the fonts. Left in, that would flatter the ratios.
-  const Figure fixed_cost = table.measure("growth/nothing", [] { return open_and_lay_out_seconds(chapters(1)); });
   for (const Shape& shape : kShapes) {
-    const auto time_of = [&](int count) {
-      const auto take = [&shape, count] {
-        return open_and_lay_out_seconds(shape.make(count), shape.paints_every_page);
-      };
-      return table.measure(fmt::format("growth/{}/{}", shape.name, count), take) + -1 * fixed_cost;
-    };
     const int count = table.scaled(shape.count);
-    table.add(
-        {"Growth", fmt::format("{} {}", 10 * count, shape.name), time_of(10 * count), "a tenth", time_of(count), 15});
+    const auto work = [&shape](int size) {
+      return Table::Work{fmt::format("growth/{}/{}", shape.name, size), [&shape, size] {
+                           return open_and_lay_out_seconds(shape.make(size), shape.paints_every_page);
+                         }};
+    };
+    // Opening any book copies and hashes the fonts. Left in, that would flatter the ratios.
+    const Table::Work nothing{fmt::format("growth/{}/nothing", shape.name),
+                              [] { return open_and_lay_out_seconds(chapters(1)); }};
+    // By turns, so that the load of other programs weighs on all three alike.
+    const std::vector<Figure> times =
+        table.measure_by_turns(fmt::format("growth/{}", shape.name), {work(10 * count), work(count), nothing});
+    table.add({"Growth", fmt::format("{} {}", 10 * count, shape.name), times[0] + -1 * times[2], "a tenth",
+               times[1] + -1 * times[2], 15});
   }
 }
 

@@ -47,6 +47,13 @@ class Table {
   // taken as often as it needs to give the same least from one run of the benchmark to the next. `take` throws when
   // it fails.
   Figure measure(const std::string& name, std::function<double()> take);
+  struct Work {
+    std::string name;
+    std::function<double()> take;
+  };
+  // The same for each of `works`, taken by turns, so that each meets the same load from other programs and their
+  // ratios hold from one run of the benchmark to the next.
+  std::vector<Figure> measure_by_turns(const std::string& name, std::vector<Work> works);
   // For what does not vary between runs.
   Figure measure_once(const std::string& name, std::function<double()> take);
 
@@ -57,8 +64,9 @@ class Table {
   bool run();
 
  private:
-  // Takes `take` `repetitions` times at least, and more until they add up to `least_seconds`.
-  Figure enlist(const std::string& name, std::function<double()> take, int repetitions, double least_seconds);
+  // Takes each of `works` `repetitions` times at least, and more until they add up to `least_seconds`.
+  std::vector<Figure> enlist(const std::string& name, std::vector<Work> works, int repetitions, double least_seconds);
+  double timed_seconds() const;
   void print(const Row& row) const;
 
   Effort effort_;
