@@ -1,7 +1,5 @@
 #include "layout/block/block_formatting_context.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include <fmt/core.h>
@@ -33,32 +31,24 @@ LayoutResult<IntrinsicInlineSizes> BlockFormattingContext::intrinsic_inline_size
 
 std::shared_ptr<Measurements> BlockFormattingContext::keep_measurements(const FormattingTree& tree) {
   measurements_of(tree);
-  std::erase_if(kept_, [](const std::weak_ptr<Measurements>& kept) { return kept.expired(); });
-  const bool known =
-      std::ranges::any_of(kept_, [&](const std::weak_ptr<Measurements>& kept) { return kept.lock() == measurements_; });
-  if (!known) kept_.push_back(measurements_);
   return measurements_;
+}
+
+void BlockFormattingContext::resume_measurements(std::shared_ptr<Measurements> measurements) {
+  if (measurements) measurements_ = std::move(measurements);
 }
 
 void BlockFormattingContext::clear_caches() {
   fragment_cache_.clear();
   measurements_ = std::make_shared<Measurements>();
-  kept_.clear();
 }
 
-// Chapters are laid out one after the other, so beyond those that are kept, only the latest one's measurements are
-// worth their memory.
+// Chapters are laid out one after the other, so only the latest one's measurements are worth their memory here; a
+// chapter that will be laid out again keeps its own.
 Measurements& BlockFormattingContext::measurements_of(const FormattingTree& tree) {
-  const std::uint64_t fingerprint = tree.fingerprint();
-  if (measurements_->tree_fingerprint == fingerprint) return *measurements_;
-  for (const std::weak_ptr<Measurements>& kept : kept_) {
-    std::shared_ptr<Measurements> found = kept.lock();
-    if (found && found->tree_fingerprint == fingerprint) {
-      measurements_ = std::move(found);
-      return *measurements_;
-    }
+  if (measurements_->tree_fingerprint != tree.fingerprint()) {
+    measurements_ = std::make_shared<Measurements>(Measurements{.tree_fingerprint = tree.fingerprint()});
   }
-  measurements_ = std::make_shared<Measurements>(Measurements{.tree_fingerprint = fingerprint});
   return *measurements_;
 }
 

@@ -110,6 +110,7 @@ std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngi
                                                              const PaginatedChapter& chapter,
                                                              const LayoutConfig& config, std::size_t page) {
   const layout::FormattingTree& tree = chapter.source.tree;
+  engine.block_context().resume_measurements(chapter.measurements);
   VESK_TRY(outcome, lay_out_one(engine.block_context(), tree, page_constraints(tree, config),
                                 checked_at(chapter.starts, page), page));
   return std::move(outcome.fragment);
