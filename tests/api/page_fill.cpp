@@ -15,7 +15,8 @@ struct Span {
   double start = 0, end = 0;
 };
 
-void begin(double& first, PageFill& fill, Span with, bool picture) {
+// What comes first on the page, so far.
+void take_first(double& first, PageFill& fill, Span with, bool picture) {
   first = with.start;
   fill.first_extent = with.end - with.start;
   fill.starts_with_picture = picture;
@@ -45,12 +46,12 @@ class PageInk {
     for (const DrawnGlyph& glyph : glyphs_) {
       const Span line = span(glyph.run_box);
       last = std::max(last, span(glyph.box).end);
-      if (line.start < first) begin(first, fill, line, false);
+      if (line.start < first) take_first(first, fill, line, false);
     }
     for (const DeviceBox& picture : pictures_) {
       const Span box = span(picture);
       last = std::max(last, box.end);
-      if (box.start < first) begin(first, fill, box, true);
+      if (box.start < first) take_first(first, fill, box, true);
     }
     fill.blank = std::max(0.0, fill.extent - last);
     return fill;
