@@ -40,6 +40,15 @@ BookBuilder list(int count) { return one_element("ol", "<li>Barrel {0} of lamp o
 
 BookBuilder table_rows(int count) { return one_element("table", "<tr><td>{0}</td><td>Fog at dawn</td></tr>", count); }
 
+// One cell, whose column is measured whole, in a chapter long enough that most of its pages are laid out again when
+// they are shown; the whole book's layout lays out the chapter after it in between.
+BookBuilder table_cell(int count) {
+  return BookBuilder()
+      .chapter("one.xhtml", fmt::format("<table><tr><td>{}</td></tr></table>",
+                                        repeat("<p>Entry {0}: fog at dawn, the lamp lit.</p>", count)))
+      .chapter("two.xhtml", "<p>The log ends.</p>");
+}
+
 BookBuilder floats(int count) {
   return one_element("div", R"(<div style="float: left; width: 90px">Ship {0}</div>)", count);
 }
@@ -85,6 +94,7 @@ constexpr std::array kShapes = {
     Shape{"list items", list, 3000},
     Shape{"table rows", table_rows, 2000},
     Shape{"floats", floats, 3000},
+    Shape{"paragraphs in one table cell, each page painted", table_cell, 2000, true},
     Shape{"chapters", chapters, 900},
     Shape{"footnotes", footnotes, 2000},
     Shape{"CSS rules", rules, 2000},
@@ -107,18 +117,21 @@ double open_and_lay_out_seconds(const BookBuilder& book, bool paints_every_page 
 }  // namespace
 
 void add_growth_rows(Table& table) {
-  // Opening any book copies and hashes the fonts. Left in, that would flatter the ratios.
-  const Figure fixed_cost = table.measure("growth/nothing", [] { return open_and_lay_out_seconds(chapters(1)); });
   for (const Shape& shape : kShapes) {
-    const auto time_of = [&](int count) {
-      const auto take = [&shape, count] {
-        return open_and_lay_out_seconds(shape.make(count), shape.paints_every_page);
-      };
-      return table.measure(fmt::format("growth/{}/{}", shape.name, count), take) + -1 * fixed_cost;
-    };
     const int count = table.scaled(shape.count);
-    table.add(
-        {"Growth", fmt::format("{} {}", 10 * count, shape.name), time_of(10 * count), "a tenth", time_of(count), 15});
+    const auto work = [&shape](int size) {
+      return Table::Work{fmt::format("growth/{}/{}", shape.name, size), [&shape, size] {
+                           return open_and_lay_out_seconds(shape.make(size), shape.paints_every_page);
+                         }};
+    };
+    // Opening any book copies and hashes the fonts. Left in, that would flatter the ratios.
+    const Table::Work nothing{fmt::format("growth/{}/nothing", shape.name),
+                              [] { return open_and_lay_out_seconds(chapters(1)); }};
+    // By turns, so that the load of other programs weighs on all three alike.
+    const std::vector<Figure> times =
+        table.measure_by_turns(fmt::format("growth/{}", shape.name), {work(10 * count), work(count), nothing});
+    table.add({"Growth", fmt::format("{} {}", 10 * count, shape.name), times[0] + -1 * times[2], "a tenth",
+               times[1] + -1 * times[2], 15});
   }
 }
 

@@ -1,6 +1,7 @@
 #include "bench/table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,8 +15,11 @@ namespace vesk::bench {
 namespace {
 
 constexpr int kRepetitions = 7;
+// Work that takes a few milliseconds is run until it has taken this long: other programs can only add to a time, and
+// the least of a few short runs still depends on what they happened to do meanwhile.
+constexpr double kLeastSecondsTimed = 5;
+constexpr int kMostRuns = 400;
 constexpr int kQuickShare = 50;
-constexpr const char* kFigure = "figure";
 
 // Keeps each measurement's least figure.
 class LeastReporter final : public benchmark::BenchmarkReporter {
@@ -32,8 +36,11 @@ class LeastReporter final : public benchmark::BenchmarkReporter {
         fmt::print(stderr, "{}: {}\n", run.run_name.function_name, run.error_message);
         failed_ = true;
       } else if (run.run_type == Run::RT_Iteration) {
-        double& least = least_.at(run.run_name.function_name);
-        least = std::fmin(least, run.counters.at(kFigure));
+        for (const auto& [name, counter] : run.counters) {
+          if (const auto figure = least_.find(name); figure != least_.end()) {
+            figure->second = std::fmin(figure->second, counter.value);
+          }
+        }
       }
     }
   }
@@ -72,24 +79,56 @@ double cpu_seconds(const std::function<void()>& work) {
 int Table::scaled(int count) const { return effort_ == Effort::Full ? count : std::max(1, count / kQuickShare); }
 
 Figure Table::measure(const std::string& name, std::function<double()> take) {
-  return enlist(name, std::move(take), scaled(kRepetitions));
+  return enlist(name, {{name, std::move(take)}}, scaled(kRepetitions), timed_seconds()).front();
+}
+
+std::vector<Figure> Table::measure_by_turns(const std::string& name, std::vector<Work> works) {
+  return enlist(name, std::move(works), scaled(kRepetitions), timed_seconds());
 }
 
 Figure Table::measure_once(const std::string& name, std::function<double()> take) {
-  return enlist(name, std::move(take), 1);
+  return enlist(name, {{name, std::move(take)}}, 1, 0).front();
 }
 
-Figure Table::enlist(const std::string& name, std::function<double()> take, int repetitions) {
-  const auto body = [take = std::move(take)](benchmark::State& state) {
+double Table::timed_seconds() const { return effort_ == Effort::Full ? kLeastSecondsTimed : 0; }
+
+std::vector<Figure> Table::enlist(const std::string& name, std::vector<Work> works, int repetitions,
+                                  double least_seconds) {
+  std::vector<Figure> figures;
+  for (const Work& work : works) {
+    const double& least = least_[work.name] = std::numeric_limits<double>::quiet_NaN();
+    figures.emplace_back([&least] { return least; });
+  }
+  const auto body = [works = std::move(works), repetitions, least_seconds](benchmark::State& state) {
     try {
-      while (state.KeepRunning()) state.counters[kFigure] = take();
+      while (state.KeepRunning()) {
+        std::vector<double> least(works.size(), std::numeric_limits<double>::infinity());
+        const auto start = std::chrono::steady_clock::now();
+        const auto spent = [&] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        for (int run = 0; run < repetitions || (spent() < least_seconds && run < kMostRuns); ++run) {
+          // In each turn, shorter work is taken again until it has had as much time as the longest, so that its least
+          // is drawn from as many runs as the load allows.
+          double longest = 0;
+          for (std::size_t i = 0; i < works.size(); ++i) {
+            double taken = 0;
+            for (int again = 0; again < kMostRuns && (again == 0 || taken < longest); ++again) {
+              const double figure = works[i].take();
+              least[i] = std::fmin(least[i], figure);
+              taken += figure;
+            }
+            longest = std::fmax(longest, taken);
+          }
+        }
+        for (std::size_t i = 0; i < works.size(); ++i) state.counters[works[i].name] = least[i];
+      }
     } catch (const std::exception& error) {
       state.SkipWithError(error.what());
     }
   };
-  benchmark::RegisterBenchmark(name.c_str(), body)->Iterations(1)->Repetitions(repetitions);
-  const double& least = least_[name] = std::numeric_limits<double>::quiet_NaN();
-  return [&least] { return least; };
+  benchmark::RegisterBenchmark(name.c_str(), body)->Iterations(1);
+  return figures;
 }
 
 bool Table::run() {

@@ -43,8 +43,17 @@ class Table {
   // `count`, or a small share of it in a quick run.
   int scaled(int count) const;
 
-  // The least that several calls of `take` give: other programs can only add to a time. `take` throws when it fails.
+  // The least that several calls of `take` give, in seconds: other programs can only add to a time. Short work is
+  // taken as often as it needs to give the same least from one run of the benchmark to the next. `take` throws when
+  // it fails.
   Figure measure(const std::string& name, std::function<double()> take);
+  struct Work {
+    std::string name;
+    std::function<double()> take;
+  };
+  // The same for each of `works`, taken by turns, so that each meets the same load from other programs and their
+  // ratios hold from one run of the benchmark to the next.
+  std::vector<Figure> measure_by_turns(const std::string& name, std::vector<Work> works);
   // For what does not vary between runs.
   Figure measure_once(const std::string& name, std::function<double()> take);
 
@@ -55,7 +64,9 @@ class Table {
   bool run();
 
  private:
-  Figure enlist(const std::string& name, std::function<double()> take, int repetitions);
+  // Takes each of `works` `repetitions` times at least, and more until they add up to `least_seconds`.
+  std::vector<Figure> enlist(const std::string& name, std::vector<Work> works, int repetitions, double least_seconds);
+  double timed_seconds() const;
   void print(const Row& row) const;
 
   Effort effort_;

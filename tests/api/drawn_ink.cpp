@@ -151,7 +151,7 @@ class Walker {
     const DeviceBox box = path_box(device(), stroke.path);
     add_shape({box.left - half, box.top - half, box.right + half, box.bottom + half});
   }
-  void operator()(const Image& image) { add_shape(box_around(device(), image.destination)); }
+  void operator()(const Image& image) { add_shape(box_around(device(), image.destination), true); }
   void operator()(const Text& run) {
     if (run.decorated) add_glyphs(run);
   }
@@ -167,10 +167,10 @@ class Walker {
   void apply(const Affine& inner) { state().m = state().m.then(inner); }
   std::size_t side() const { return page_ == 0 ? 0 : page_ - 1; }
 
-  void add_shape(const DeviceBox& box) {
+  void add_shape(const DeviceBox& box, bool picture = false) {
     const DeviceBox shown = box.meet(state().clip);
     if (shown.width() <= 0 || shown.height() <= 0) return;
-    ink.shapes.push_back({0, shown, order_++});
+    ink.shapes.push_back({0, shown, order_++, state().clip, picture});
     shape_sides.push_back(side());
   }
 

@@ -45,6 +45,8 @@ struct DrawnShape {
   std::uint32_t page_index = 0;
   DeviceBox box;
   std::size_t order = 0;
+  DeviceBox shown;       // The clip that it is drawn in.
+  bool picture = false;  // An image, rather than a fill or a stroke.
 };
 
 struct DrawnInk {

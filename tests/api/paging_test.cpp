@@ -1,8 +1,11 @@
 // Opening a book, going to positions in it and turning its pages.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <numeric>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -10,6 +13,7 @@
 #include <gtest/gtest-spi.h>
 
 #include "api/overlaps.h"
+#include "api/page_fill.h"
 #include "api/session.h"
 #include "api/stray_glyphs.h"
 #include "host/client/display_list.h"
@@ -218,6 +222,7 @@ struct ShownPage {
   std::string href;
   std::string text;
   std::optional<std::uint32_t> book_page_index;
+  std::optional<PageFill> fill;  // Of a page shown alone, when the faults are looked for.
 
   // Whatever layout numbers it.
   bool operator==(const ShownPage& other) const { return std::tie(href, text) == std::tie(other.href, other.text); }
@@ -236,6 +241,7 @@ struct DrawnFaults {
 // From the visible spread to that end of the book, page by page in reading order, with what its spreads draw wrongly.
 std::vector<ShownPage> pages_through(BookReader& reader, Direction direction, DrawnFaults* faults = nullptr) {
   std::vector<std::vector<ShownPage>> spreads;
+  bool vertical = false;
   do {
     const Artifact& spread = reader.visible();
     if (faults != nullptr) {
@@ -247,6 +253,10 @@ std::vector<ShownPage> pages_through(BookReader& reader, Direction direction, Dr
       pages.push_back({spread.locator.href, spread.pages[i].text,
                        spread.book_page_index ? std::optional(*spread.book_page_index + static_cast<std::uint32_t>(i))
                                               : std::nullopt});
+    }
+    if (faults != nullptr && spread.pages.size() == 1) {
+      const std::vector<PageFill> fills = page_fills(spread, vertical);
+      if (!fills.empty()) pages.front().fill = fills.front();
     }
   } while (ok(reader.turn(direction)));
   if (direction == Previous) std::ranges::reverse(spreads);
@@ -280,33 +290,73 @@ class ShownText {
     return false;
   }
 
-  // The cells of a row go side by side, so the pages may show a piece of each in turn, each from where it stopped.
+  // The cells of a row go side by side, so the pages may show a piece of each in turn, each from where it stopped. A
+  // piece ends where the pages show white space, which may as well be the end of a line inside it, so every way of
+  // taking the pieces is tried until one shows each cell whole.
   bool follow_row(const testing::RowText& row, std::size_t& at) {
     std::vector<std::size_t> cursors;
     for (const auto& cell : row.cells) cursors.push_back(cell.first);
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (std::size_t i = 0; i < cursors.size(); ++i) {
-        const std::size_t end = row.cells[i].second, from = cursors[i];
-        while (cursors[i] < end && text_[cursors[i]] == ' ') ++cursors[i];
-        follow(cursors[i], end, true);
-        moved = moved || cursors[i] != from;
+    std::set<std::pair<std::vector<std::size_t>, std::size_t>> tried;
+    std::vector<std::size_t> furthest = cursors;
+    if (follow_pieces(row, cursors, tried, furthest)) {
+      at = row.cells.back().second;
+      return true;
+    }
+    for (std::size_t i = 0; i < furthest.size(); ++i) {
+      if (furthest[i] < row.cells[i].second) {
+        at = furthest[i];
+        break;
       }
     }
-    for (std::size_t i = 0; i < cursors.size(); ++i) {
-      if (cursors[i] < row.cells[i].second) {
-        at = cursors[i];
-        return false;
-      }
-    }
-    at = row.cells.back().second;
-    return true;
+    return false;
   }
 
   bool at_end() const { return shown_.find_first_not_of(' ', shown_at_) == std::string::npos; }
   std::size_t shown_at() const { return shown_at_; }
 
  private:
+  // Takes one more piece of some cell, in each way that the pages allow, and goes on from there. `furthest` keeps the
+  // cursors of the way that went furthest, for the report.
+  bool follow_pieces(const testing::RowText& row, std::vector<std::size_t>& cursors,
+                     std::set<std::pair<std::vector<std::size_t>, std::size_t>>& tried,
+                     std::vector<std::size_t>& furthest) {
+    constexpr std::size_t kMostTried = 200'000;
+    bool done = true;
+    for (std::size_t i = 0; i < cursors.size(); ++i) done = done && cursors[i] >= row.cells[i].second;
+    if (done) return true;
+    if (tried.size() > kMostTried || !tried.emplace(cursors, shown_at_).second) return false;
+    const auto consumed = [](const std::vector<std::size_t>& c) { return std::accumulate(c.begin(), c.end(), 0UZ); };
+    if (consumed(cursors) > consumed(furthest)) furthest = cursors;
+
+    const std::size_t shown_from = shown_at_;
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+      const std::size_t end = row.cells[i].second, from = cursors[i];
+      std::size_t cursor = from;
+      while (cursor < end && text_[cursor] == ' ') ++cursor;
+      // Each place where the pages show white space, or the cell's end, may end the piece.
+      while (cursor < end && shown_at_ < shown_.size()) {
+        if (text_[cursor] == shown_[shown_at_]) {
+          ++cursor;
+          ++shown_at_;
+        } else if (shown_[shown_at_] == ' ') {
+          ++shown_at_;
+          continue;
+        } else {
+          break;
+        }
+        if (cursor == end || shown_at_ == shown_.size() || shown_[shown_at_] == ' ') {
+          const std::size_t shown_then = shown_at_;
+          cursors[i] = cursor;
+          if (follow_pieces(row, cursors, tried, furthest)) return true;
+          shown_at_ = shown_then;
+        }
+      }
+      cursors[i] = from;
+      shown_at_ = shown_from;
+    }
+    return false;
+  }
+
   const std::string& shown_;
   const std::string& text_;
   std::size_t shown_at_ = 0;
@@ -346,6 +396,8 @@ TEST(BookText, CellsOfARowMayGoSideBySide) {
   const testing::SpineText row{.words = "x a1 a2 a3 b1 y", .rows = {{{{2, 10}, {11, 13}}}}};
   expect_to_show("x a1 a2 b1 a3 y", row);
   expect_to_show("x a1 a2 a3 b1 y", row);
+  // The second piece of one cell may begin as the second of another does.
+  expect_to_show("x 1 2 pq 3 4 3rs y", testing::SpineText{.words = "x 1234 pq3rs y", .rows = {{{{2, 6}, {7, 12}}}}});
   EXPECT_NONFATAL_FAILURE(expect_to_show("x a1 b1 a2 y", row), "the pages show");
   EXPECT_NONFATAL_FAILURE(expect_to_show("x a1 a2 b1 a2 a3 y", row), "the pages show");
   EXPECT_NONFATAL_FAILURE(expect_to_show("x b1 a1 a2 a3 y", testing::SpineText{.words = row.words}), "the pages show");
@@ -457,6 +509,61 @@ void expect_nothing_drawn_over_text(std::string_view book, const std::vector<Sho
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more overlaps";
 }
 
+// Where a book's own content ends a page early: the chapters, and why what comes next could not begin on the page.
+struct EndedEarly {
+  std::string_view book, chapter, cause;
+};
+constexpr std::array kEndedEarly = {
+    EndedEarly{"zh-epub2-debmake.epub", "", "terminal examples, which the book's sheet keeps whole"},
+    EndedEarly{"ja-figures-jlreq.epub", "positioning_of_punctuation_marks.xhtml",
+               "a figure of two pictures, each on a line of its own, which orphans and widows keep together"},
+    EndedEarly{"ja-vertical-kusamakura.epub", "四.xhtml",
+               "a section's heading, with its wide margins, kept with the line after it"},
+};
+
+// Some words from either end of a page's text.
+std::string first_words(const std::string& text) {
+  std::istringstream words(text);
+  std::string found;
+  for (std::string word; found.size() < 60 && words >> word;) found += word + ' ';
+  return found;
+}
+
+std::string last_words(const std::string& text) {
+  std::istringstream words(text);
+  std::vector<std::string> all;
+  for (std::string word; words >> word;) all.push_back(word);
+  std::string found;
+  for (auto word = all.rbegin(); word != all.rend() && found.size() < 60; ++word) found = *word + ' ' + found;
+  return found;
+}
+
+// A page that is shown alone is filled to two thirds at least while its chapter goes on, unless what begins the next
+// one could not be split and is taller than the room that is left: a picture, or a line. A picture stands on a line of
+// its own, with the margins of its box, which the pages do not show.
+void expect_pages_filled(std::string_view book, const std::vector<ShownPage>& pages) {
+  constexpr std::size_t kMostReported = 20;
+  constexpr double kAroundAPicture = 32;
+  std::size_t reported = 0;
+  for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
+    const ShownPage &page = pages[i], &next = pages[i + 1];
+    if (!page.fill || !next.fill || page.href != next.href) continue;
+    const double room = page.fill->blank;
+    const double needed = next.fill->first_extent + (next.fill->starts_with_picture ? kAroundAPicture : 0);
+    if (!(room > page.fill->extent / 3) || needed > room) continue;
+    const bool known = std::ranges::any_of(
+        kEndedEarly, [&](const auto& early) { return early.book == book && page.href.ends_with(early.chapter); });
+    if (!known && ++reported <= kMostReported) {
+      ADD_FAILURE() << fmt::format("{}: page {} leaves {:.0f} of {:.0f} px blank before a {} {:.0f} px high", page.href,
+                                   page.book_page_index.value_or(i), room, page.fill->extent,
+                                   next.fill->starts_with_picture ? "picture" : "line", next.fill->first_extent)
+                    << "\n  it ends " << ::testing::PrintToString(last_words(page.text)) << "\n  the next begins "
+                    << ::testing::PrintToString(first_words(next.text));
+    }
+  }
+  if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more pages left half empty";
+}
+
 class RealBook : public ::testing::TestWithParam<std::string> {};
 
 // Each is a phone's or a tablet's, upright with one page or turned with two.
@@ -506,6 +613,7 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     const std::vector<ShownPage> whole = pages_through(reader, Previous, &faults);
     expect_every_glyph_shown(GetParam(), whole, faults.strays);
     expect_nothing_drawn_over_text(GetParam(), whole, faults.overlaps);
+    expect_pages_filled(GetParam(), whole);
     const std::uint32_t page_count = reader.visible().book_page_count.value();
     ASSERT_EQ(whole.size(), page_count);
     for (std::uint32_t page = 0; page < page_count; ++page) ASSERT_EQ(whole[page].book_page_index, page);

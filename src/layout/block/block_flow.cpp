@@ -160,7 +160,10 @@ LayoutOutcome BlockFlow::finish() {
   }
   height += std::fmin(padding_.bottom, non_negative(remaining_));
 
-  LayoutOutcome outcome = outcome_of({resolve_fixed_height(style_, padding_.vertical()).value_or(height)});
+  // A cell's height is the least that it takes: it grows to hold its content, where a block's content overflows.
+  const std::optional<double> fixed = resolve_fixed_height(style_, padding_.vertical());
+  if (fixed) height = node_.is<TableCell>() ? std::fmax(*fixed, height) : *fixed;
+  LayoutOutcome outcome = outcome_of({height});
   if (!keeps_floats) {
     std::erase_if(placed_floats_, [&](const EscapedFloat& band) { return !(band.bottom > cursor_ + kFloatTolerance); });
     outcome.float_bands = std::move(placed_floats_);

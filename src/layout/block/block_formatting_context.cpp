@@ -1,5 +1,7 @@
 #include "layout/block/block_formatting_context.h"
 
+#include <utility>
+
 #include <fmt/core.h>
 
 #include "layout/block/formatting_root.h"
@@ -27,15 +29,27 @@ LayoutResult<IntrinsicInlineSizes> BlockFormattingContext::intrinsic_inline_size
   return intrinsic_contribution({tree, inline_context_, fragment_cache_, measurements_of(tree), never_set}, node);
 }
 
-void BlockFormattingContext::clear_caches() {
-  fragment_cache_.clear();
-  measurements_ = {};
+std::shared_ptr<Measurements> BlockFormattingContext::keep_measurements(const FormattingTree& tree) {
+  measurements_of(tree);
+  return measurements_;
 }
 
-// Chapters are laid out one after the other, so only the latest one's measurements are worth their memory.
+void BlockFormattingContext::resume_measurements(std::shared_ptr<Measurements> measurements) {
+  if (measurements) measurements_ = std::move(measurements);
+}
+
+void BlockFormattingContext::clear_caches() {
+  fragment_cache_.clear();
+  measurements_ = std::make_shared<Measurements>();
+}
+
+// Chapters are laid out one after the other, so only the latest one's measurements are worth their memory here; a
+// chapter that will be laid out again keeps its own.
 Measurements& BlockFormattingContext::measurements_of(const FormattingTree& tree) {
-  if (measurements_.tree_fingerprint != tree.fingerprint()) measurements_ = {.tree_fingerprint = tree.fingerprint()};
-  return measurements_;
+  if (measurements_->tree_fingerprint != tree.fingerprint()) {
+    measurements_ = std::make_shared<Measurements>(Measurements{.tree_fingerprint = tree.fingerprint()});
+  }
+  return *measurements_;
 }
 
 }  // namespace vesk::layout

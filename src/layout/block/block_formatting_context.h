@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "layout/block/measurements.h"
 #include "layout/fragment/formatting_context.h"
@@ -25,6 +26,12 @@ class BlockFormattingContext final : public FormattingContext {
 
   LayoutResult<IntrinsicInlineSizes> intrinsic_inline_sizes(const FormattingTree& tree, FormattingNodeId node) override;
 
+  // What measuring `tree` has found and will find, for whoever lays it out again later, perhaps after other trees.
+  std::shared_ptr<Measurements> keep_measurements(const FormattingTree& tree);
+  // Goes on with measurements that `keep_measurements` gave, which hold for the tree they were taken of, and were
+  // taken with the inline context as it was when that tree's pages were laid out.
+  void resume_measurements(std::shared_ptr<Measurements> measurements);
+
   // Forgets every paragraph and measurement, for when the inline context would no longer give the same.
   void clear_caches();
 
@@ -33,7 +40,7 @@ class BlockFormattingContext final : public FormattingContext {
 
   FormattingContext& inline_context_;
   FragmentCache fragment_cache_;
-  Measurements measurements_;
+  std::shared_ptr<Measurements> measurements_ = std::make_shared<Measurements>();
 };
 
 }  // namespace vesk::layout

@@ -221,8 +221,8 @@ class TableFragmenter {
     VESK_TRY(height, whole.height());
     if (table_.height + height > space_.available) {
       if (row.cells.size() == 1) return split_row(index, nullptr);
-      if (!must_place()) return token_before({row.node, index});
-      // Taller than an empty page: its cells break side by side.
+      // Its cells break side by side where the page ends, as blocks do, when some room is left.
+      if (!must_place() && !(space_.available - table_.height > 0)) return token_before({row.node, index});
       return split_cells(index, {});
     }
     VESK_TRY(row_box, whole.take());
@@ -254,7 +254,8 @@ class TableFragmenter {
 
   // Each cell goes down to the end of the page, or to its own end. A row that ends here is as tall as its tallest cell;
   // one that goes on fills the page. `resumed` holds the cells that earlier pages did not finish, and is empty on the
-  // row's first page. Cells are not aligned in a row that breaks.
+  // row's first page. Cells are not aligned in a row that breaks. A row of which no cell puts anything on the page
+  // waits for the next one, unless the page has to take it.
   Step split_cells(std::uint32_t index, std::span<const CellBreak> resumed) {
     const TableGridRow& row = grid_.rows[index];
     const bool first_page = resumed.empty();
@@ -264,7 +265,9 @@ class TableFragmenter {
     BoxFragment row_box = empty_row_box(grid_, row);
     row_box.children.reserve(row.cells.size());
     BreakToken rest = token_before({row.node, index});
-    bool progress = first_page;
+    bool progress = first_page && must_place();
+    // On its first page, a row breaks only where each cell either ends or puts some of its content on the page.
+    bool each_cell_begun = true;
     for (std::uint32_t i = 0; i < row.cells.size(); ++i) {
       const TableGridCell& cell = row.cells[i];
       const bool goes_on = !resumed.empty() && resumed.front().cell.child_index == i;
@@ -278,11 +281,14 @@ class TableFragmenter {
           .available_block_size = room, .fragmentainer_block_size = page, .inline_size = cell.width};
       VESK_TRY(content, layout_container(pass_, cell.node, constraints, cell_token, ContainerRole::Child));
       auto& [fragment, cell_rest, escaped_floats] = content;
-      progress = progress || !cell_rest || !fragment.children.empty() || fragment.height > 0;
+      const bool placed = !fragment.children.empty();
+      each_cell_begun = each_cell_begun && (placed || !cell_rest);
+      progress = progress || (first_page ? placed : !cell_rest || placed || fragment.height > 0);
       if (cell_rest) rest.cells.push_back({{cell.node, i}, *std::move(cell_rest)});
       add_cell(row_box, cell, std::move(fragment));
     }
     // A row that a float above it holds back waits where it was.
+    if (first_page && !must_place() && !(progress && each_cell_begun)) return token_before({row.node, index});
     if (!progress) return rest;
 
     const bool ends_here = rest.cells.empty();

@@ -66,13 +66,15 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(const InlineBlockItem&
   const Edges<double> margin = atomic_margins(style, available);
   const bool sizes_border_box = style.box_sizing == style::BoxSizing::BorderBox;
 
-  double width = 0;
+  double width = 0, least_width = 0;
   if (const auto given = style.width.as_value(); given && (given->is_length() || available)) {
-    width = std::fmax(given->resolve(available.value_or(0)) - (sizes_border_box ? padding.horizontal() : 0), 0);
+    width = least_width =
+        std::fmax(given->resolve(available.value_or(0)) - (sizes_border_box ? padding.horizontal() : 0), 0);
   } else {
     VESK_TRY(sizes, context_.intrinsic_inline_sizes(tree_, block.node));
     const double room = available ? *available - margin.horizontal() - padding.horizontal() : sizes.max_content;
     width = std::fmin(sizes.max_content, std::fmax(sizes.min_content, room));
+    least_width = sizes.min_content;
   }
   std::optional<double> height;
   if (const auto given = style.height.as_length()) {
@@ -92,7 +94,8 @@ LayoutResult<AtomicBox> AtomicBoxSizer::size_inline_block(const InlineBlockItem&
                            .height = static_cast<float>(outer_height - depth)},
                    .inset = margin,
                    .depth = depth,
-                   .inline_block = std::move(content)};
+                   .inline_block = std::move(content),
+                   .least_width = margin.horizontal() + padding.horizontal() + least_width};
 }
 
 LayoutResult<BoxFragment> AtomicBoxSizer::lay_out_content(FormattingNodeId node, const LayoutConstraints& constraints) {

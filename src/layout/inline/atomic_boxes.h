@@ -21,6 +21,8 @@ struct AtomicBox {
   Edges<double> inset{};
   double depth = 0;
   std::optional<BoxFragment> inline_block{};
+  // Of an inline-block, its margin box's width when it is as narrow as its own content lets it be.
+  double least_width = 0;
 };
 
 // What a flow is laid out in. Measuring its content gives it no room at all.

@@ -39,15 +39,14 @@ namespace {
   tessel::Layout& layout = paragraph.layout;
   tessel::ContentWidths widths = layout.calculate_content_widths();
 
-  // An image is scaled down to whatever width it gets, so only its padding counts towards the least.
-  bool has_image = false;
+  // An image is scaled down to whatever width it gets, so only its padding counts towards the least, and an
+  // inline-block narrows to its own content's least.
   for (std::size_t i = 0; i < paragraph.boxes.size(); ++i) {
     const AtomicBox& atomic = paragraph.boxes[i];
-    if (atomic.inline_block) continue;
-    layout.inline_boxes[i].box.width = static_cast<float>(atomic.inset.horizontal());
-    has_image = true;
+    layout.inline_boxes[i].box.width =
+        static_cast<float>(atomic.inline_block ? atomic.least_width : atomic.inset.horizontal());
   }
-  if (has_image) widths.min = layout.calculate_content_widths().min;
+  if (!paragraph.boxes.empty()) widths.min = layout.calculate_content_widths().min;
 
   const double indent = widths.max > 0 || !paragraph.flow.text.empty() ? paragraph.flow.text_indent() : 0;
   const double min_content = ceil_to_grid(std::fmax(indent, 0) + widths.min);

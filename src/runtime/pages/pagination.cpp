@@ -108,6 +108,7 @@ std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngi
                                                              const PaginatedChapter& chapter,
                                                              const LayoutConfig& config, std::size_t page) {
   const layout::FormattingTree& tree = chapter.source.tree;
+  engine.block_context().resume_measurements(chapter.measurements);
   VESK_TRY(outcome, lay_out_one(engine.block_context(), tree, page_constraints(tree, config),
                                 checked_at(chapter.starts, page), page));
   return std::move(outcome.fragment);
@@ -126,10 +127,14 @@ PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const Chapter
 std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter,
                                           const LayoutConfig& config,
                                           absl::FunctionRef<void(const layout::BoxFragment&)> each_page) {
-  return for_each_page(engine, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
+  VESK_CHECK(for_each_page(engine, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
     each_page(page);
     chapter.add_page(std::move(page), start);
-  });
+  }));
+  if (chapter.pages.size() < chapter.page_count()) {
+    chapter.measurements = engine.block_context().keep_measurements(chapter.source.tree);
+  }
+  return {};
 }
 
 std::expected<std::shared_ptr<const PaginatedChapter>, std::string> paginate_chapter(RuntimeFragmentEngine& engine,

@@ -11,6 +11,7 @@
 
 #include <absl/functional/function_ref.h>
 
+#include "layout/block/measurements.h"
 #include "layout/bridge/build_tree.h"
 #include "layout/fragment/break_token.h"
 #include "layout/fragment/fragment.h"
@@ -65,6 +66,9 @@ struct PaginatedChapter {
   layout::ChapterFormattingTree source;
   std::vector<PageStart> starts;           // One for each page, and never empty.
   std::vector<layout::BoxFragment> pages;  // Of the first pages, at most `kMostKeptPages`.
+  // What measuring the tree found, so that a page laid out again costs no more than any other, whatever chapters were
+  // laid out in between.
+  std::shared_ptr<layout::Measurements> measurements;
   // The pages were laid out lying on their side, and are turned when they are painted or hit.
   bool vertical = false;
 

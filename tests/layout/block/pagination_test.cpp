@@ -199,5 +199,32 @@ TEST(Pagination, DoesNotLayOutOrMeasureAgainForEachPage) {
   }
 }
 
+// A page laid out again after other trees goes on with what measuring its own tree found, and measures nothing again.
+TEST(Pagination, LaysAPageOutAgainWithTheMeasurementsThatItsTreeKept) {
+  const Scene chapter(block("", {table("", {row("", {cell("", std::vector<Box>(300, lines("", 1)))})})}));
+  const Scene other(block("", {lines("", 30)}));
+  FakeInlineContext inline_context;
+  BlockFormattingContext context(inline_context, 0);
+  const LayoutConstraints page{.available_block_size = 100, .fragmentainer_block_size = 100, .inline_size = 100};
+  const CancelFlag cancel;
+  const auto lay_out_second_page = [&](const BreakToken& start) {
+    return context.layout(chapter.tree(), chapter.tree().root(), page, &start, cancel).has_value();
+  };
+
+  const LayoutOutcome first = context.layout(chapter.tree(), chapter.tree().root(), page, nullptr, cancel).value();
+  ASSERT_TRUE(first.break_token);
+  const std::shared_ptr<Measurements> kept = context.keep_measurements(chapter.tree());
+  ASSERT_TRUE(other.paginate(context, 100));
+  const std::size_t measured = inline_context.measurements;
+  context.resume_measurements(kept);
+  ASSERT_TRUE(lay_out_second_page(*first.break_token));
+  EXPECT_EQ(inline_context.measurements, measured);
+
+  // Without them, the cell is measured whole again.
+  ASSERT_TRUE(other.paginate(context, 100));
+  ASSERT_TRUE(lay_out_second_page(*first.break_token));
+  EXPECT_GE(inline_context.measurements, measured + 300);
+}
+
 }  // namespace
 }  // namespace vesk::layout::scene

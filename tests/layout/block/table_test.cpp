@@ -197,9 +197,9 @@ TEST(Tables, AcrossPages) {
                {"a float inside a single cell",
                 {table("", {row("", {cell("", {block("#f float:left", {lines("", 13)})})})})},
                 "f 0,0 10x100 | f 0,0 10x30"},
-               {"a resumed table waits where it was",
+               {"a resumed table goes on beside the rest of a float",
                 {block("#f float:right w:50", {lines("", 17)}), table("", {two_cells("#a", 40), two_cells("#b", 120)})},
-                "f 50,0 50x100; a 0,0 20x40 | f 50,0 50x70 | b 0,0 20x120"},
+                "f 50,0 50x100; a 0,0 20x40 | f 50,0 50x70; b 0,0 20x120"},
            });
 }
 
@@ -244,6 +244,27 @@ TEST(Tables, RowSpans) {
       });
 }
 
+// A cell's height is the least that it takes: content taller than that makes its row taller, beside a cell that spans
+// rows as in a row of its own.
+TEST(Tables, CellsGrowPastTheirHeight) {
+  expect_layouts(
+      kTallPage,
+      {
+          {"in a row of its own",
+           {table("", {row("#r", {line_cell("#a h:10", 3), line_cell("", 1)}), row("#s", {line_cell("", 1)})})},
+           "r 0,0 20x30; a 0,0 10x30; s 0,30 20x10"},
+          {"beside a cell that spans rows",
+           {table("", {row("#r", {spanning("#p", 1, 2), line_cell("#a h:10", 3)}), row("#s", {line_cell("#b", 2)})})},
+           "r 0,0 20x30; p 0,0 10x50; a 10,0 10x30; s 0,30 20x20; b 10,30 10x20"},
+          {"with its padding",
+           {table("", {row("#r", {line_cell("#a h:10 pt:5", 2)}), row("#s", {line_cell("", 1)})})},
+           "r 0,0 10x25; a 0,0 10x25; s 0,25 10x10"},
+          {"and is as tall as that when its content is shorter",
+           {table("", {row("#r", {line_cell("#a h:40", 2), line_cell("", 1)}), row("#s", {line_cell("", 1)})})},
+           "r 0,0 20x40; a 0,0 10x40; s 0,40 20x10"},
+      });
+}
+
 // Rows that a cell spans go on one page. When they are too tall for any page, the cell breaks with its first row.
 TEST(Tables, RowSpansAcrossPages) {
   expect_layouts(
@@ -270,7 +291,8 @@ TEST(Tables, RowSpansAcrossPages) {
            });
 }
 
-// A row of several cells that an empty page cannot hold breaks inside each of them, and each goes on where it stopped.
+// A row of several cells that the rest of the page cannot hold breaks inside each of them, and each goes on where it
+// stopped.
 TEST(Tables, CellsOfATallRowBreakSideBySide) {
   expect_layouts(
       100,
@@ -285,9 +307,9 @@ TEST(Tables, CellsOfATallRowBreakSideBySide) {
           {"spacing above the row and below its end, none at the break",
            {table("#t spacing:2", {row("#r", {column("", {lines("", 15)}), column("", {})}), two_cells("#c", 5)})},
            "t 0,0 26x100; r 2,2 22x98 | t 0,0 26x69; r 2,0 22x60; c 2,62 22x5"},
-          {"on an empty page only",
+          {"begun where it stands",
            {leaf("", 50), table("", {row("#r", {column("", {lines("", 15)}), column("", {lines("", 1)})})})},
-           " | r 0,0 20x100 | r 0,0 20x50"},
+           "r 0,50 20x50 | r 0,0 20x100"},
           {"not aligned once broken",
            {table("", {row("", {column("", {lines("", 12)}), column("#m middle", {lines("#a", 2)})})})},
            "m 10,0 10x100; a 10,0 10x20 | m 10,0 10x20"},
@@ -298,7 +320,7 @@ TEST(Tables, CellsOfATallRowBreakSideBySide) {
           {"a row below a broken one may break in turn",
            {table("", {row("#r", {column("", {lines("#p", 11)}), column("", {})}),
                        row("#s", {column("", {lines("", 11)}), column("", {})})})},
-           "r 0,0 20x100; p 0,0 10x90 | r 0,0 20x20; p 0,0 10x20 | s 0,0 20x100 | s 0,0 20x20"},
+           "r 0,0 20x100; p 0,0 10x90 | r 0,0 20x20; p 0,0 10x20; s 0,20 20x80 | s 0,0 20x30"},
       });
 }
 

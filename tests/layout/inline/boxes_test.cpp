@@ -240,7 +240,7 @@ TEST(IntrinsicSizes, CountTheIndentAndLetImagesShrink) {
       {{{"xxx xx"}, indent(LengthPercentage::fraction(0.5))}, {24, 44}},
       {{{}, indent(LengthPercentage::px(16))}, {0, 0}},
       {{{"x", image(100, 10)}}, {8, 108}},
-      {{{"x", inline_block({"xx xx"})}}, {36, 44}},
+      {{{"x", inline_block({"xx xx"})}}, {16, 44}},
   };
   for (const auto& [flow, sizes] : cases) {
     const layout::FormattingTree tree = make_tree(flow);
