@@ -51,16 +51,22 @@ std::optional<ImageDimensions> EntryStore::image_dimensions(std::size_t entry) {
   return products.dimensions;
 }
 
+const EpubResult<EntryStore::SharedText>& EntryStore::markup(std::size_t entry) {
+  auto& kept = products_[entry].markup;
+  if (!kept) kept.emplace(shared(archive_.read_markup(entry)));
+  return *kept;
+}
+
 EpubResult<void> EntryStore::load_chapter(std::size_t entry) {
-  if (!products_[entry].source_tree) VESK_CHECK(text(entry));
+  if (!products_[entry].source_tree) VESK_CHECK(markup(entry));
   return {};
 }
 
 const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
   Products& products = products_[entry];
   if (!products.source_tree) {
-    products.source_tree.emplace(parse_source_tree(*text(entry).value()));
-    products.text.reset();
+    products.source_tree.emplace(parse_source_tree(*markup(entry).value()));
+    products.markup.reset();
   }
   return *products.source_tree;
 }
@@ -68,11 +74,11 @@ const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
 std::shared_ptr<const source::SourceArena> EntryStore::source_with_epub_type(std::size_t entry, std::string_view word) {
   Products& products = products_[entry];
   if (!products.source_tree) {
-    const bool was_loaded = products.text.has_value();
-    if (products.absent_epub_type == word || !text(entry)) return nullptr;
-    if (!may_declare_epub_type(**text(entry), word)) {
+    const bool was_loaded = products.markup.has_value();
+    if (products.absent_epub_type == word || !markup(entry)) return nullptr;
+    if (!may_declare_epub_type(**markup(entry), word)) {
       products.absent_epub_type = word;
-      if (!was_loaded) products.text.reset();
+      if (!was_loaded) products.markup.reset();
       return nullptr;
     }
   }

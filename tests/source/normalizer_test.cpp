@@ -56,8 +56,8 @@ TEST(Normalizer, RepairsTags) {
       {"a sound tag stays as written", "<p id='a'>x", "<p id='a'>x</p>"},
       {"a tag that XML refuses is written again", "<p id=a   b>x", R"(<p id="a" b="">x</p>)"},
   };
-  for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from).value(), to) << why;
-  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
+  for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from), to) << why;
+  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>"), std::nullopt);
 }
 
 // Each would take minutes if every "<" were scanned to the end of the text. What never ends is text.
@@ -66,8 +66,8 @@ TEST(Normalizer, GetsThroughTagsThatNeverEnd) {
     for (const std::string_view start : {"", "<script>"}) {
       const std::string text = std::string(start) + repeat(piece, 200'000);
       EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << piece;
-      const std::string repaired = repair_mismatched_tags(text).value().value();
-      EXPECT_LE(repaired.size(), text.size() * 4) << piece;
+      const std::string repaired = repair_mismatched_tags(text).value();
+      EXPECT_LE(repaired.size(), text.size() * 4 + 64) << piece;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "source/source_tree.h"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
@@ -8,19 +10,26 @@
 namespace vesk::source {
 namespace {
 
+using namespace std::string_view_literals;
+
 using testing::nest;
 using testing::repeat;
 
-std::string dump(const QName& name) {
-  return name.namespace_uri.empty() ? std::string(name.local) : fmt::format("{{{}}}{}", name.namespace_uri, name.local);
+// An attribute in no namespace, and an element in XHTML's, are written by their local name alone; an element in no
+// namespace with "{}".
+std::string dump(const QName& name, std::string_view plain) {
+  if (name.namespace_uri == plain) return std::string(name.local);
+  if (name.namespace_uri == kSvgNamespace) return fmt::format("svg:{}", name.local);
+  if (name.namespace_uri == kMathMlNamespace) return fmt::format("math:{}", name.local);
+  return fmt::format("{{{}}}{}", name.namespace_uri, name.local);
 }
 
 // Follows the links, and checks each against its opposite on the way.
 std::string dump(const SourceArena& arena, NodeId id) {
   const SourceNode& node = arena.node(id);
   if (node.text() != nullptr) return fmt::format("'{}'", node.text()->text);
-  std::string text = "(" + dump(node.element()->name);
-  for (const auto& [name, value] : node.element()->attributes) text += fmt::format(" {}={}", dump(name), value);
+  std::string text = "(" + dump(node.element()->name, kXhtmlNamespace);
+  for (const auto& [name, value] : node.element()->attributes) text += fmt::format(" {}={}", dump(name, ""), value);
 
   std::optional<NodeId> previous;
   std::uint32_t next_index = id.index + 1;
@@ -45,17 +54,17 @@ TEST(SourceTree, Parses) {
   const struct {
     std::string_view why, text, tree;
   } cases[] = {
-      {"pieces of text are one node", "<p>a&amp;b\r\n<![CDATA[<c>&nbsp;]]>&#100;</p>", "(p 'a&b\n<c>&nbsp;d')"},
+      {"pieces of text are one node", "<p>a&amp;b\r\n<![CDATA[<c>&nbsp;]]>&#100;</p>", "({}p 'a&b\n<c>&nbsp;d')"},
       {"comments end a run", "<!--x--><p>a<!--x-->b<?x?>c<![CDATA[]]><i/><![CDATA[]]></p><!--x-->",
-       "(p 'a' 'b' 'c' (i))"},
-      {"white space is kept", "<p> <b> </b></p>\n", "(p ' ' (b ' '))"},
-      {"the declared encoding is ignored", "\uFEFF<?xml version='1.0' encoding='ISO-8859-1'?><p>é</p>", "(p 'é')"},
+       "({}p 'a' 'b' 'c' ({}i))"},
+      {"white space is kept", "<p> <b> </b></p>\n", "({}p ' ' ({}b ' '))"},
+      {"a byte-order mark outweighs the declared encoding", "\uFEFF<?xml version='1.0' encoding='ISO-8859-1'?><p>é</p>",
+       "({}p 'é')"},
       {"attributes keep their order", R"(<p z=" 1" xmlns:e="E" e:z="2" xml:lang="fr"/>)",
-       "(p z= 1 {E}z=2 {http://www.w3.org/XML/1998/namespace}lang=fr)"},
+       "({}p z= 1 {E}z=2 {http://www.w3.org/XML/1998/namespace}lang=fr)"},
       {"bindings are scoped", R"(<a xmlns="1" xmlns:p="P"><b xmlns="" xmlns:p="Q"><p:c/></b><d x="y"><p:e/></d></a>)",
-       "({1}a (b ({Q}c)) ({1}d x=y ({P}e)))"},
+       "({1}a ({}b ({Q}c)) ({1}d x=y ({P}e)))"},
       {"tag soup", "<!DOCTYPE html><p>a<br>b &c <b><i>d</b></i><hr></u>", "(p 'a' (br) 'b &c ' (b (i 'd')) (hr))"},
-      {"the first error is reported", "<a><b></a>\n<c d/>\xFF", "invalid XHTML: mismatched tag at 1:9"},
       {"nothing", "", "invalid XHTML: no element found at 1:1"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
@@ -83,7 +92,7 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a paragraph and a block", "<body><p>a<i>b<div>c</div>d</body>", "(body (p 'a' (i 'b')) (div (i 'c')) (i 'd'))"},
       {"a paragraph and a heading", "<body><p>a<h1>b<h2>c</body>", "(body (p 'a') (h1 'b') (h2 'c'))"},
       {"a paragraph around an object", "<body><p>a<object><div>b</div></object>c</p></body>",
-       "(body (p 'a' (object (div 'b')) 'c'))"},
+       "({}body ({}p 'a' ({}object ({}div 'b')) 'c'))"},
       {"list items", "<ul><li>a<li>b<ul><li>c<li>d</ul><li>e</ul>",
        "(ul (li 'a') (li 'b' (ul (li 'c') (li 'd'))) (li 'e'))"},
       {"terms and definitions", "<dl><dt>a<dd>b<p>c<dt>d<dd>e</dl>",
@@ -96,11 +105,11 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "(table (tr (td 'a' (table (tr (td 'b') (td 'c')))) (td 'd')))"},
       {"ruby", "<ruby><rb>a<rb>b<rt>c<rt>d<rtc>e<rp>(<rt>f<rp>)</ruby>",
        "(ruby (rb 'a') (rb 'b') (rt 'c') (rt 'd') (rtc 'e' (rp '(') (rt 'f') (rp ')')))"},
-      {"not in SVG", "<body><svg><p>a<p>b</svg></body>", "(body (svg (p 'a' (p 'b'))))"},
+      {"not in SVG", "<body><svg><p>a<p>b</svg></body>", "(body (svg:svg (svg:p 'a' (svg:p 'b'))))"},
       {"names in any case", "<BODY><P Class=a>x<P>y<SCRIPT>1<2</Script></BODY>",
        "(body (p class=a 'x') (p 'y' (script '1<2')))"},
       {"SVG in its own case", "<body><P><SVG viewBox='0 0 1 1'><linearGradient/></svg></body>",
-       "(body (p (svg viewBox=0 0 1 1 (linearGradient))))"},
+       "(body (p (svg:svg viewBox=0 0 1 1 (svg:linearGradient))))"},
       {"not the root", "<p>a<p>b</p>c", "(p 'a' (p 'b') 'c')"},
       {"what follows the root", "<p>a</p>\n<p>b</p>", "(p 'a\n' (p 'b'))"},
 
@@ -156,30 +165,104 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "(p 'a' 'b' 'cd')"},
       {"a late XML declaration", R"(<p>a<?xml version="1.0"?>b<?1x?>c</p>)", "(p 'a' 'b' 'c')"},
       {"an instruction that HTML ends early", "<p>a<?1 > b & c ?>d</p>", "(p 'a' ' b & c ?>d')"},
+
+      {"UTF-16 with a little-endian mark", "\xFF\xFE<\0p\0>\0\xE9\0<\0/\0p\0>\0"sv, "({}p 'é')"},
+      {"UTF-16 with a big-endian mark, and a pair", "\xFE\xFF\0<\0p\0>\xD8\x3D\xDE\x00\0<\0/\0p\0>"sv, "({}p '😀')"},
+      {"UTF-16 that starts with an instruction", "<\0?\0x\0?\0>\0<\0p\0/\0>\0"sv, "({}p)"},
+      {"UTF-16 with a lone surrogate", "\xFF\xFE<\0p\0>\0\x00\xD8<\0/\0p\0>\0"sv, "({}p '\uFFFD')"},
+      {"windows-1252, declared", "<?xml version='1.0' encoding='windows-1252'?><p>caf\xE9 \x93q\x94 \x80</p>",
+       "({}p 'café “q” €')"},
+      {"Latin-1, read as windows-1252", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p>it\x92s</p>", "({}p 'it’s')"},
+      {"an encoding in a meta element", "<html><head><meta charset=windows-1252><body><p>caf\xE9",
+       "(html (head (meta charset=windows-1252)) (body (p 'café')))"},
+      {"and in its content", "<html><head><meta http-equiv=Content-Type content='text/html; charset=iso-8859-2'>"
+       "<body><p>\xB1",
+       "(html (head (meta http-equiv=Content-Type content=text/html; charset=iso-8859-2)) (body (p 'ą')))"},
+      {"a stray byte in UTF-8", "<p>caf\xE9 au \xE2\x80 lait</p>", "({}p 'caf\uFFFD au \uFFFD lait')"},
+      {"UTF-8 that declares another encoding", "<?xml version='1.0' encoding='windows-1252'?><p>é</p>", "({}p 'é')"},
+      {"an encoding that nothing decodes", "<?xml version='1.0' encoding='x-none'?><p>\xE9</p>",
+       R"(text encoding "x-none" is not one that can be decoded)"},
+
+      {"HTML in no namespace", "<html><body><h1>T</h1><p><b>b</b></p></body></html>", "(html (body (h1 'T') (p (b 'b'))))"},
+      {"HTML in HTML 4's namespace",
+       R"(<html xmlns="http://www.w3.org/TR/REC-html40" xmlns:o="urn:o"><body><o:p>x</o:p><p>y</p></body></html>)",
+       "(html (body ({urn:o}p 'x') (p 'y')))"},
+      {"SVG and MathML in HTML",
+       "<html><body><svg><title>t</title><foreignObject><p>x</p></foreignObject></svg><math><mi>y</mi></math>"
+       "</body></html>",
+       "(html (body (svg:svg (svg:title 't') (svg:foreignObject (p 'x'))) (math:math (math:mi 'y'))))"},
+      {"a default namespace that HTML does not read", "<html xmlns=urn:x><body><p>a", "(html (body (p 'a')))"},
+      {"no html at all", "<h1>T<p>x", "(h1 'T' (p 'x'))"},
+
+      {"text before the root", "Stray words<html><head><title>t</title></head><body class=k><p>x</body></html>",
+       "(html (head (title 't')) (body class=k 'Stray words' (p 'x')))"},
+      {"before a root that is no html", "Stray <b>words</b><p>x", "(html 'Stray ' (b 'words') (p 'x'))"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<html><body><p>x</p></body></html>",
+       "(html (body '\uFEFF' (p 'x')))"},
+      {"nothing but text", "Just words", "(html (body 'Just words'))"},
+      {"content after the body",
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>a</p></body>\n<p>b</p>c</html>",
+       "(html (body (p 'a') '\n' (p 'b') 'c'))"},
+      {"content after the root", "<html><body><p>a</p></body></html>\n<p>b</p>", "(html (body (p 'a') '\n' (p 'b')))"},
+      {"two documents in one", "<html><head><title>1</title></head><body><p>a</p></body></html>"
+       "<html><head><title>2</title></head><body class=k><p>b</p></body></html>",
+       "(html (head (title '1')) (body (p 'a') (title '2') (p 'b')))"},
+      {"white space after the body stays", "<html><body><p>a</p></body>\n</html>", "(html (body (p 'a')) '\n')"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
 }
 
-// An element that holds no other element may stand one level below the 128 that may hold them.
-TEST(SourceTree, LimitsDepthHoweverItIsReached) {
-  for (const std::string& text : {
-           nest("<div>", "<br><i/>text", "</div>", 128),
-           repeat("<div>", 128) + "<br></br>",
-           nest("<div>", "text", "</div>", 129),
-           "</x>" + repeat("<p>a", 129),
-           "<div>" + nest("<br>", "", "</br>", 130) + "</div>",
-           "<script>" + nest("<a>", "", "</a>", 129) + "</script>",
-       }) {
-    EXPECT_TRUE(SourceArena::from_xhtml(text)) << text.substr(0, 20);
+std::size_t depth_of(const SourceArena& arena, NodeId id) {
+  std::size_t depth = 0;
+  for (auto parent = arena.node(id).parent; parent && *parent != SourceArena::document();
+       parent = arena.node(*parent).parent) {
+    ++depth;
   }
-  for (const std::string& text : {
-           nest("<div>", "<br/>", "</div>", 129),
-           nest("<div>", "", "</div>", 130),
-           repeat("<div></x>", 100'000),
-           "<p>" + repeat("<b>a", 130),
-       }) {
-    EXPECT_EQ(parse(text), "XHTML nesting depth exceeds the 128-element safety limit") << text.substr(0, 20);
+  return depth + 1;
+}
+
+// An element that holds no other element may stand one level below the 128 that may hold them. Past that, an element
+// goes beside the deepest open one, and the words stay, once each and in order, however the depth is reached.
+TEST(SourceTree, PlacesElementsPastTheDepthLimitBesideTheDeepest) {
+  const struct {
+    std::string text;
+    std::string words;
+  } cases[] = {
+      {nest("<div>", "<br><i/>text", "</div>", 128), "text"},
+      {repeat("<div>", 128) + "<br></br>", ""},
+      {nest("<div>", "text", "</div>", 129), "text"},
+      {"</x>" + repeat("<p>a", 129), repeat("a", 129)},
+      {"<div>" + nest("<br>", "", "</br>", 130) + "</div>", ""},
+      {"<script>" + nest("<a>", "", "</a>", 129) + "</script>", nest("<a>", "", "</a>", 129)},
+      {nest("<div>", "<br/>", "</div>", 129), ""},
+      {nest("<div>", "x", "</div>", 20'000), "x"},
+      {nest("<div>a", "", "b</div>", 300), repeat("a", 300) + repeat("b", 300)},
+      {"<html><body>" + nest("<div>", "words", "</div>", 128) + "</body></html>", "words"},
+      {"<p>" + repeat("<b>a", 130), repeat("a", 130)},
+      {"<p>" + repeat("<span>a", 5000), repeat("a", 5000)},
+      {repeat("<div></x>", 100'000), ""},
+  };
+  for (const auto& [text, words] : cases) {
+    const auto arena = SourceArena::from_xhtml(text);
+    ASSERT_TRUE(arena) << text.substr(0, 20) << ": " << arena.error().message();
+    EXPECT_EQ(arena->text_content(SourceArena::root_element()), words) << text.substr(0, 20);
+    std::size_t deepest = 0;
+    for (const SourceNode& node : arena->nodes()) {
+      if (node.element() != nullptr) deepest = std::max(deepest, depth_of(*arena, arena->id_of(node)));
+    }
+    EXPECT_LE(deepest, 129U) << text.substr(0, 20);
+    dump(*arena, SourceArena::root_element());  // checks the links
   }
+
+  // The three innermost of 131 stand side by side, and the text is in the last.
+  const auto arena = SourceArena::from_xhtml(nest("<div>", "x", "</div>", 131)).value();
+  std::vector<NodeId> at_limit;
+  for (const SourceNode& node : arena.nodes()) {
+    if (node.element() != nullptr && depth_of(arena, arena.id_of(node)) == 129) at_limit.push_back(arena.id_of(node));
+  }
+  ASSERT_EQ(at_limit.size(), 3U);
+  EXPECT_EQ(arena.node(at_limit[0]).parent, arena.node(at_limit[2]).parent);
+  EXPECT_EQ(arena.text_content(at_limit[2]), "x");
 }
 
 // Soup that only looks deep is judged on the tree that its repair makes, and keeps all of its text in order.
