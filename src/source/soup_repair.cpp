@@ -485,7 +485,8 @@ bool repair_cuts_into_tags(std::string_view text) {
   const std::size_t first_section = std::min(text.find("<!--"), text.find("<?", text.starts_with("<?") ? 2 : 0));
   if (first_section == npos) return false;
   SoupRepair repair(text);
-  return !repair.run() || repair.cuts_into_tags();
+  static_cast<void>(repair.run());
+  return repair.cuts_into_tags();
 }
 
 }  // namespace vesk::source
