@@ -1,9 +1,12 @@
 #include "publication/entry_store.h"
 
+#include <fmt/core.h>
+
 #include "base/invariant.h"
 #include "base/result.h"
 #include "publication/resources/content_hash.h"
 #include "publication/xhtml/element_scan.h"
+#include "source/text_encoding.h"
 
 namespace vesk::publication {
 namespace {
@@ -58,13 +61,22 @@ const EpubResult<EntryStore::SharedText>& EntryStore::markup(std::size_t entry) 
 }
 
 EpubResult<void> EntryStore::load_chapter(std::size_t entry) {
-  if (!products_[entry].source_tree) VESK_CHECK(markup(entry));
+  Products& products = products_[entry];
+  if (!products.source_tree) {
+    VESK_TRY(text, markup(entry));
+    if (const auto encoding = source::undecodable_encoding(*text)) {
+      products.refusal = fmt::format(R"(EPUB entry "{}" is in the text encoding "{}", which cannot be decoded)",
+                                     archive_.entry_name(entry), *encoding);
+    }
+  }
+  if (products.refusal) return epub_error(*products.refusal);
   return {};
 }
 
 const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
   Products& products = products_[entry];
   if (!products.source_tree) {
+    static_cast<void>(load_chapter(entry));  // which notes a refusal for `parse`
     products.source_tree.emplace(parse_source_tree(*markup(entry).value()));
     products.markup.reset();
   }

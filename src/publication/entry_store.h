@@ -52,6 +52,7 @@ class EntryStore {
     std::optional<EpubResult<SharedBytes>> bytes;
     std::optional<EpubResult<SharedText>> text;
     std::optional<EpubResult<SharedText>> markup;  // of a chapter, until it is parsed
+    std::optional<std::string> refusal;            // why a chapter that was read cannot be decoded
     std::string content_hash;
     bool measured = false;
     std::optional<ImageDimensions> dimensions;

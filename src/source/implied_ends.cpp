@@ -86,8 +86,8 @@ bool stops_list_item_search(std::string_view name) {
 
 // What a head holds; anything else ends it.
 bool belongs_to_head(std::string_view name) {
-  return is_one_of(name, {"base", "basefont", "bgsound", "link", "meta", "noscript", "script", "style", "template",
-                          "title"});
+  return is_one_of(name,
+                   {"base", "basefont", "bgsound", "link", "meta", "noscript", "script", "style", "template", "title"});
 }
 
 bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table", "tbody", "tfoot", "thead"}); }

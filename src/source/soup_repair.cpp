@@ -181,9 +181,8 @@ class SoupRepair {
     const auto within_reach = reachable() | std::views::reverse;
     const auto match = std::ranges::find_if(
         within_reach, [&](const std::string& open) { return equals_ignoring_ascii_case(open, tag.name); });
-    const auto depth = match == within_reach.end()
-                           ? 0
-                           : first_reachable() + static_cast<std::size_t>(within_reach.end() - match);
+    const auto depth =
+        match == within_reach.end() ? 0 : first_reachable() + static_cast<std::size_t>(within_reach.end() - match);
     if (is_void_element(tag.name) || depth == 0 || (depth == 1 && root_closes_early(tag.end))) {
       output_.remove(tag.start, tag.end);
       return tag.end;
@@ -397,7 +396,8 @@ class SoupRepair {
   }
 
   bool in_scope(std::size_t depth) const {
-    return depth >= first_reachable() && std::ranges::none_of(std::span(open_).subspan(depth + 1),
+    return depth >= first_reachable() &&
+           std::ranges::none_of(std::span(open_).subspan(depth + 1),
                                 [](const std::string& name) { return bounds_scope(name); });
   }
 

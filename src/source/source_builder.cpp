@@ -52,7 +52,8 @@ SourceBuilder::SourceBuilder(TreeLimits limits, NameRules rules) : limits_(limit
 }
 
 BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const RawAttribute> attributes) {
-  // HTML reads what follows the body's end tag as more of the body.
+  // HTML's root is always `html`, and it reads what follows the body's end tag as more of the body.
+  if (rules_ == NameRules::Html && arena_.nodes_.size() == 1 && name != "html") VESK_CHECK(open_html_root());
   if (closed_body_ && target() == SourceArena::root_element()) reopen_body();
   VESK_CHECK(flush_text());
   std::uint32_t depth = open_.empty() ? 1 : open_.back().target_depth + 1;
@@ -69,7 +70,8 @@ BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const
   VESK_CHECK(append_attributes(attributes));
   const bool html_names = rules_ == NameRules::Html;
   VESK_TRY(expanded, expand(name, html_names ? html_namespace_for(name) : namespaces_.default_namespace()));
-  if (open_.empty() && !html_names) html_root_ = expanded.local == "html" && reads_namespaces_as_html(expanded.namespace_uri);
+  if (open_.empty() && !html_names)
+    html_root_ = expanded.local == "html" && reads_namespaces_as_html(expanded.namespace_uri);
   if (html_root_ && reads_namespaces_as_html(expanded.namespace_uri)) {
     expanded.namespace_uri = html_namespace_for(expanded.local);
   }
@@ -80,7 +82,7 @@ BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const
 
 BuildResult<> SourceBuilder::close_element() {
   VESK_CHECK(flush_text(false));
-  if (open_.back().reopened) {
+  if (open_.back().implied) {
     arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
     open_.pop_back();
   }
@@ -118,10 +120,23 @@ std::string_view SourceBuilder::html_namespace_for(std::string_view local) const
 void SourceBuilder::reopen_body() {
   const NodeId body = *std::exchange(closed_body_, std::nullopt);
   if (arena_.nodes_[body.index].subtree_end != arena_.nodes_.size()) return;
-  open_.push_back({.element = body, .target = body, .target_depth = 2, .reopened = true});
+  open_.push_back({.element = body, .target = body, .target_depth = 2, .implied = true});
+}
+
+BuildResult<> SourceBuilder::open_html_root() {
+  attribute_counts_.push_back(0);
+  VESK_TRY(root, append_node(SourceElement{.name = {kXhtmlNamespace, "html"}, .attributes = {}}));
+  open_.push_back({.element = root, .target = root, .target_depth = 1, .implied = true});
+  return {};
 }
 
 SourceArena SourceBuilder::finish() && {
+  // What the parser did not open, it does not close.
+  for (; !open_.empty(); open_.pop_back()) {
+    if (open_.back().target == open_.back().element) {
+      arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+    }
+  }
   arena_.nodes_.shrink_to_fit();
   arena_.attributes_.shrink_to_fit();
   arena_.nodes_.front().subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());

@@ -66,6 +66,7 @@ class SourceBuilder {
   BuildResult<QName> expand(std::string_view name, std::string_view namespace_without_prefix);
   [[nodiscard]] std::string_view html_namespace_for(std::string_view local) const;
   void reopen_body();
+  BuildResult<> open_html_root();
   // Text after the root's body waits, while it is white space, for what follows it.
   BuildResult<> flush_text(bool may_wait = true);
   BuildResult<NodeId> append_node(SourceNodeKind kind);
@@ -77,7 +78,9 @@ class SourceBuilder {
     NodeId element;
     NodeId target;
     std::uint32_t target_depth = 0;
-    bool reopened = false;  // a body that content after its end tag went back into, which the parser will not close
+    // An element that the parser will not close: a root that HTML implies, or a body that content after its end tag
+    // went back into.
+    bool implied = false;
   };
 
   TreeLimits limits_;

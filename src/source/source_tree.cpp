@@ -48,7 +48,8 @@ std::optional<std::string_view> SourceElement::attribute_ns(std::string_view nam
 
 SourceResult<SourceArena> SourceArena::from_xhtml(std::string_view text) {
   auto decoded = decode_markup(text);
-  if (!decoded) return std::unexpected(SourceError{SourceError::Kind::UnknownEncoding, std::move(decoded.error().label)});
+  if (!decoded)
+    return std::unexpected(SourceError{SourceError::Kind::UnknownEncoding, std::move(decoded.error().label)});
   if (*decoded) text = **decoded;
 
   const std::optional<std::string> normalized = normalize_xhtml_source(text);

@@ -100,6 +100,17 @@ std::optional<std::string_view> utf16_byte_order(std::string_view bytes) {
   return std::nullopt;
 }
 
+// The encoding that text in neither UTF-8 nor UTF-16 declares, when it is not UTF-8. A declaration of UTF-16 in text
+// that is not is a mistake, which HTML reads as UTF-8; so is one after a UTF-8 byte-order mark.
+std::optional<std::string_view> legacy_encoding(std::string_view bytes) {
+  const auto label = bytes.starts_with(kByteOrderMark) ? std::nullopt : declared_encoding(bytes);
+  if (!label || starts_with_ignoring_ascii_case(*label, "utf-16") || converter_name(*label) == "utf-8" ||
+      converter_name(*label) == "utf8") {
+    return std::nullopt;
+  }
+  return label;
+}
+
 }  // namespace
 
 bool reads_as_utf8(std::string_view bytes) { return !utf16_byte_order(bytes) && is_valid_utf8(bytes); }
@@ -120,13 +131,19 @@ std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::st
   }
   if (is_valid_utf8(bytes)) return std::nullopt;
 
-  const auto label = bytes.starts_with(kByteOrderMark) ? std::nullopt : declared_encoding(bytes);
-  // A declaration of UTF-16 in text that is not is a mistake, which HTML reads as UTF-8.
-  if (!label || starts_with_ignoring_ascii_case(*label, "utf-16") || converter_name(*label) == "utf-8" ||
-      converter_name(*label) == "utf8") {
-    return to_utf8_lossy(bytes);
-  }
+  const auto label = legacy_encoding(bytes);
+  if (!label) return to_utf8_lossy(bytes);
   return convert(bytes, converter_name(*label), *label);
+}
+
+std::optional<std::string> undecodable_encoding(std::string_view bytes) {
+  if (reads_as_utf8(bytes)) return std::nullopt;
+  const auto label = legacy_encoding(bytes);
+  if (!label) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(converter_name(*label).c_str(), &status);
+  ucnv_close(converter);
+  return U_FAILURE(status) ? std::optional<std::string>(*label) : std::nullopt;
 }
 
 }  // namespace vesk::source
