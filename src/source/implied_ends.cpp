@@ -105,6 +105,12 @@ std::size_t open_after_start_tag(std::span<const std::string> open, std::string_
   if (is_heading(name)) elements.close_current({"h1", "h2", "h3", "h4", "h5", "h6"});
   if (name == "option") elements.close_current({"option"});
   if (name == "optgroup") elements.close_current({"option", "optgroup"});
+  // A caption or a column group left open ends where the table's rows start.
+  if (is_one_of(name, {"caption", "colgroup", "tbody", "tfoot", "thead", "tr", "td", "th"})) {
+    elements.close_innermost({"caption"}, [](std::string_view current) { return current == "table"; });
+    elements.close_current({"colgroup"});
+  }
+  if (name == "col") elements.close_current({"caption"});
   if (name == "tr") elements.close_innermost({"tr"}, bounds_table_body);
   if (name == "td" || name == "th") {
     elements.close_innermost({"td", "th"},

@@ -27,6 +27,9 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kEmptyComment = "<!---->";
 constexpr std::size_t kReach = 2 * kMaxElementDepth;
 
+bool is_heading(std::string_view name) {
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
 bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
 bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
 bool is_control_character(char c) {
@@ -68,7 +71,11 @@ class NextOccurrence {
 class SoupRepair {
  public:
   explicit SoupRepair(std::string_view text)
-      : text_(text), output_(text), comment_ends_(text, "-->"), section_ends_(text, "]]>") {}
+      : text_(text),
+        output_(text),
+        comment_ends_(text, "-->"),
+        bang_comment_ends_(text, "--!>"),
+        section_ends_(text, "]]>") {}
 
   [[nodiscard]] bool cuts_into_tags() const { return cuts_into_tags_; }
 
@@ -173,6 +180,7 @@ class SoupRepair {
         output_.remove(tag.start, tag.end);
         return tag.end;
       }
+      if (is_heading(tag.name)) close_any_heading(tag);
       if (!end_tag_reaches(reachable(), tag.name)) {
         output_.remove(tag.start, tag.end);
         return tag.end;
@@ -194,6 +202,16 @@ class SoupRepair {
     return tag.end;
   }
 
+  // The end tag of one heading closes whichever heading is open, as when a title starts as h2 and ends as h3.
+  void close_any_heading(HtmlTag& tag) const {
+    for (const std::string& open : reachable() | std::views::reverse) {
+      if (is_heading(open)) {
+        if (end_tag_reaches(reachable(), open)) tag.name = open;
+        return;
+      }
+    }
+  }
+
   // XML has one root element. When more follows the end of the first, as it may in HTML, the first holds it all.
   bool root_closes_early(std::size_t from) {
     if (from <= content_after_root_) return true;
@@ -213,8 +231,8 @@ class SoupRepair {
     return false;
   }
 
-  // Script and style hold text, whatever looks like a tag in them, up to their own end tag. Their CDATA sections and
-  // comments stay what they are in XML.
+  // Script and style hold text, whatever looks like a tag in them, comments too, up to their own end tag: a sheet
+  // that hides its rules in a comment keeps them. Their CDATA sections stay what they are in XML.
   std::size_t pass_raw_text(const HtmlTag& start_tag) {
     std::size_t end = start_tag.end;
     for (; (end = text_.find("</", end)) != npos; end += 2) {
@@ -233,8 +251,6 @@ class SoupRepair {
               rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
         remove_control_characters(at, *section_end);
         at = *section_end;
-      } else if (rest.starts_with("<!--") && comment_ends_.end_before(at + 4, end)) {
-        at = pass_comment(at, end);
       } else if (rest.starts_with("]]>")) {
         output_.replace(at + 2, at + 3, "&gt;");
         at += 3;
@@ -247,9 +263,17 @@ class SoupRepair {
   }
 
   // XML's comments may not hold "--" nor end in "-", and must end; one that breaks those rules holds nothing anyone
-  // reads, so an empty one stands for it. HTML ends one that never ends with the text.
+  // reads, so an empty one stands for it. HTML ends one that never ends with the text, one that closes as it opens
+  // ("<!-->", "<!--->"), and one at "--!>".
   std::size_t pass_comment(std::size_t start, std::size_t limit) {
-    const auto end = comment_ends_.end_before(start + 4, limit);
+    for (const std::string_view closed_at_once : {"<!-->", "<!--->"}) {
+      if (text_.substr(start, limit - start).starts_with(closed_at_once)) {
+        output_.replace(start, start + closed_at_once.size(), kEmptyComment);
+        return start + closed_at_once.size();
+      }
+    }
+    auto end = comment_ends_.end_before(start + 4, limit);
+    if (const auto bang_end = bang_comment_ends_.end_before(start + 4, end.value_or(limit))) end = bang_end;
     if (!end) {
       output_.replace(start, limit, kEmptyComment);
       return limit;
@@ -454,6 +478,7 @@ class SoupRepair {
   std::string_view text_;
   Splicer output_;
   NextOccurrence comment_ends_;
+  NextOccurrence bang_comment_ends_;
   NextOccurrence section_ends_;
   std::vector<std::string> open_;       // outermost first
   std::vector<std::uint64_t> serials_;  // of each open element, which no other element shares

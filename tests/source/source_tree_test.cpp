@@ -213,6 +213,15 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "<html><head><title>1</title></head><body><p>a</p></body></html>"
        "<html><head><title>2</title></head><body class=k><p>b</p></body></html>",
        "(html (head (title '1')) (body (p 'a') (title '2') (p 'b')))"},
+      {"comments that close as they open", "<p>a<!-->b<!--->c</p>", "(html (p 'a' 'b' 'c'))"},
+      {"a comment that ends at --!>", "<p>a<!-- b --!>c -->d</p>", "(html (p 'a' 'c -->d'))"},
+      {"a sheet hidden in a comment", "<html><head><style><!-- p.k { color: red } --></style></head><body><p>x",
+       "(html (head (style '<!-- p.k { color: red } -->')) (body (p 'x')))"},
+      {"a heading that ends as another", "<body><h2>Title</h3><p>text</body>", "(html (body (h2 'Title') (p 'text')))"},
+      {"a caption left open", "<table><caption>T<tr><td>a<td>b</table>",
+       "(html (table (caption 'T') (tr (td 'a') (td 'b'))))"},
+      {"a column group left open", "<table><colgroup><col><tr><td>a</table>",
+       "(html (table (colgroup (col)) (tr (td 'a'))))"},
       {"white space after the body stays", "<html><body><p>a</p></body>\n</html>", "(html (body (p 'a')) '\n')"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
