@@ -498,9 +498,9 @@ class SoupRepair {
 std::optional<std::string> repair_mismatched_tags(std::string_view normalized) {
   std::optional<std::string> repaired = SoupRepair(normalized).run();
   // Where the repair reads as text what the normaliser took for a comment or an instruction, such as the rest of a
-  // tag that never ends, what it holds has not been made fit for text.
-  if (repaired) {
-    if (auto sanitized = sanitize_character_data(*repaired)) repaired = std::move(sanitized);
+  // tag that never ends, what it holds has not been made fit for text. And HTML reads some references otherwise.
+  if (auto sanitized = sanitize_character_data(repaired ? *repaired : normalized, References::Html)) {
+    repaired = std::move(sanitized);
   }
   return repaired;
 }

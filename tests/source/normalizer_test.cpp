@@ -27,7 +27,7 @@ TEST(Normalizer, Rewrites) {
       {"unknown names", "&MDASH; &a b;", "&amp;MDASH; &amp;a b;"},
       {"references to no character", "a&#31;&#xD800;&#x110000;&#99999999999;b", "ab"},
       {"numbers that XML does not accept as written", "&#X41;&#+65;&#x+41;", "&#65;&#65;&#65;"},
-      {"what only looks numeric", "item &#1 is first; &#; &#x;", "item &amp;#1 is first; &amp;#; &amp;#x;"},
+      {"what only looks numeric", "item &#a is first; &#; &#x;", "item &amp;#a is first; &amp;#; &amp;#x;"},
       {"control characters", "a\0b\vc\t<!--\v-->"sv, "abc\t<!--\v-->"},
   };
   for (const auto& [why, from, to] : cases) EXPECT_EQ(normalize_xhtml_source(from), to) << why;
