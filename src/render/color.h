@@ -33,7 +33,7 @@ struct ReaderColor {
 inline constexpr ReaderColor kBlack = ReaderColor::rgb(0, 0, 0);
 inline constexpr ReaderColor kWhite = ReaderColor::rgb(255, 255, 255);
 
-// A style's colour as it is painted. One outside sRGB "is not paintable yet".
-PaintResult<ReaderColor> css_color(const style::AbsoluteColor& color);
+// A style's colour as it is painted, in sRGB whatever space it was written in.
+ReaderColor css_color(const style::AbsoluteColor& color);
 
 }  // namespace vesk::render

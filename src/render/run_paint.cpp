@@ -17,32 +17,31 @@ double px_or_zero(const style::LengthPercentage& length) { return length.as_leng
 
 std::optional<double> unless_zero(double value) { return value == 0 ? std::nullopt : std::optional(value); }
 
-PaintResult<ReaderColor> resolve_color(const style::ComputedColor& color, const InlineFormattingStyle& style) {
+ReaderColor resolve_color(const style::ComputedColor& color, const InlineFormattingStyle& style) {
   return css_color(color.resolve(style.paint.color));
 }
 
-PaintResult<std::optional<ReaderColor>> background_of(const InlineFormattingStyle& style) {
+std::optional<ReaderColor> background_of(const InlineFormattingStyle& style) {
   const style::AbsoluteColor color = style.paint.background_color.resolve(style.paint.color);
   if (color.alpha() == 0) return std::nullopt;
-  VESK_TRY(painted, css_color(color));
-  return painted;
+  return css_color(color);
 }
 
-PaintResult<std::vector<ReaderTextShadow>> shadows_of(const InlineFormattingStyle& style) {
+std::vector<ReaderTextShadow> shadows_of(const InlineFormattingStyle& style) {
   std::vector<ReaderTextShadow> shadows;
   for (const style::TextShadow& shadow : style.paint.text_shadows) {
-    VESK_TRY(color, resolve_color(shadow.color, style));
-    shadows.push_back({color, {shadow.offset_x.value(), shadow.offset_y.value()}, shadow.blur.value()});
+    shadows.push_back(
+        {resolve_color(shadow.color, style), {shadow.offset_x.value(), shadow.offset_y.value()}, shadow.blur.value()});
   }
   return shadows;
 }
 
 // A text has one line at most: an underline wins over a line-through, and overlines are not painted.
-PaintResult<std::optional<ReaderTextDecoration>> decoration_of(const InlineFormattingStyle& style) {
+std::optional<ReaderTextDecoration> decoration_of(const InlineFormattingStyle& style) {
   using enum ReaderTextDecoration::Kind;
   const style::TextDecoration& decoration = style.paint.text_decoration;
   if (!decoration.lines.underline && !decoration.lines.line_through) return std::nullopt;
-  VESK_TRY(color, resolve_color(decoration.color, style));
+  const ReaderColor color = resolve_color(decoration.color, style);
   const double size = style.font.size.value();
   if (!decoration.lines.underline) return ReaderTextDecoration{LineThrough, color, 0.5 * size, 1};
   const double thickness = std::fmax(std::floor(size / 10), 1);
@@ -56,21 +55,20 @@ std::optional<Edges<double>> padding_of(const InlineFormattingStyle& style, RunP
   return padding == Edges<double>{} ? std::nullopt : std::optional(padding);
 }
 
-PaintResult<std::optional<ReaderRunBorderEdge>> edge_of(const style::BorderEdge& edge,
-                                                        const InlineFormattingStyle& style) {
+std::optional<ReaderRunBorderEdge> edge_of(const style::BorderEdge& edge, const InlineFormattingStyle& style) {
   if (!edge.is_visible()) return std::nullopt;
-  VESK_TRY(color, resolve_color(edge.color, style));
   const bool broken = edge.style == BorderStyle::Dotted || edge.style == BorderStyle::Dashed;
-  return ReaderRunBorderEdge{edge.width.value(), color, broken ? edge.style : BorderStyle::Solid};
+  return ReaderRunBorderEdge{edge.width.value(), resolve_color(edge.color, style),
+                             broken ? edge.style : BorderStyle::Solid};
 }
 
-PaintResult<std::optional<RunBorders>> borders_of(const InlineFormattingStyle& style, RunPiece piece) {
+std::optional<RunBorders> borders_of(const InlineFormattingStyle& style, RunPiece piece) {
   const auto& border = style.fragment.border;
   RunBorders edges;
-  VESK_ASSIGN(edges.top, edge_of(border.top, style));
-  VESK_ASSIGN(edges.bottom, edge_of(border.bottom, style));
-  if (piece.first) VESK_ASSIGN(edges.left, edge_of(border.left, style));
-  if (piece.last) VESK_ASSIGN(edges.right, edge_of(border.right, style));
+  edges.top = edge_of(border.top, style);
+  edges.bottom = edge_of(border.bottom, style);
+  if (piece.first) edges.left = edge_of(border.left, style);
+  if (piece.last) edges.right = edge_of(border.right, style);
   if (!edges.top && !edges.right && !edges.bottom && !edges.left) return std::nullopt;
   return edges;
 }
@@ -119,14 +117,14 @@ PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack 
       .first_piece = piece.first,
       .last_piece = piece.last,
   };
-  VESK_ASSIGN(paint.color, css_color(style.paint.color));
-  if (piece.paints_box) VESK_ASSIGN(paint.background_color, background_of(style));
-  VESK_ASSIGN(paint.text_shadows, shadows_of(style));
-  VESK_ASSIGN(paint.decoration, decoration_of(style));
+  paint.color = css_color(style.paint.color);
+  if (piece.paints_box) paint.background_color = background_of(style);
+  paint.text_shadows = shadows_of(style);
+  paint.decoration = decoration_of(style);
   if (piece.paints_box) {
     paint.padding = padding_of(style, piece);
     paint.border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0));
-    VESK_ASSIGN(paint.borders, borders_of(style, piece));
+    paint.borders = borders_of(style, piece);
   }
   return RunPaint(std::move(paint));
 }

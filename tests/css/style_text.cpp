@@ -33,6 +33,7 @@ std::string show(IndividualTransform v) { return word(v, "none specified"); }
 
 std::string show(LengthPercentage v) {
   if (v.kind == LengthPercentage::Kind::Calc) return "calc";
+  if (v.kind == LengthPercentage::Kind::Sum) return show(v.value) + " + " + show(v.fraction * 100) + '%';
   return v.kind == LengthPercentage::Kind::Length ? show(v.value) : show(v.value * 100) + '%';
 }
 std::string show(const LengthPercentageOrAuto& v) { return v ? show(*v) : "auto"; }

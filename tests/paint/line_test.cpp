@@ -188,7 +188,6 @@ TEST(HorizontalLine, ReportsWhatItCannotPaint) {
   const auto holding = [&](InlineFragment child) { return scene.line(flow, {}, {.children = {std::move(child)}}); };
   const std::pair<LineFragment, std::string_view> cases[] = {
       {LineFragment{}, "line fragment source is not an inline flow"},
-      {scene.line(flow, {{}}), "color: NonSrgbColor is not paintable yet"},
       {holding(TextFragment{.start = 1, .end = 3}), "text run bytes 1..3 do not lie inside one inline item"},
       {holding(TextFragment{.item = 1, .start = 2, .end = 2}), "text run maps to a non-text inline item"},
       {holding(ImageFragment{.item = 7}), "image fragment item index 7 does not name an image item"},

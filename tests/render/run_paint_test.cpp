@@ -121,11 +121,15 @@ TEST(RunPaint, HasPlainVariants) {
   EXPECT_TRUE(ruby->text_shadows.empty());
 }
 
-TEST(RunPaint, TakesOnlySrgbColours) {
-  EXPECT_EQ(css_color(AbsoluteColor::srgb(1.2F, 0.5F, -3, 0.7F)).value(), (ReaderColor{1, 128.0F / 255, 0, 0.7F}));
+TEST(RunPaint, PaintsEveryColourInSrgb) {
+  EXPECT_EQ(css_color(AbsoluteColor::srgb(1.2F, 0.5F, -3, 0.7F)), (ReaderColor{1, 128.0F / 255, 0, 0.7F}));
   InlineFormattingStyle style;
   style.paint.background_color = {AbsoluteColor::make(AbsoluteColorSpace::Lab, {50, 0, 0}, 1).value()};
-  EXPECT_EQ(run_paint(style, nullptr, {}).error(), "color: NonSrgbColor is not paintable yet");
+  style.paint.color = AbsoluteColor::make(AbsoluteColorSpace::Oklab, {0.5F, 0, 0}, 1).value();
+  const auto paint = run_paint(style, nullptr, {.paints_box = true});
+  ASSERT_TRUE(paint.has_value());
+  EXPECT_EQ((*paint)->background_color, ReaderColor::rgb(119, 119, 119));
+  EXPECT_EQ((*paint)->color, ReaderColor::rgb(99, 99, 99));
 }
 
 }  // namespace

@@ -10,14 +10,17 @@ struct LengthPercentage {
   enum class Kind : std::uint8_t {
     Length,
     Percentage,  // a fraction: 0.5 is 50%
-    Calc,        // a calculation that mixes lengths and percentages; it carries no value
+    Sum,         // a calculation that adds a length (`value`) to a fraction (`fraction`) of the basis
+    Calc,        // any other calculation that mixes lengths and percentages, as min(); it carries no value
   };
 
   Kind kind = Kind::Length;
   float value = 0;
+  float fraction = 0;  // of a `Sum` alone
 
   static constexpr LengthPercentage length(float px) { return {Kind::Length, px}; }
   static constexpr LengthPercentage percentage(float fraction) { return {Kind::Percentage, fraction}; }
+  static constexpr LengthPercentage sum(float px, float fraction) { return {Kind::Sum, px, fraction}; }
   static constexpr LengthPercentage calc() { return {Kind::Calc, 0}; }
 
   bool operator==(const LengthPercentage&) const = default;

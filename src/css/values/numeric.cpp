@@ -87,15 +87,35 @@ std::optional<Type> common_type(Type a, Type b) {
   return std::nullopt;
 }
 
+Quantity scaled(Quantity quantity, double factor) {
+  quantity.value *= factor;
+  quantity.fraction *= factor;
+  return quantity;
+}
+
 std::optional<Quantity> multiply(Quantity a, Quantity b) {
   if (a.type != Type::Number && b.type != Type::Number) return std::nullopt;
-  return Quantity{a.type == Type::Number ? b.type : a.type, a.value * b.value};
+  return a.type == Type::Number ? scaled(b, a.value) : scaled(a, b.value);
 }
 
 std::optional<Quantity> divide(Quantity a, Quantity b) {
   if (b.type != Type::Number) return std::nullopt;
-  if (b.value == 0) return Quantity{a.type, a.value * std::copysign(std::numeric_limits<double>::infinity(), b.value)};
-  return Quantity{a.type, a.value / b.value};
+  if (b.value == 0) return scaled(a, std::copysign(std::numeric_limits<double>::infinity(), b.value));
+  return Quantity{a.type, a.value / b.value, a.fraction / b.value, a.is_sum};
+}
+
+// A length, a percentage or a sum of both, as the parts of a sum.
+Quantity as_sum(Quantity quantity) {
+  if (quantity.type == Type::Percentage) return {Type::LengthAndPercentage, 0, quantity.value};
+  quantity.type = Type::LengthAndPercentage;
+  return quantity;
+}
+
+Quantity add(Quantity total, Quantity term, Type type, double sign) {
+  if (type != Type::LengthAndPercentage) return Quantity{type, total.value + sign * term.value};
+  const Quantity a = as_sum(total);
+  const Quantity b = as_sum(term);
+  return {type, a.value + sign * b.value, a.fraction + sign * b.fraction, a.is_sum && b.is_sum};
 }
 
 // Evaluates while it parses. It recurses only into blocks and functions, whose depth the tokenizer has bounded.
@@ -121,15 +141,24 @@ class Calculator {
     if (!find_keyword("calc -webkit-calc min max clamp", name)) return std::nullopt;
     std::optional<Type> type;
     std::vector<double> values;
+    std::optional<Quantity> first;
     do {
       const std::optional<Quantity> argument = sum(arguments);
       if (!argument) return std::nullopt;
       type = common_type(type.value_or(argument->type), argument->type);
       if (!type) return std::nullopt;
       values.push_back(argument->value);
+      if (!first) first = argument;
     } while (arguments.take(TokenType::Comma));
     const std::optional<double> value = arguments.at_end() ? apply(name, values) : std::nullopt;
-    return value ? std::optional(Quantity{*type, *value}) : std::nullopt;
+    if (!value) return std::nullopt;
+    // A comparison of lengths with percentages cannot be made before the basis is known.
+    if (*type == Type::LengthAndPercentage) {
+      Quantity mixed = as_sum(*first);
+      if (values.size() > 1) mixed = {*type, 0, 0, false};
+      return mixed;
+    }
+    return Quantity{*type, *value};
   }
 
   static std::optional<double> apply(std::string_view name, const std::vector<double>& values) {
@@ -148,7 +177,7 @@ class Calculator {
       const std::optional<Quantity> term = parser.skip_whitespace() ? product(parser) : std::nullopt;
       const std::optional<Type> type = term ? common_type(total->type, term->type) : std::nullopt;
       if (!type) return std::nullopt;
-      total = Quantity{*type, total->value + sign * term->value};
+      total = add(*total, *term, *type, sign);
     }
     return total;
   }
@@ -224,8 +253,13 @@ std::optional<LengthPercentage> parse_length_percentage(ValueParser& parser) {
   if (const auto fraction = parse_typed(parser, Type::Percentage, Allowed)) {
     return LengthPercentage::percentage(*fraction);
   }
-  if (parse_typed(parser, Type::LengthAndPercentage, Allowed)) return LengthPercentage::calc();
-  return std::nullopt;
+  return parser.attempt([&](ValueParser& trial) -> std::optional<LengthPercentage> {
+    if (Allowed == Range::NonNegative && trial.peek().number < 0) return std::nullopt;
+    const std::optional<Quantity> quantity = parse_quantity(trial);
+    if (!quantity || quantity->type != Type::LengthAndPercentage) return std::nullopt;
+    if (!quantity->is_sum) return LengthPercentage::calc();
+    return LengthPercentage::sum(to_finite_float(quantity->value), to_finite_float(quantity->fraction));
+  });
 }
 
 template std::optional<float> parse_number<Range::Any>(ValueParser&);

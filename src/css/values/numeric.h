@@ -16,7 +16,9 @@ struct Quantity {
   enum class Type : std::uint8_t { Number, Percentage, Length, LengthAndPercentage, Angle, Resolution };
 
   Type type = Type::Number;
-  double value = 0;  // a fraction, px, degrees or dppx; meaningless for `LengthAndPercentage`
+  double value = 0;     // a fraction, px, degrees or dppx; the px part of `LengthAndPercentage`
+  double fraction = 0;  // the percentage part of `LengthAndPercentage`, as a fraction
+  bool is_sum = true;   // false for a `LengthAndPercentage` that is no sum of its parts, as min() is
 };
 
 // Any numeric literal or math function. With a `percent_basis`, percentages are lengths: fractions of that many px.

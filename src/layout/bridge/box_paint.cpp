@@ -21,9 +21,8 @@ using style::BorderStyle;
 // Text is mostly black, which has no tones; a carved edge in the text's colour is cut from this grey instead.
 constexpr ReaderColor kCarvedCurrentColor = ReaderColor::rgb(238, 238, 238);
 
-std::optional<ReaderColor> painted(const style::ComputedColor& color, const style::InlinePaintStyle& paint) {
-  const auto converted = render::css_color(color.resolve(paint.color));
-  return converted ? std::optional(*converted) : std::nullopt;
+ReaderColor painted(const style::ComputedColor& color, const style::InlinePaintStyle& paint) {
+  return render::css_color(color.resolve(paint.color));
 }
 
 DisplayLength display_length(const style::LengthPercentage& length) {
@@ -84,12 +83,9 @@ class BoxPlanner {
  private:
   void plan_shadows() {
     for (const style::BoxShadow& shadow : box_.paint.box_shadows) {
-      if (const auto color = painted(shadow.color, box_.paint)) {
-        const Point offset{shadow.offset_x.value(), shadow.offset_y.value()};
-        plan_.block.shadows.push_back({*color, offset, shadow.blur.value(), shadow.spread.value(), shadow.inset});
-      } else {
-        messages_.emplace_back("box-shadow color unresolvable, shadow skipped");
-      }
+      const Point offset{shadow.offset_x.value(), shadow.offset_y.value()};
+      plan_.block.shadows.push_back(
+          {painted(shadow.color, box_.paint), offset, shadow.blur.value(), shadow.spread.value(), shadow.inset});
     }
   }
 
@@ -109,10 +105,6 @@ class BoxPlanner {
   PlannedEdge plan_edge(const style::BorderEdge& edge, std::string_view side, Facing facing) {
     if (!edge.is_visible()) return {};
     const std::optional<ReaderColor> color = painted(edge.color, box_.paint);
-    if (!color) {
-      messages_.push_back(fmt::format("border-{} color unresolvable, edge skipped", side));
-      return {};
-    }
     const double width = edge.width.value();
     const bool sinks = edge.style == BorderStyle::Inset || edge.style == BorderStyle::Groove;
     const bool in_shade = sinks == (facing == Facing::TopLeft);
@@ -183,17 +175,14 @@ PlannedBoxPaint block_box_paint(const style::InlineFormattingStyle& box) { retur
 
 std::optional<ReaderColor> painted_background_color(const style::InlinePaintStyle& paint) {
   const auto& absolute = paint.background_color.absolute;
-  return absolute && absolute->alpha() == 0 ? std::nullopt : painted(paint.background_color, paint);
+  if (absolute && absolute->alpha() == 0) return std::nullopt;
+  return painted(paint.background_color, paint);
 }
 
-publication::EpubResult<RulePaint> rule_paint(const style::InlineFormattingStyle& rule) {
+RulePaint rule_paint(const style::InlineFormattingStyle& rule) {
   const style::BorderEdge& top = rule.fragment.border.top;
-  const auto color = painted(top.is_visible() ? top.color : style::ComputedColor{}, rule.paint);
-  if (!color) {
-    return publication::epub_error(
-        fmt::format("hr stroke color: {}", debug_form(style::PaintValueError::NonSrgbColor)));
-  }
-  return top.is_visible() ? RulePaint{*color, top.width.value(), rule_style(top.style)} : RulePaint{*color};
+  const ReaderColor color = painted(top.is_visible() ? top.color : style::ComputedColor{}, rule.paint);
+  return top.is_visible() ? RulePaint{color, top.width.value(), rule_style(top.style)} : RulePaint{color};
 }
 
 }  // namespace vesk::layout

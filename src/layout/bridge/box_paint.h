@@ -22,6 +22,6 @@ PlannedBoxPaint block_box_paint(const style::InlineFormattingStyle& box);
 std::optional<render::ReaderColor> painted_background_color(const style::InlinePaintStyle& paint);
 
 // An `hr` is drawn as its top border, or as a thin inset line when it has none.
-publication::EpubResult<RulePaint> rule_paint(const style::InlineFormattingStyle& rule);
+RulePaint rule_paint(const style::InlineFormattingStyle& rule);
 
 }  // namespace vesk::layout

@@ -182,7 +182,7 @@ EpubResult<FormattingNodeId> TreeBuilder::build_rule(const BlockSource& rule) {
   const style::LayoutStyleId layout_style = styles_.layout_style_id(rule.node, rule.tag);
   styles_.check_block_capabilities(layout_style, rule.tag);
   const style::InlineFormattingStyle& look = styles_[styles_.inline_style_id(rule.node, rule.tag)];
-  VESK_TRY(paint, rule_paint(look));
+  const RulePaint paint = rule_paint(look);
 
   const SizedLeaf leaf{.block_size = rule_height(styles_[layout_style], look.fragment.border), .breakable = false};
   const FormattingNodeId id = draft_.push_node({leaf, layout_style, {}}, rule.node);

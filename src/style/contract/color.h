@@ -79,13 +79,11 @@ struct ComputedColor {
   bool operator==(const ComputedColor&) const = default;
 };
 
-enum class PaintValueError : std::uint8_t { NonSrgbColor };
-
 // Why a background image cannot be painted.
 enum class BackgroundPaintError : std::uint8_t { NonPublicationUrl, EmptyPublicationHref };
 
-// The colour as it is painted: sRGB, each component clamped and rounded to a multiple of 1/255, alpha as it is, no
-// `none` flags. Other colour spaces are refused, not converted.
-std::expected<AbsoluteColor, PaintValueError> paint_color(const AbsoluteColor& color);
+// The colour as it is painted: sRGB, each component rounded to a multiple of 1/255, alpha as it is, no `none` flags.
+// Every space converts; a colour beyond what sRGB shows is brought inside it by giving up chroma, not hue.
+AbsoluteColor paint_color(const AbsoluteColor& color);
 
 }  // namespace vesk::style

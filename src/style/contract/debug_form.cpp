@@ -68,8 +68,6 @@ std::string_view debug_form(ObjectFit value) {
   return name_of(value, {"Fill", "Contain", "Cover", "None", "ScaleDown"});
 }
 
-std::string_view debug_form(PaintValueError value) { return name_of(value, {"NonSrgbColor"}); }
-
 std::string_view debug_form(TextJustify value) {
   return name_of(value, {"Auto", "None", "InterWord", "InterCharacter"});
 }

@@ -19,7 +19,6 @@ std::string_view debug_form(LayoutDisplayInside value);
 std::string_view debug_form(LayoutDisplayOutside value);
 std::string_view debug_form(LineBreak value);
 std::string_view debug_form(ObjectFit value);
-std::string_view debug_form(PaintValueError value);
 std::string_view debug_form(TextJustify value);
 std::string_view debug_form(UnicodeBidi value);
 std::string_view debug_form(WhiteSpaceCollapse value);

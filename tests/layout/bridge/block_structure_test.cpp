@@ -314,6 +314,9 @@ TEST(Margins, OfTheBodyBecomePadding) {
 }
 
 TEST(Degradations, NameWhatIsNotHonoured) {
+  std::string too_many_shadows = "<p style='text-shadow: 1px 1px";
+  for (int shadow = 1; shadow < 257; ++shadow) too_many_shadows += ", 1px 1px";
+  too_many_shadows += "'>a</p>";
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"<p style='position:absolute;display:flex'/>", "<p> laid out as plain block flow: absolute position"},
       {"<p style='position:relative;top:0'/>",
@@ -329,7 +332,7 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<p dir='rtl'>a</p>", "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, HorizontalTb)"},
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
-      {"<p style='background:linear-gradient(red,blue)'>a</p>", "<p> inline style missing: text defaults applied"},
+      {too_many_shadows, "<p> inline style missing: text defaults applied"},
       {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
       {"<ruby><b>a</b></ruby>", "ruby base <b> markup flattened to text"},
       {"<img src='pic.png' style='float:left'/>",

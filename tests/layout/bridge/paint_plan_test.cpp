@@ -12,6 +12,7 @@ using render::DisplayLength;
 using render::ReaderColor;
 using style::BorderStyle;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr ReaderColor kRed = ReaderColor::rgb(255, 0, 0);
 
@@ -31,12 +32,12 @@ TEST(BoxPaint, NothingToPaintMakesNoPlan) {
 
 TEST(BoxPaint, PaintedBordersTakeRoomInThePadding) {
   const auto chapter = box("border: 2px dashed red; border-left-color: lab(50 0 0); padding: 1px 50%");
-  EXPECT_EQ(plan(chapter).border_widths, (Edges<double>{2, 2, 2, 0}));
+  EXPECT_EQ(plan(chapter).border_widths, (Edges<double>{2, 2, 2, 2}));
   EXPECT_EQ(plan(chapter).block.borders->top, (render::ReaderBorderEdge{kRed, BorderStyle::Dashed}));
-  EXPECT_EQ(plan(chapter).block.borders->left.color, std::nullopt);
+  EXPECT_EQ(plan(chapter).block.borders->left.color, ReaderColor::rgb(119, 119, 119));
   EXPECT_EQ(box_style(chapter, "x").padding.top.value, style::LengthPercentage::px(3));
   EXPECT_EQ(box_style(chapter, "x").padding.right.value, style::LengthPercentage::fraction(0.5));
-  EXPECT_THAT(chapter.degradations, ElementsAre("<div> border-left color unresolvable, edge skipped"));
+  EXPECT_THAT(chapter.degradations, IsEmpty());
 }
 
 TEST(BoxPaint, CarvedBordersBecomeSolidTones) {
@@ -91,7 +92,9 @@ TEST(BoxPaint, BackgroundsShadowsAndRotations) {
                                            {{DisplayLength::percent(25), DisplayLength::px(3)}},
                                            {render::ReaderBackgroundSize::Kind::Explicit, DisplayLength::percent(50)},
                                            style::BackgroundRepeat::NoRepeat}));
-  EXPECT_THAT(plan(chapter).block.shadows, ElementsAre(render::ReaderBoxShadow{kRed, {1, 2}, 3, 4, true}));
+  EXPECT_THAT(plan(chapter).block.shadows,
+              ElementsAre(render::ReaderBoxShadow{kRed, {1, 2}, 3, 4, true},
+                          render::ReaderBoxShadow{ReaderColor::rgb(119, 119, 119), {1, 1}}));
   EXPECT_THAT(plan(chapter).transform, ElementsAre(render::transform::Rotate{std::numbers::pi_v<float> / 2}));
 
   const auto foreign = box("background: url(https://example.org/b.png)");
@@ -175,8 +178,8 @@ TEST(RulePaint, FollowsTheTopBorder) {
     EXPECT_EQ(chapter.tree.node(rule).as<SizedLeaf>()->block_size, block_size) << css;
     EXPECT_EQ(std::tie(paint.color, paint.thickness, paint.style), std::tie(kRed, thickness, style)) << css;
   }
-  EXPECT_EQ(try_build_chapter("<hr/>", "hr { border: 1px solid color(display-p3 1 0 0) }").error().message,
-            "hr stroke color: NonSrgbColor");
+  const auto wide = build_chapter("<hr id='x'/>", "hr { border: 1px solid color(display-p3 1 0 0) }");
+  EXPECT_EQ(std::get<RulePaint>(wide.node_paints.at(node_with_id(wide, "x"))).color, ReaderColor::rgb(255, 11, 12));
 }
 
 TEST(BorderTrace, PrintsOnlyWhenAsked) {

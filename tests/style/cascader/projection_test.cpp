@@ -121,32 +121,91 @@ TEST(InlineProjection, CarriesEveryValue) {
   }
 }
 
-TEST(InlineProjection, RefusesWhatCannotBeDrawn) {
-  const std::string refused[] = {
-      "letter-spacing: calc(1px + 10%)",
-      "margin-top: calc(1px + 10%)",
-      "border-radius: calc(1px + 10%)",
-      "background: linear-gradient(red, blue)",
-      "background-image: none, none",
-      "background: url(a.png) repeat-x",
-      "background: url(a.png) space",
-      "background: url(a.png) fixed",
-      "background: url(a.png) content-box",
-      "background: url(a.png); background-position: 0 0, 1px 1px",
-      "background: url(a.png); background-size: calc(1px + 10%)",
-      "background: url(a.png); background-blend-mode: multiply",
-      "background: url(" + std::string(65'536, 'a') + ")",
-      "transform: rotate(90deg) translate(1px)",
-      "transform-origin: left top",
-      "scale: 2",
-      "font-family: " + list_of("a", 257),
-      "box-shadow: " + list_of("1px 1px", 257),
-      "transform: " + list_of("rotate(1deg)", 257, " "),
+// A value that a record cannot hold is replaced by the nearest that it can, and costs nothing else: the element's
+// records are those of the same declarations with the replacement written in its place.
+TEST(Projection, ReplacesOnlyWhatARecordCannotHold) {
+  constexpr std::string_view kOthers =
+      "color: red; font: bold 20px/1.5 serif; margin: 1px 2px; padding: 3px; border: 4px solid blue;"
+      "text-align: center; background-color: #234; width: 50%; list-style-type: upper-roman; ";
+  const std::string too_long_url = "url(" + std::string(65'536, 'a') + ")";
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"background: #234 linear-gradient(#345, #123)", "background: #234"},
+      {"background-image: linear-gradient(red, blue)", "background-image: none"},
+      {"background-image: linear-gradient(red, blue), url(a.png), url(b.png)", "background-image: url(a.png)"},
+      {"background: url(a.png) no-repeat 1px 2px, url(b.png) 3px 4px", "background: url(a.png) no-repeat 1px 2px"},
+      {"background: " + too_long_url + ", url(b.png) repeat-y 3px 4px", "background: url(b.png) no-repeat 3px 4px"},
+      {"background: url(a.png) repeat-x", "background: url(a.png) no-repeat"},
+      {"background: url(a.png) space round", "background: url(a.png) repeat"},
+      {"background: url(a.png) fixed content-box", "background: url(a.png)"},
+      {"background: url(a.png); background-blend-mode: multiply", "background: url(a.png)"},
+      {"background: url(a.png); background-size: calc(1px + 10%) 2px",
+       "background: url(a.png); background-size: auto 2px"},
+      {"background: url(a.png) calc(1px + 10%) 3px", "background: url(a.png) 0% 3px"},
+      {"background: " + too_long_url, "background: none"},
+      {"transform: rotate(90deg) translate(1px)", "transform: none"},
+      {"transform: rotate(90deg); transform-origin: left top", "transform: none"},
+      {"transform-origin: left top; scale: 2; translate: 1px; rotate: 5deg", ""},
+      {"letter-spacing: calc(1px + 10%); word-spacing: calc(1em - 5%)", "letter-spacing: 0; word-spacing: 0"},
+      {"text-indent: calc(1px + 10%)", "text-indent: 0"},
+      {"margin-top: min(1px, 10%)", "margin-top: 0"},
+      {"padding-left: max(1px, 10%)", "padding-left: 0"},
+      {"border-radius: calc(1px + 10%)", "border-radius: 0"},
+      {"vertical-align: calc(1px + 10%)", "vertical-align: 0"},
+      {"width: min(100%, 2em)", "width: auto"},
+      {"max-width: max-content", "max-width: none"},
+      {"max-width: fit-content", "max-width: none"},
+      {"min-height: fit-content; max-height: calc(1px + 10%)", "min-height: auto; max-height: none"},
+      {"position: relative; top: clamp(1px, 1%, 2px)", "position: relative; top: auto"},
+      {"float: inline-start; clear: inline-end", "float: left; clear: right"},
+      {"direction: rtl; float: inline-start; clear: inline-end", "direction: rtl; float: right; clear: left"},
+      {"overflow: auto", "overflow: hidden"},
+      {"overflow: scroll", "overflow: hidden"},
+      {"overflow: visible scroll", "overflow: hidden"},
+      {"overflow: clip", "overflow: hidden"},
+      {"position: fixed", "position: static"},
+      {"position: sticky; top: 1px", "position: relative; top: 1px"},
+      {"display: flex; justify-content: space-between", "display: flex; justify-content: normal"},
+      {"display: flex; align-items: safe center", "display: flex; align-items: normal"},
+      {"break-before: recto; break-after: avoid-column", "break-before: auto; break-after: auto"},
+      {"list-style-type: lower-greek", "list-style-type: decimal"},
+      {"list-style-type: cjk-ideographic", "list-style-type: decimal"},
+      {"list-style-type: hiragana", "list-style-type: decimal"},
+      {"list-style-type: decimal-leading-zero", "list-style-type: decimal"},
+      {"list-style-type: armenian", "list-style-type: decimal"},
+      {"list-style-type: lower-latin", "list-style-type: decimal"},
+      {"list-style-type: symbols(cyclic '*')", "list-style-type: decimal"},
+      {"list-style-type: '-'", "list-style-type: disc"},
+      {"padding-top: 3e38px; border-top: 3e38px solid; margin-left: -1e30px",
+       "padding-top: 33554432px; border-top: 33554432px solid; margin-left: -33554432px"},
   };
-  for (const std::string& declarations : refused) {
+  for (const auto& [unheld, replacement] : cases) {
+    const StyledChapter with_value = styled_div(std::string(kOthers) + unheld);
+    const StyledChapter with_replacement = styled_div(std::string(kOthers) + std::string(replacement));
+    ASSERT_TRUE(with_value.has_inline_style() && with_replacement.has_inline_style()) << unheld.substr(0, 60);
+    EXPECT_TRUE(with_value.inline_style() == with_replacement.inline_style()) << unheld.substr(0, 60);
+    EXPECT_TRUE(with_value.layout_style() == with_replacement.layout_style()) << unheld.substr(0, 60);
+  }
+  // The others are all there.
+  const StyledChapter chapter = styled_div(std::string(kOthers) + "background: #234 linear-gradient(#345, #123)");
+  EXPECT_EQ(chapter.inline_style().paint.color, kRed);
+  EXPECT_EQ(chapter.inline_style().paint.background_color,
+            (ComputedColor{AbsoluteColor::srgb(2 / 15.F, 0.2F, 4 / 15.F)}));
+  EXPECT_EQ(chapter.inline_style().font.size.value(), 20);
+  EXPECT_EQ(chapter.inline_style().font.weight.value(), 700);
+  EXPECT_EQ(chapter.inline_style().text.text_align, TextAlign::Center);
+  EXPECT_EQ(chapter.layout_style().list_style_type, ListStyleType::UpperRoman);
+  EXPECT_TRUE(chapter.layout_style().width == PreferredSize::of(fraction(0.5)));
+}
+
+// Lists too long to be held are refused whole, and so is the element's record.
+TEST(InlineProjection, RefusesListsTooLongToHold) {
+  for (const std::string& declarations : {"font-family: " + list_of("a", 257), "box-shadow: " + list_of("1px 1px", 257),
+                                          "text-shadow: " + list_of("1px 1px", 257)}) {
     EXPECT_FALSE(styled_div(declarations).has_inline_style()) << declarations.substr(0, 60);
   }
   EXPECT_TRUE(styled_div("box-shadow: " + list_of("1px 1px", 256)).has_inline_style());
+  EXPECT_TRUE(styled_div("transform: " + list_of("rotate(1deg)", 257, " ")).inline_style().paint.transform ==
+              TransformList());
 }
 
 TEST(InlineProjection, TellsLikeElementsApartByLanguageAndDeclaredLineHeight) {
@@ -187,6 +246,13 @@ TEST(LayoutProjection, CarriesEveryValue) {
          s.height.kind = PreferredSize::Kind::MinContent;
          s.max_width = px(32);
        }},
+      {"width: calc(100% - 2em); margin: calc(10% + 1px) 0 0; left: calc(2px - 5% * 2); max-width: calc(1px + 1%)",
+       [](auto& s) {
+         s.width = PreferredSize::of({CssPx::clamped(-32), Percentage::clamped(1)});
+         s.margin.top = {LengthPercentage(CssPx::clamped(1), Percentage::clamped(0.1))};
+         s.inset.left = {LengthPercentage(CssPx::clamped(2), Percentage::clamped(-0.1))};
+         s.max_width = LengthPercentage(CssPx::clamped(1), Percentage::clamped(0.01));
+       }},
       {"min-height: 1px; max-height: 50vh",
        [](auto& s) {
          s.min_height = MinimumHeight::of(spacing(1));
@@ -220,15 +286,7 @@ TEST(LayoutProjection, CarriesEveryValue) {
   }
 }
 
-TEST(LayoutProjection, KeepsOnlyTheDisplayOfWhatItCannotExpress) {
-  for (const std::string refused :
-       {"width: calc(100% - 2em)", "max-width: max-content", "min-height: fit-content", "overflow: auto",
-        "overflow: hidden scroll", "position: fixed", "float: inline-start", "list-style-type: lower-latin",
-        "list-style-type: 'disc'", "align-items: safe center", "top: calc(1px + 1%)"}) {
-    EXPECT_TRUE(styled_div("margin: 1px;" + refused).layout_style() == anonymous_block_style()) << refused;
-  }
-  EXPECT_EQ(styled_div("direction: rtl; overflow: auto").layout_style().direction, Direction::Rtl);
-
+TEST(LayoutProjection, KeepsTheDisplayOfHiddenElements) {
   const StyledChapter chapter({.head = "<style>h2 { page-break-after: avoid } tr { page-break-before: avoid }</style>",
                                .body = R"(<h2 id="h" hidden=""><i id="i"/></h2><table><tr id="tr"/></table>)"});
   EXPECT_EQ(chapter.layout_style("h").display.outside, LayoutDisplayOutside::None);

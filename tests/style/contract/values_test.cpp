@@ -74,11 +74,51 @@ TEST(Colors, ForgetComponentsFlaggedNone) {
 
 TEST(Colors, PaintAsEightBitSrgb) {
   EXPECT_EQ(paint_color(AbsoluteColor::srgb(1.2F, 0.5F, -0.3F, 0.25F)), AbsoluteColor::srgb(1, 128 / 255.F, 0, 0.25F));
-  EXPECT_THAT(paint_color(AbsoluteColor::srgb(0.001F, 0.002F, 1))->components(), ElementsAre(0, 1 / 255.F, 1));
+  EXPECT_THAT(paint_color(AbsoluteColor::srgb(0.001F, 0.002F, 1)).components(), ElementsAre(0, 1 / 255.F, 1));
   EXPECT_EQ(paint_color(*AbsoluteColor::make(AbsoluteColorSpace::Srgb, {1, 1, 1}, 1, {.component_1 = true})),
             AbsoluteColor::srgb(1, 0, 1));
-  EXPECT_EQ(paint_color(*AbsoluteColor::make(AbsoluteColorSpace::DisplayP3, {0, 0, 0}, 1)).error(),
-            PaintValueError::NonSrgbColor);
+}
+
+// Expected bytes come from a separate computation whose matrices are derived from each space's primaries and white
+// point, whose D50 adaptation is derived from the Bradford cone matrix and whose Oklab starts from linear sRGB. Each
+// value lies at least 0.02 of a byte away from a rounding boundary there. The last rows lie outside sRGB.
+TEST(Colors, PaintEverySpaceInSrgb) {
+  using enum AbsoluteColorSpace;
+  const struct {
+    AbsoluteColorSpace space;
+    std::array<float, 3> components;
+    std::array<int, 3> bytes;
+  } cases[] = {
+      {Lab, {50, 40, 59}, {191, 87, 2}},
+      {Lab, {50, 0, 0}, {119, 119, 119}},
+      {Lab, {0, 0, 0}, {0, 0, 0}},
+      {Lab, {100, 0, 0}, {255, 255, 255}},
+      {Lab, {29.2345F, 39.3825F, 20.0664F}, {125, 35, 41}},
+      {Lch, {50, 70, 50}, {197, 82, 24}},
+      {Oklab, {0.5F, 0, 0}, {99, 99, 99}},
+      {Oklch, {0.7F, 0.1F, 150}, {111, 176, 125}},
+      {Oklch, {0.6F, 0.15F, 30}, {202, 87, 71}},
+      {Rec2020, {0.5F, 0.5F, 0.2F}, {143, 140, 49}},
+      {XyzD50, {0.2F, 0.3F, 0.4F}, {0, 168, 188}},
+      {ProphotoRgb, {0.4F, 0.5F, 0.3F}, {107, 151, 83}},
+      {DisplayP3, {0.2F, 0.6F, 0.4F}, {0, 156, 97}},
+      {DisplayP3, {1, 0, 0}, {255, 11, 12}},
+      {XyzD65, {0.2F, 0.3F, 0.4F}, {0, 167, 164}},
+      {A98Rgb, {0.3F, 0.6F, 0.4F}, {0, 154, 99}},
+      {Rec2020, {0, 1, 0}, {0, 242, 114}},
+      {Oklch, {0.9F, 0.4F, 140}, {98, 255, 49}},
+      {Lab, {50, 125, -125}, {187, 77, 255}},
+      {Oklch, {1.2F, 0.1F, 0}, {255, 255, 255}},
+      {Oklch, {-0.1F, 0.1F, 0}, {0, 0, 0}},
+  };
+  for (const auto& [space, components, bytes] : cases) {
+    const AbsoluteColor painted = paint_color(*AbsoluteColor::make(space, components, 0.5F));
+    const auto [red, green, blue] = painted.components();
+    EXPECT_EQ((std::array{red * 255, green * 255, blue * 255}),
+              (std::array{static_cast<float>(bytes[0]), static_cast<float>(bytes[1]), static_cast<float>(bytes[2])}))
+        << components[0] << " " << components[1] << " " << components[2];
+    EXPECT_EQ(std::tuple(painted.space(), painted.alpha()), std::tuple(Srgb, 0.5F));
+  }
 }
 
 TEST(Payloads, UrlsAreAbsoluteAndBounded) {

@@ -1,23 +1,47 @@
 #include "style/cascader/projection/checker.h"
 
+#include <algorithm>
+
 #include "style/cascader/projection/keywords.h"
 
 namespace vesk::style::projection {
+namespace {
 
-LengthPercentage Checker::length(const css::LengthPercentage& computed) {
+// A NaN passes through, to be refused where the record is made.
+float held(float length) { return std::clamp(length, -kLongestLength, kLongestLength); }
+
+}  // namespace
+
+CssPx Checker::px(float length) { return value(CssPx::make(held(length))); }
+
+NonNegativeCssPx Checker::non_negative_px(float length) { return value(NonNegativeCssPx::make(held(length))); }
+
+LengthPercentage Checker::length(const css::LengthPercentage& computed, LengthPercentage fallback) {
+  return length_or_nothing(computed).value_or(fallback);
+}
+
+std::optional<LengthPercentage> Checker::length_or_nothing(const css::LengthPercentage& computed) {
   using Kind = css::LengthPercentage::Kind;
-  require(computed.kind != Kind::Calc);
-  return computed.kind == Kind::Percentage ? LengthPercentage(value(Percentage::make(computed.value)))
-                                           : LengthPercentage(px(computed.value));
+  switch (computed.kind) {
+    case Kind::Length: return LengthPercentage(px(computed.value));
+    case Kind::Percentage: return LengthPercentage(value(Percentage::make(held(computed.value))));
+    case Kind::Sum:
+      if (sums_ == Sums::Refused) return std::nullopt;
+      return LengthPercentage(px(computed.value), value(Percentage::make(held(computed.fraction))));
+    case Kind::Calc: return std::nullopt;
+  }
+  std::unreachable();
 }
 
 LengthPercentageOrAuto Checker::length_or_auto(const css::LengthPercentageOrAuto& computed) {
-  return computed ? LengthPercentageOrAuto{length(*computed)} : LengthPercentageOrAuto{};
+  return computed ? LengthPercentageOrAuto{length_or_nothing(*computed)} : LengthPercentageOrAuto{};
 }
 
 PhysicalSides<LengthPercentageOrAuto> Checker::margin(const css::ComputedStyle& style) {
-  return {length_or_auto(style.margin_top), length_or_auto(style.margin_right), length_or_auto(style.margin_bottom),
-          length_or_auto(style.margin_left)};
+  const auto side = [&](const css::LengthPercentageOrAuto& margin) {
+    return margin ? LengthPercentageOrAuto{length(*margin)} : LengthPercentageOrAuto{};
+  };
+  return {side(style.margin_top), side(style.margin_right), side(style.margin_bottom), side(style.margin_left)};
 }
 
 PhysicalSides<LengthPercentage> Checker::padding(const css::ComputedStyle& style) {

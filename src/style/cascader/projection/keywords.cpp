@@ -270,56 +270,49 @@ std::optional<PreferredSize::Kind> keyword(css::Size::Kind value) {
   std::unreachable();
 }
 
-std::optional<FlexAlignment> keyword(css::Alignment value) {
-  switch (value) {
-    case css::Alignment::Normal: return FlexAlignment::Normal;
-    case css::Alignment::Center: return FlexAlignment::Center;
-    case css::Alignment::Other: return std::nullopt;
-  }
-  std::unreachable();
+// Layout aligns no flex item otherwise, so what it cannot do is read as the default.
+FlexAlignment keyword(css::Alignment value) {
+  return value == css::Alignment::Center ? FlexAlignment::Center : FlexAlignment::Normal;
 }
 
-std::optional<Clear> keyword(css::Clear value) {
+// The logical sides are the physical ones that the element's direction names.
+Clear keyword(css::Clear value, css::Direction direction) {
+  const bool is_rtl = direction == css::Direction::Rtl;
   switch (value) {
     case css::Clear::None: return Clear::None;
     case css::Clear::Left: return Clear::Left;
     case css::Clear::Right: return Clear::Right;
     case css::Clear::Both: return Clear::Both;
-    case css::Clear::InlineStart:
-    case css::Clear::InlineEnd: return std::nullopt;
+    case css::Clear::InlineStart: return is_rtl ? Clear::Right : Clear::Left;
+    case css::Clear::InlineEnd: return is_rtl ? Clear::Left : Clear::Right;
   }
   std::unreachable();
 }
 
-std::optional<Float> keyword(css::Float value) {
+Float keyword(css::Float value, css::Direction direction) {
+  const bool is_rtl = direction == css::Direction::Rtl;
   switch (value) {
     case css::Float::None: return Float::None;
     case css::Float::Left: return Float::Left;
     case css::Float::Right: return Float::Right;
-    case css::Float::InlineStart:
-    case css::Float::InlineEnd: return std::nullopt;
+    case css::Float::InlineStart: return is_rtl ? Float::Right : Float::Left;
+    case css::Float::InlineEnd: return is_rtl ? Float::Left : Float::Right;
   }
   std::unreachable();
 }
 
-std::optional<Overflow> keyword(css::Overflow value) {
-  switch (value) {
-    case css::Overflow::Visible: return Overflow::Visible;
-    case css::Overflow::Hidden: return Overflow::Hidden;
-    case css::Overflow::Scroll:
-    case css::Overflow::Auto:
-    case css::Overflow::Clip: return std::nullopt;
-  }
-  std::unreachable();
-}
+// A page cannot scroll, so whatever does not show its overflow clips it.
+Overflow keyword(css::Overflow value) { return value == css::Overflow::Visible ? Overflow::Visible : Overflow::Hidden; }
 
-std::optional<Position> keyword(css::Position value) {
+// On a page, which neither scrolls nor has a viewport of its own, a fixed box stands where its static position is and
+// a sticky one is offset as a relative one is.
+Position keyword(css::Position value) {
   switch (value) {
-    case css::Position::Static: return Position::Static;
-    case css::Position::Relative: return Position::Relative;
+    case css::Position::Static:
+    case css::Position::Fixed: return Position::Static;
+    case css::Position::Relative:
+    case css::Position::Sticky: return Position::Relative;
     case css::Position::Absolute: return Position::Absolute;
-    case css::Position::Fixed:
-    case css::Position::Sticky: return std::nullopt;
   }
   std::unreachable();
 }

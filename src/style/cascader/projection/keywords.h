@@ -1,5 +1,5 @@
 // The engine's keywords as the contract's. The two sets belong to different layers, so each is converted by name.
-// A result is absent where the contract has no such keyword.
+// Where the contract lacks a keyword, the result is the nearest that it has; it is absent only for a size's `none`.
 #pragma once
 
 #include <optional>
@@ -33,10 +33,10 @@ LayoutDisplayInside keyword(css::DisplayInside value);
 BoxSizing keyword(css::BoxSizing value);
 ObjectFit keyword(css::ObjectFit value);
 std::optional<PreferredSize::Kind> keyword(css::Size::Kind value);
-std::optional<FlexAlignment> keyword(css::Alignment value);
-std::optional<Clear> keyword(css::Clear value);
-std::optional<Float> keyword(css::Float value);
-std::optional<Overflow> keyword(css::Overflow value);
-std::optional<Position> keyword(css::Position value);
+FlexAlignment keyword(css::Alignment value);
+Clear keyword(css::Clear value, css::Direction direction);
+Float keyword(css::Float value, css::Direction direction);
+Overflow keyword(css::Overflow value);
+Position keyword(css::Position value);
 
 }  // namespace vesk::style::projection

@@ -20,26 +20,32 @@ LayoutDisplay display(const css::Display& computed) {
   return {keyword(computed.outside), keyword(computed.inside), computed.is_list_item};
 }
 
+// A calc() that compares lengths with percentages, as min() does, is `auto`, the initial value.
 PreferredSize preferred_size(const css::Size& size, Checker& check) {
-  return {check.value(keyword(size.kind)), {check.length(size.value)}};
+  const auto argument = check.length_or_nothing(size.value);
+  return argument ? PreferredSize{keyword(size.kind).value_or(PreferredSize::Kind::Auto), {*argument}}
+                  : PreferredSize{};
 }
 
-// A minimum or maximum: nothing when it is `unset`, else a plain length or percentage.
-std::optional<LengthPercentage> size_limit(const css::Size& size, SizeKind unset, Checker& check) {
-  if (size.kind == unset) return std::nullopt;
-  check.require(size.kind == SizeKind::Value);
-  return check.length(size.value);
+// A minimum or maximum: nothing when it is unset, else a length, a percentage or their sum. Layout bounds a box by no
+// content size, so a keyword such as `max-content`, like a calc() that compares lengths with percentages, sets none.
+std::optional<LengthPercentage> size_limit(const css::Size& size, Checker& check) {
+  if (size.kind != SizeKind::Value) return std::nullopt;
+  return check.length_or_nothing(size.value);
 }
 
+// A height limit holds no sum, which then sets none either.
 template <class Height>
-Height height_limit(const css::Size& size, SizeKind unset, Checker& check) {
-  const auto limit = size_limit(size, unset, check);
-  if (!limit) return {};
+Height height_limit(const css::Size& size, Checker& check) {
+  const auto limit = size_limit(size, check);
+  if (!limit || limit->kind() == LengthPercentage::Kind::Linear) return {};
   return limit->is_length() ? Height::of(check.non_negative_px(limit->length()))
                             : Height::of(Percentage::clamped(limit->percentage()));
 }
 
-std::optional<ListStyleType> list_style_type(const css::ListStyleType& computed) {
+// A counter style that markers cannot draw counts as `decimal`, as an unknown counter style does, so that the list
+// keeps its room and its numbers; a string marker is one symbol for every item, which a disc stands for.
+ListStyleType list_style_type(const css::ListStyleType& computed) {
   constexpr std::pair<std::string_view, ListStyleType> kCounterStyles[] = {
       {"disc", ListStyleType::Disc},
       {"circle", ListStyleType::Circle},
@@ -51,10 +57,11 @@ std::optional<ListStyleType> list_style_type(const css::ListStyleType& computed)
       {"upper-alpha", ListStyleType::UpperAlpha},
   };
   if (computed.kind == css::ListStyleType::Kind::None) return ListStyleType::None;
+  if (computed.kind == css::ListStyleType::Kind::String) return ListStyleType::Disc;
   for (const auto& [name, type] : kCounterStyles) {
     if (computed.kind == css::ListStyleType::Kind::CounterStyle && computed.counter_style == name) return type;
   }
-  return std::nullopt;
+  return ListStyleType::Decimal;
 }
 
 CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
@@ -67,29 +74,34 @@ CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
   return shift == Shift::Bottom ? CellVerticalAlign::Bottom : CellVerticalAlign::Baseline;
 }
 
-std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
+std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
   using break_properties::Edge;
-  Checker check;
-  check.require(style.overflow_x == style.overflow_y);
+  Checker check(Sums::Held);
+  // One axis that does not show its overflow makes the other clip too, as CSS has it; the record keeps one value.
+  const css::Overflow overflow = style.overflow_x == css::Overflow::Visible ? style.overflow_y : style.overflow_x;
+  // A break that layout cannot honour is `auto`.
+  const auto break_between = [&](Edge edge) {
+    return break_properties::project(style, edge).value_or(BreakBetween::Auto);
+  };
   return check.accept(LayoutStyle{
       .display = display(style.display),
       .margin = check.margin(style),
       .padding = check.padding(style).map([](LengthPercentage side) { return NonNegativeLengthPercentage{side}; }),
       .box_sizing = keyword(style.box_sizing),
-      .justify_content = check.value(keyword(style.justify_content)),
-      .align_items = check.value(keyword(style.align_items)),
-      .break_before = check.value(break_properties::project(style, Edge::Before)),
-      .break_after = check.value(break_properties::project(style, Edge::After)),
+      .justify_content = keyword(style.justify_content),
+      .align_items = keyword(style.align_items),
+      .break_before = break_between(Edge::Before),
+      .break_after = break_between(Edge::After),
       .width = preferred_size(style.width, check),
       .height = preferred_size(style.height, check),
-      .max_width = size_limit(style.max_width, SizeKind::None, check),
-      .min_height = height_limit<MinimumHeight>(style.min_height, SizeKind::Auto, check),
-      .max_height = height_limit<MaximumHeight>(style.max_height, SizeKind::None, check),
-      .clear = check.value(keyword(style.clear)),
-      .float_side = check.value(keyword(style.float_side)),
-      .overflow = check.value(keyword(style.overflow_x)),
-      .list_style_type = check.value(list_style_type(style.list_style_type)),
-      .position = check.value(keyword(style.position)),
+      .max_width = size_limit(style.max_width, check),
+      .min_height = height_limit<MinimumHeight>(style.min_height, check),
+      .max_height = height_limit<MaximumHeight>(style.max_height, check),
+      .clear = keyword(style.clear, style.direction),
+      .float_side = keyword(style.float_side, style.direction),
+      .overflow = keyword(overflow),
+      .list_style_type = list_style_type(style.list_style_type),
+      .position = keyword(style.position),
       .inset = {check.length_or_auto(style.top), check.length_or_auto(style.right), check.length_or_auto(style.bottom),
                 check.length_or_auto(style.left)},
       .cell_vertical_align = cell_vertical_align(style),
@@ -101,7 +113,7 @@ std::optional<LayoutStyle> project_strictly(const css::ComputedStyle& style) {
 }
 
 LayoutStyle project_in_frame(const css::ComputedStyle& style) {
-  if (const auto record = project_strictly(style)) return *record;
+  if (const auto record = project_or_refuse(style)) return *record;
   LayoutStyle plain = anonymous_block_style();
   plain.display = display(style.display);
   plain.direction = keyword(style.direction);

@@ -8,22 +8,25 @@
 namespace vesk::style::projection {
 namespace {
 
+// The layer's own value of a list that CSS repeats to the number of images.
 template <class T>
-const T& only_layer(const css::List<T>& layers, Checker& check) {
-  check.require(layers.size() == 1);
-  return layers[0];
+T of_layer(const css::List<T>& values, std::size_t layer) {
+  return values.empty() ? T() : values[layer % values.size()];
 }
 
-std::optional<ResolvedUrl> project_url(const css::List<css::Image>& layers) {
-  if (layers[0].kind != css::Image::Kind::Url) return std::nullopt;
-  const auto url = ResolvedUrl::make(layers[0].url);
-  return url ? std::optional(*url) : std::nullopt;
+// The top layer that the renderer can draw, an image of the book; gradients and the like are passed over.
+std::optional<DrawnLayer> first_drawn_layer(const css::List<css::Image>& layers) {
+  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+    if (layers[layer].kind != css::Image::Kind::Url) continue;
+    if (auto url = ResolvedUrl::make(layers[layer].url)) return DrawnLayer{layer, *std::move(url)};
+  }
+  return std::nullopt;
 }
 
-BackgroundRepeat background_repeat(const css::BackgroundRepeat& repeat, Checker& check) {
-  const bool repeats = repeat.x == css::RepeatStyle::Repeat;
-  check.require(repeat.x == repeat.y && (repeats || repeat.x == css::RepeatStyle::NoRepeat));
-  return repeats ? BackgroundRepeat::Repeat : BackgroundRepeat::NoRepeat;
+// Spaced and rounded tiles are tiles still; an image tiled along one axis only is drawn once.
+BackgroundRepeat background_repeat(const css::BackgroundRepeat& repeat) {
+  const auto repeats = [](css::RepeatStyle style) { return style != css::RepeatStyle::NoRepeat; };
+  return repeats(repeat.x) && repeats(repeat.y) ? BackgroundRepeat::Repeat : BackgroundRepeat::NoRepeat;
 }
 
 BackgroundSize background_size(const css::BackgroundSize& size, Checker& check) {
@@ -75,37 +78,35 @@ InlinePaintStyle PaintProjector::project(const css::ComputedStyle& style, Checke
       .opacity = check.value(UnitInterval::make(style.opacity)),
       .background_color = check.computed_color(style.background_color),
       .background_image = background_image(style, check),
-      .transform = transform(style, check),
+      .transform = transform(style),
       .text_decoration = text_decoration(style, check),
       .text_shadows = check.value(text_shadows_.get_or_project(style.text_shadow, project_shadows<TextShadow>)),
       .box_shadows = check.value(box_shadows_.get_or_project(style.box_shadow, project_shadows<BoxShadow>)),
   };
 }
 
-// Without an image the other background properties do not matter, whatever their values.
+// The record holds one image, drawn from the padding box's corner over the border box as the page scrolls, blended
+// normally; other settings of those are drawn so, and every other layer is left out. The colour stays whatever the
+// layers are.
 std::optional<BackgroundImage> PaintProjector::background_image(const css::ComputedStyle& style, Checker& check) {
-  if (only_layer(style.background_image, check).kind == css::Image::Kind::None) return std::nullopt;
-  auto url = urls_.get_or_project(style.background_image, project_url);
-  check.require(url && only_layer(style.background_attachment, check) == css::BackgroundAttachment::Scroll &&
-                only_layer(style.background_clip, check) == css::BackgroundBox::BorderBox &&
-                only_layer(style.background_origin, check) == css::BackgroundBox::PaddingBox &&
-                only_layer(style.background_blend_mode, check) == css::BlendMode::Normal);
-  if (!url) return std::nullopt;
+  auto drawn = layers_.get_or_project(style.background_image, first_drawn_layer);
+  if (!drawn) return std::nullopt;
+  const std::size_t layer = drawn->layer;
   return BackgroundImage{
-      .url = *std::move(url),
-      .repeat = background_repeat(only_layer(style.background_repeat, check), check),
-      .size = background_size(only_layer(style.background_size, check), check),
-      .position = {check.length(only_layer(style.background_position_x, check)),
-                   check.length(only_layer(style.background_position_y, check))},
+      .url = std::move(drawn->url),
+      .repeat = background_repeat(of_layer(style.background_repeat, layer)),
+      .size = background_size(of_layer(style.background_size, layer), check),
+      .position = {check.length(of_layer(style.background_position_x, layer), LengthPercentage::fraction(0)),
+                   check.length(of_layer(style.background_position_y, layer), LengthPercentage::fraction(0))},
   };
 }
 
-TransformList PaintProjector::transform(const css::ComputedStyle& style, Checker& check) {
-  constexpr auto kNone = css::IndividualTransform::None;
+// Only rotations about the centre are drawn; a transform that is anything more is left out, and so are the `rotate`,
+// `scale` and `translate` properties.
+TransformList PaintProjector::transform(const css::ComputedStyle& style) {
   constexpr auto kCentre = css::LengthPercentage::percentage(0.5F);
-  check.require(style.rotate == kNone && style.scale == kNone && style.translate == kNone);
-  check.require(style.transform_origin == css::TransformOrigin{kCentre, kCentre, 0});
-  return check.value(transforms_.get_or_project(style.transform, project_operations));
+  if (style.transform_origin != css::TransformOrigin{kCentre, kCentre, 0}) return {};
+  return transforms_.get_or_project(style.transform, project_operations).value_or(TransformList());
 }
 
 }  // namespace vesk::style::projection

@@ -1,4 +1,4 @@
-// The paint part of an inline style. It accepts what the renderer draws: one background image, rotations, shadows.
+// The paint part of an inline style. It holds what the renderer draws: one background image, rotations, shadows.
 #pragma once
 
 #include "css/cascade/computed_style.h"
@@ -8,15 +8,21 @@
 
 namespace vesk::style::projection {
 
+// A background layer that can be drawn, and which of the layers it is.
+struct DrawnLayer {
+  std::size_t layer = 0;
+  ResolvedUrl url;
+};
+
 class PaintProjector {
  public:
   InlinePaintStyle project(const css::ComputedStyle& style, Checker& check);
 
  private:
   std::optional<BackgroundImage> background_image(const css::ComputedStyle& style, Checker& check);
-  TransformList transform(const css::ComputedStyle& style, Checker& check);
+  TransformList transform(const css::ComputedStyle& style);
 
-  PayloadCache<ResolvedUrl> urls_;
+  PayloadCache<DrawnLayer> layers_;
   PayloadCache<TransformList> transforms_;
   PayloadCache<SharedList<TextShadow>> text_shadows_;
   PayloadCache<SharedList<BoxShadow>> box_shadows_;
