@@ -44,6 +44,8 @@ class Face {
   // The name that the font gives its family; empty when it gives none.
   std::string family_name() const;
   const FontAttributes& attributes() const { return attributes_; }
+  // Takes what a style sheet declares of the face for what the font says, where it declares anything.
+  void declare(const DeclaredAttributes& declared) { attributes_ = declared.over(attributes_); }
   const FaceMetrics& metrics() const { return metrics_; }
 
   // The character map. Glyph 0 counts as not mapped.

@@ -28,6 +28,19 @@ struct FontAttributes {
   bool operator==(const FontAttributes&) const = default;
 };
 
+// What a style sheet declares of a face, where it declares anything: it stands for what the font says of itself.
+struct DeclaredAttributes {
+  std::optional<float> width = {};
+  std::optional<FontStyle> style = {};
+  std::optional<float> weight = {};
+  bool operator==(const DeclaredAttributes&) const = default;
+
+  FontAttributes over(const FontAttributes& own) const {
+    return {
+        .width = width.value_or(own.width), .style = style.value_or(own.style), .weight = weight.value_or(own.weight)};
+  }
+};
+
 // What a renderer must add to a face to imitate the style that was asked for. It changes no advance.
 struct Synthesis {
   bool embolden = false;

@@ -38,11 +38,24 @@ Distance weight_distance(float weight, float wanted) {
 }  // namespace
 
 std::vector<FamilyId> FontCollection::register_fonts(const SharedBytes& file,
-                                                     std::optional<std::string_view> family_name) {
+                                                     std::optional<std::string_view> family_name,
+                                                     const DeclaredAttributes& declared) {
   std::vector<FamilyId> grown;
+  std::vector<FontAttributes> added;
   for (std::unique_ptr<Face>& face : Face::open_all(file)) {
     const FamilyId id = family_name ? family_for(*family_name) : family_for(face->family_name());
-    families_[std::to_underlying(id)].faces.push_back(std::move(face));
+    std::vector<Member>& faces = families_[std::to_underlying(id)].faces;
+    if (family_name) {
+      face->declare(declared);
+      // Only faces of earlier files are hidden: those of one collection file stay side by side.
+      if (std::ranges::find(added, face->attributes()) == added.end()) {
+        for (Member& earlier : faces) {
+          earlier.hidden |= earlier.named && earlier.face->attributes() == face->attributes();
+        }
+      }
+    }
+    added.push_back(face->attributes());
+    faces.push_back({.face = std::move(face), .named = family_name.has_value()});
     if (std::ranges::find(grown, id) == grown.end()) grown.push_back(id);
     ++revision_;
   }
@@ -66,12 +79,21 @@ const std::string& FontCollection::family_name(FamilyId family) const {
 }
 
 const Face& FontCollection::match(FamilyId family, const FontAttributes& wanted) const {
-  const auto distance = [&](const std::unique_ptr<Face>& face) {
-    const FontAttributes& own = face->attributes();
+  const auto distance = [&](const Face& face) {
+    const FontAttributes& own = face.attributes();
     return std::tuple(width_distance(own.width, wanted.width), slant_distance(own.style.slant, wanted.style.slant),
                       weight_distance(own.weight, wanted.weight));
   };
-  return **std::ranges::min_element(checked_at(families_, std::to_underlying(family)).faces, {}, distance);
+  const Face* nearest = nullptr;
+  for (const Member& member : checked_at(families_, std::to_underlying(family)).faces) {
+    if (!member.hidden && (nearest == nullptr || distance(*member.face) < distance(*nearest)))
+      nearest = member.face.get();
+  }
+  return *nearest;
+}
+
+const Face& FontCollection::newest_face(FamilyId family) const {
+  return *checked_at(families_, std::to_underlying(family)).faces.back().face;
 }
 
 void FontCollection::set_generic_family(GenericFamily generic, std::span<const FamilyId> families) {

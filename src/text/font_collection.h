@@ -28,18 +28,23 @@ inline constexpr std::array kGenericFamilies = {
 
 class FontCollection {
  public:
-  // Adds the usable faces of a font file, each to the family that it names, or all to `family_name`. Gives the
-  // families that gained a face, each once; when there is none the collection is unchanged.
-  std::vector<FamilyId> register_fonts(const SharedBytes& file, std::optional<std::string_view> family_name = {});
+  // Adds the usable faces of a font file, each to the family that it names, or all to `family_name` with the attributes
+  // that are declared of them. Gives the families that gained a face, each once; when there is none the collection is
+  // unchanged. A face added under a family name hides those that were added under that name before it with the same
+  // attributes, as the later of two @font-face rules that declare the same face wins.
+  std::vector<FamilyId> register_fonts(const SharedBytes& file, std::optional<std::string_view> family_name = {},
+                                       const DeclaredAttributes& declared = {});
 
   // Names are compared without regard to case (CSS Fonts 4 §5.1).
   std::optional<FamilyId> family_by_name(std::string_view name) const;
   // As first registered; empty for the family of a face that has no name.
   const std::string& family_name(FamilyId family) const;
 
-  // The family's nearest face by width, then style, then weight (CSS Fonts 4 §5.2).
+  // The family's nearest face by width, then style, then weight (CSS Fonts 4 §5.2); of faces alike, the first.
   const Face& match(FamilyId family, const FontAttributes& wanted) const;
   const Face& default_face(FamilyId family) const { return match(family, {}); }
+  // The face that was added to the family last.
+  const Face& newest_face(FamilyId family) const;
 
   void set_generic_family(GenericFamily generic, std::span<const FamilyId> families);
   std::span<const FamilyId> generic_family(GenericFamily generic) const;
@@ -52,9 +57,14 @@ class FontCollection {
   std::uint64_t revision() const { return revision_; }
 
  private:
+  struct Member {
+    std::unique_ptr<Face> face;
+    bool named = false;   // added under a family name
+    bool hidden = false;  // by a later face of the same attributes
+  };
   struct Family {
     std::string name;
-    std::vector<std::unique_ptr<Face>> faces;  // never empty
+    std::vector<Member> faces;  // never all hidden
   };
 
   FamilyId family_for(std::string_view name);

@@ -11,6 +11,7 @@
 
 #include "base/arithmetic.h"
 #include "text/font_table.h"
+#include "text/woff2_check.h"
 
 namespace vesk::text {
 namespace {
@@ -109,7 +110,10 @@ SharedBytes unpack_woff(ByteSpan file) {
   return share(std::move(out));
 }
 
+// The decoder reports some kinds of damage on the standard error stream, which belongs to the host: those are caught
+// before it is called.
 SharedBytes unpack_woff2(ByteSpan file) {
+  if (!is_sound_woff2(file, largest_unpacked(file))) return nullptr;
   std::string out;
   woff2::WOFF2StringOut sink(&out);
   sink.SetMaxSize(largest_unpacked(file));

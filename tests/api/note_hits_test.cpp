@@ -55,6 +55,41 @@ TEST(NoteHits, AreAlikeInTheLayoutOfAChapterAndOfTheBook) {
   }
 }
 
+// Links, notes and the contents find a file whether they escape the characters of its name or not, and whether its
+// manifest item does.
+TEST(NoteHits, LeadToFilesNamedWithEscapesOrWithout) {
+  const std::string_view body =
+      R"(<p><a epub:type="noteref" href="my%20notes.xhtml#n1">1</a><a epub:type="noteref" href="my notes.xhtml#n2">2</a>)"
+      R"(<a href="my%20notes.xhtml#n%31">3</a></p>)";
+  const std::string notes =
+      testing::xhtml_document(R"(<aside epub:type="footnote" id="n1"><p>One</p></aside>)"
+                              R"(<aside epub:type="footnote" id="n2"><p>Two</p></aside><p>End</p>)");
+  for (const std::string_view manifest_href : {"my%20notes.xhtml", "my notes.xhtml"}) {
+    testing::BookBuilder book = plain_book();
+    book.chapter("a.xhtml", body)
+        .manifest_item(manifest_href, "application/xhtml+xml")
+        .file("OEBPS/my notes.xhtml", notes)
+        .itemref("r1")
+        .contents(R"(<li><a href="my notes.xhtml#n1">One</a></li><li><a href="my%20notes.xhtml">Notes</a></li>)");
+    BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+    const std::vector<NoteHit> hits = hits_to_the_end(reader);
+    ASSERT_GE(hits.size(), 3U) << manifest_href;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(std::get<2>(hits[i]).has_value()) << manifest_href << " " << std::get<0>(hits[i]);
+      EXPECT_EQ(std::get<3>(hits[i]), FootnoteSource::Revision) << manifest_href << " " << std::get<0>(hits[i]);
+    }
+    EXPECT_EQ(std::get<2>(hits[0]), std::get<2>(hits[2])) << manifest_href;
+
+    const Publication publication = ok(read_publication(reader.session_id()));
+    ASSERT_EQ(publication.toc.size(), 2U) << manifest_href;
+    for (const TocEntry& entry : publication.toc) {
+      const auto* target = std::get_if<InternalTarget>(&entry.target);
+      ASSERT_NE(target, nullptr) << manifest_href << " " << entry.label;
+      EXPECT_EQ(target->spine_index, 1U) << manifest_href << " " << entry.label;
+    }
+  }
+}
+
 class RealBookNotes : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealBookNotes, AreAlikeInTheLayoutOfAChapterAndOfTheBook) {

@@ -8,6 +8,7 @@
 #include "publication/resources/href_index.h"
 #include "publication/resources/href_order.h"
 #include "publication/resources/image_dimensions.h"
+#include "publication/resources/media_types.h"
 #include "publication/resources/paths.h"
 #include "support/book_builder.h"
 #include "support/repeat.h"
@@ -25,6 +26,44 @@ TEST(Paths, Join) {
       {"OEBPS/", "c1.xhtml?x#y/..", "OEBPS/c1.xhtml"}, {"a/b/", "/c", "a/b/c"}, {"a/", "..", ""},
   };
   for (const auto& [base, href, joined] : cases) EXPECT_EQ(join_epub_href(base, href), joined) << href;
+}
+
+TEST(MediaTypes, AreTheNamesThatBooksUseInAnyCase) {
+  const struct {
+    std::string_view media_type;
+    bool font, stylesheet, image;
+  } cases[] = {
+      {"font/ttf", true, false, false},
+      {"FONT/TTF", true, false, false},
+      {"font/otf", true, false, false},
+      {"font/woff", true, false, false},
+      {"Font/WOFF2", true, false, false},
+      {"font/collection", true, false, false},
+      {"font/opentype", true, false, false},
+      {"application/font-sfnt", true, false, false},
+      {"application/font-woff", true, false, false},
+      {"application/font-woff2", true, false, false},
+      {"application/vnd.ms-opentype", true, false, false},
+      {"application/x-font-ttf", true, false, false},
+      {"application/x-font-otf", true, false, false},
+      {"application/x-font-woff", true, false, false},
+      {"application/x-font-truetype", true, false, false},
+      {"application/x-font-opentype", true, false, false},
+      {" font/ttf ; x=y", true, false, false},
+      {"font/ttfx", false, false, false},
+      {"application/vnd.ms-fontobject", false, false, false},
+      {"font/ttf/", false, false, false},
+      {"TEXT/CSS", false, true, false},
+      {"text/css;charset=utf-8", false, true, false},
+      {"text/cssx", false, false, false},
+      {"IMAGE/PNG", false, false, true},
+      {"image", false, false, false},
+  };
+  for (const auto& [media_type, font, stylesheet, image] : cases) {
+    EXPECT_EQ(is_font_media_type(media_type), font) << media_type;
+    EXPECT_EQ(is_stylesheet_media_type(media_type), stylesheet) << media_type;
+    EXPECT_EQ(is_image_media_type(media_type), image) << media_type;
+  }
 }
 
 TEST(Paths, TellsExternalHrefs) {

@@ -111,12 +111,12 @@ TEST(PublicationFonts, AreListedAndPaintedByNameOnlyWhenTheyLoad) {
           .resource("junk.ttf", "font/ttf", "no font")
           .chapter("a.xhtml", "<p>1</p>"));
 
+  // A file that is no font draws nothing, so it is not listed either.
   const auto faces = book.revision().required_font_faces;
-  ASSERT_EQ(faces.size(), 2u);
+  ASSERT_EQ(faces.size(), 1u);
   const RuntimePinnedFontFaceInput own = pinned_face(Arimo);
   EXPECT_THAT(faces[0], ::testing::FieldsAre("Own", "own.ttf", "italic", 700, own.expected_sha256.substr(0, 16),
                                              own.bytes.size()));
-  EXPECT_THAT(faces[1], ::testing::FieldsAre("Junk", "junk.ttf", "normal", 400, ::testing::SizeIs(16), 7));
 
   EXPECT_NEAR(book.artifact(0).targets().at(0).rect.width, 20 * 1139.0 / 2048, 0.02);  // A digit of Arimo.
   const auto commands = must(must(book.layout().page(0)).commands_for(1));

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -191,6 +194,42 @@ TEST(Face, DamagedWebFontsOpenNoFace) {
     EXPECT_THAT(Face::open_all(share(font)), ::testing::IsEmpty()) << why;
     EXPECT_TRUE(FontCollection().register_fonts(share(font), "Broken").empty()) << why;
   }
+}
+
+// The test's WOFF2 file with bytes set, and others put in at `insert_at`; its length field follows its size. Its table
+// directory runs from byte 48 to 83: glyf's entry is at 61, loca's at 66 and hmtx's at 73 ("03 81 60", untransformed).
+Bytes edited_woff2(std::initializer_list<std::pair<std::size_t, std::uint8_t>> edits, std::size_t insert_at = 0,
+                   std::initializer_list<std::uint8_t> inserted = {}, std::size_t grow = 0) {
+  Bytes font = *font_bytes(TinosItalicWoff2);
+  for (const auto& [at, value] : edits) font.at(at) = value;
+  font.insert(font.begin() + static_cast<std::ptrdiff_t>(insert_at), inserted.begin(), inserted.end());
+  font.resize(font.size() + grow);
+  const auto length = static_cast<std::uint32_t>(font.size());
+  for (int i = 0; i < 4; ++i) font[8 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  return font;
+}
+
+// The decoder would have reported each of these on the standard error stream, which is the host's.
+TEST(Face, DamagedWoff2FilesAreRefusedInSilence) {
+  const struct {
+    std::string_view why;
+    Bytes font;
+  } cases[] = {
+      {"a packed stream that runs past the end", edited_woff2({{20, 0xF6}})},
+      {"a packed stream whose padding runs past the end", edited_woff2({{23, 0x2A}}, 0, {}, 2)},
+      {"tables that would unpack a hundredfold", edited_woff2({{65, 198}})},
+      {"a loca without its glyf", edited_woff2({{66, 0x81}})},
+      {"a glyf transformed and its loca not", edited_woff2({{59, 75}})},
+      {"a transformed hmtx with flags that mean nothing", edited_woff2({{73, 0x43}}, 74, {0x81, 0x60}, 2)},
+      {"an empty glyph with a bounding box", edited_woff2({{1872, 189}})},
+      {"a WOFF2 cut short", Bytes(font_bytes(TinosItalicWoff2)->begin(), font_bytes(TinosItalicWoff2)->begin() + 2000)},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const auto& [why, font] : cases) EXPECT_THAT(Face::open_all(share(font)), ::testing::IsEmpty()) << why;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // Rewriting the length field alone spoils nothing.
+  EXPECT_EQ(Face::open_all(share(edited_woff2({}))).size(), 1U);
 }
 
 TEST(Face, DamagedFontsShapeWithinTheText) {

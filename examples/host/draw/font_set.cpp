@@ -26,10 +26,14 @@ int weight_rank(double weight, double wanted) {
   return weight < wanted ? 1 : weight <= kMedium ? 0 : 2;
 }
 
-const Typeface* nearest(std::span<const Typeface* const> family, double weight, Slant slant) {
-  return *std::ranges::min_element(family, {}, [&](const Typeface* face) {
-    return std::tuple(face->slant() != slant, weight_rank(face->weight(), weight), std::abs(face->weight() - weight));
-  });
+template <typename Member>
+const Typeface* nearest(std::span<const Member> family, double weight, Slant slant) {
+  return std::ranges::min_element(family, {},
+                                  [&](const Member& member) {
+                                    return std::tuple(member.slant != slant, weight_rank(member.weight, weight),
+                                                      std::abs(member.weight - weight));
+                                  })
+      ->face;
 }
 
 }  // namespace
@@ -57,15 +61,20 @@ FontSet::FontSet(std::span<const PinnedFace> pinned) {
     const std::string name = faces_[i].family_name();
     Family& family = families_[pinned_names_.emplace_back(key_of(pinned[i].family()))];
     for (const Typeface& face : faces_) {
-      if (&face == &faces_[i] || (!name.empty() && face.family_name() == name)) family.push_back(&face);
+      if (&face == &faces_[i] || (!name.empty() && face.family_name() == name)) {
+        family.push_back({&face, face.weight(), face.slant()});
+      }
     }
   }
 }
 
 void FontSet::add(const FontRef& font, ByteView file) {
   added_.emplace(font.family, font.href);
-  if (Typeface face(file); face.has_glyphs())
-    families_[key_of(font.family)].push_back(&faces_.emplace_back(std::move(face)));
+  if (Typeface face(file); face.has_glyphs()) {
+    const Slant slant = font.style == "normal" ? Slant::Upright : Slant::Italic;
+    families_[key_of(font.family)].push_back(
+        {&faces_.emplace_back(std::move(face)), static_cast<double>(font.weight), slant});
+  }
 }
 
 std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
@@ -76,8 +85,8 @@ std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
     const auto family = families_.find(name);
     if (family == families_.end()) continue;
     // A family's regular face often has characters that its other faces lack.
-    for (const Typeface* face :
-         {nearest(family->second, run.font_weight, run.slant), nearest(family->second, kRegular, Slant::Upright)}) {
+    for (const Typeface* face : {nearest(std::span<const Member>(family->second), run.font_weight, run.slant),
+                                 nearest(std::span<const Member>(family->second), kRegular, Slant::Upright)}) {
       if (std::ranges::find(faces, face) == faces.end()) faces.push_back(face);
     }
   }

@@ -30,7 +30,13 @@ class FontSet {
   std::vector<const Typeface*> candidates(const Text& run) const;
 
  private:
-  using Family = std::vector<const Typeface*>;
+  /// A face, with the weight and slant that it is chosen by: for the book's own, those that the font list gives.
+  struct Member {
+    const Typeface* face = nullptr;
+    double weight = 400;
+    Slant slant = Slant::Upright;
+  };
+  using Family = std::vector<Member>;
 
   std::deque<Typeface> faces_;
   std::map<std::string, Family> families_;

@@ -25,6 +25,24 @@ std::optional<std::string> parse_format(TokenStream& source) {
   return to_ascii_lower(hint.value);
 }
 
+// The technologies of a tech() hint; nothing when one of them is not a known name, which makes the source invalid.
+std::optional<std::vector<std::string>> parse_techs(TokenStream& source) {
+  static constexpr std::string_view kTechs =
+      "features-opentype features-aat features-graphite color-colrv0 color-colrv1 color-svg color-sbix color-cbdt "
+      "variations palettes incremental";
+  std::vector<std::string> techs;
+  const Token* function = source.take_function("tech");
+  if (function == nullptr) return techs;
+  TokenStream inside = TokenStream::inside(*function);
+  do {
+    const Token& tech = inside.peek();
+    if (!inside.take_keyword(kTechs)) return std::nullopt;
+    techs.push_back(to_ascii_lower(tech.value));
+  } while (inside.take(TokenType::Comma));
+  if (!inside.at_end()) return std::nullopt;
+  return techs;
+}
+
 // A malformed source is skipped, and the descriptor is invalid only if all are.
 std::optional<std::vector<FontFaceSource>> parse_sources(ValueParser& parser) {
   std::vector<FontFaceSource> sources;
@@ -33,8 +51,8 @@ std::optional<std::vector<FontFaceSource>> parse_sources(ValueParser& parser) {
     TokenStream source = parser.take_until(TokenType::Comma);
     if (const std::optional<std::string_view> url = source.take_url()) {
       std::optional<std::string> format = parse_format(source);
-      source.take_function("tech");
-      if (source.at_end()) sources.push_back({std::string(*url), std::move(format)});
+      std::optional<std::vector<std::string>> techs = parse_techs(source);
+      if (techs && source.at_end()) sources.push_back({std::string(*url), std::move(format), std::move(*techs)});
     } else if (source.take_function("local") && source.at_end()) {
       has_local = true;
     }
@@ -66,6 +84,26 @@ std::optional<std::string> parse_weight(ValueParser& parser) {
   return second && second != first ? *first + ' ' + *second : first;
 }
 
+// A keyword or a percentage; two of them make a range, which gives nothing.
+std::optional<float> parse_one_stretch(ValueParser& parser) {
+  static constexpr float kKeywordPercentages[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
+  if (const auto keyword = parser.take_keyword(
+          "ultra-condensed extra-condensed condensed semi-condensed normal semi-expanded expanded extra-expanded "
+          "ultra-expanded")) {
+    return kKeywordPercentages[*keyword];
+  }
+  const Token* percentage = parser.take(TokenType::Percentage);
+  if (percentage == nullptr || percentage->number < 0) return std::nullopt;
+  return static_cast<float>(percentage->number);
+}
+
+std::optional<std::optional<float>> parse_stretch(ValueParser& parser) {
+  const std::optional<float> first = parse_one_stretch(parser);
+  if (!first) return std::nullopt;
+  const std::optional<float> second = parser.attempt(parse_one_stretch);
+  return second && *second != *first ? std::optional<float>() : first;
+}
+
 }  // namespace
 
 std::optional<FontFace> parse_font_face(TokenStream block) {
@@ -81,6 +119,7 @@ std::optional<FontFace> parse_font_face(TokenStream block) {
     read("src", parse_sources, face.sources);
     read("font-style", parse_style, face.style);
     read("font-weight", parse_weight, face.weight);
+    read("font-stretch", parse_stretch, face.stretch);
   }
   if (!family) return std::nullopt;
   face.family = std::move(*family);

@@ -12,6 +12,7 @@ namespace vesk::css {
 struct FontFaceSource {
   std::string url;                    // as written and not resolved
   std::optional<std::string> format;  // the first string or keyword of its format() hint, in lower case
+  std::vector<std::string> techs;     // the keywords of its tech() hint, in lower case
 
   bool operator==(const FontFaceSource&) const = default;
 };
@@ -21,6 +22,7 @@ struct FontFace {
   std::vector<FontFaceSource> sources;  // the url() sources in order; may be empty
   std::optional<std::string> style;     // as CSS: "normal", "italic", "oblique", "oblique 10deg 20deg"
   std::optional<std::string> weight;    // as CSS: "normal", "bold", "600", "100 900"
+  std::optional<float> stretch;         // in percent of the normal width; none for a range
 
   bool operator==(const FontFace&) const = default;
 };

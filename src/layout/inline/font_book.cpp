@@ -113,14 +113,16 @@ std::expected<void, std::string> FontBook::pin(std::span<const SharedBytes> file
   return {};
 }
 
-std::expected<void, std::string> FontBook::register_named(std::string_view family, const SharedBytes& file) {
-  const std::vector<text::FamilyId> families = engine_.fonts().register_fonts(file, family);
+std::expected<text::FontAttributes, std::string> FontBook::register_named(std::string_view family,
+                                                                          const SharedBytes& file,
+                                                                          const text::DeclaredAttributes& declared) {
+  const std::vector<text::FamilyId> families = engine_.fonts().register_fonts(file, family, declared);
   if (families.empty()) return std::unexpected(fmt::format("font blob for family {} registered no font face", family));
   add_once(registered_, families.front());
   add_once(family_names_, family);
   add_once(named_family_names_, family);
   stacks_.clear();
-  return {};
+  return engine_.fonts().newest_face(families.front()).attributes();
 }
 
 const FamilyStack& FontBook::stack(const style::FontFamilies& families) {

@@ -73,7 +73,9 @@ class FontBook {
 
   // Makes these faces, in this order, what every generic family and every script falls back to.
   std::expected<void, std::string> pin(std::span<const SharedBytes> files);
-  std::expected<void, std::string> register_named(std::string_view family, const SharedBytes& file);
+  // Gives the attributes that the file's last face is matched by: those declared of it, and its own for the rest.
+  std::expected<text::FontAttributes, std::string> register_named(std::string_view family, const SharedBytes& file,
+                                                                  const text::DeclaredAttributes& declared = {});
 
   std::span<const std::string> family_names() const { return family_names_; }
   std::span<const std::string> named_family_names() const { return named_family_names_; }

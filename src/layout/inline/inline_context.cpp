@@ -77,11 +77,11 @@ TesselInlineContext::TesselInlineContext(TesselInlineContext&&) noexcept = defau
 TesselInlineContext& TesselInlineContext::operator=(TesselInlineContext&&) noexcept = default;
 TesselInlineContext::~TesselInlineContext() = default;
 
-std::expected<void, std::string> TesselInlineContext::register_named_font(std::string_view family,
-                                                                          const SharedBytes& data) {
-  VESK_CHECK(state_->fonts.register_named(family, data));
+std::expected<text::FontAttributes, std::string> TesselInlineContext::register_named_font(
+    std::string_view family, const SharedBytes& data, const text::DeclaredAttributes& declared) {
+  VESK_TRY(attributes, state_->fonts.register_named(family, data, declared));
   state_->forget_measurements();
-  return {};
+  return attributes;
 }
 
 std::span<const std::string> TesselInlineContext::family_names() const { return state_->fonts.family_names(); }

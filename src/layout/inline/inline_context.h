@@ -14,6 +14,7 @@
 #include "layout/inline/host_line_metric.h"
 #include "layout/inline/measured_run.h"
 #include "style/contract/inline_style.h"
+#include "text/font_attributes.h"
 
 namespace vesk::layout {
 
@@ -26,8 +27,10 @@ class TesselInlineContext final : public FormattingContext {
   TesselInlineContext& operator=(TesselInlineContext&&) noexcept;
   ~TesselInlineContext() override;
 
-  // Adds the faces of a publication's font file under the name that its style sheets use. A failure changes nothing.
-  std::expected<void, std::string> register_named_font(std::string_view family, const SharedBytes& data);
+  // Adds the faces of a publication's font file under the name that its style sheets use, with what they declare of
+  // them, and gives the attributes that they are matched by. A failure changes nothing.
+  std::expected<text::FontAttributes, std::string> register_named_font(std::string_view family, const SharedBytes& data,
+                                                                       const text::DeclaredAttributes& declared = {});
 
   // The families of the pinned faces and then those registered by name, each once, in the order of registration.
   std::span<const std::string> family_names() const;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/white_space.h"
+#include "publication/resources/media_types.h"
 #include "publication/resources/paths.h"
 #include "source/source_tree.h"
 #include "source/tag_scanner.h"
@@ -105,7 +106,7 @@ bool is_navigation_document(const ManifestItem& item) {
   return std::ranges::find(item.properties, "nav") != item.properties.end();
 }
 
-bool is_ncx(const ManifestItem& item) { return item.media_type == "application/x-dtbncx+xml"; }
+bool is_ncx(const ManifestItem& item) { return is_media_type(item.media_type, "application/x-dtbncx+xml"); }
 
 }  // namespace
 

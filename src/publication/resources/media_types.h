@@ -1,4 +1,4 @@
-// Which resources are what. Media types are compared exactly: in lower case and without parameters.
+// Which resources are what. Media types are compared without regard to case, and their parameters are left out.
 #pragma once
 
 #include <optional>
@@ -6,6 +6,7 @@
 
 namespace vesk::publication {
 
+[[nodiscard]] bool is_media_type(std::string_view media_type, std::string_view name);
 [[nodiscard]] bool is_stylesheet_media_type(std::string_view media_type);
 [[nodiscard]] bool is_font_media_type(std::string_view media_type);
 [[nodiscard]] bool is_image_media_type(std::string_view media_type);

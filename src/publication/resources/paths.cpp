@@ -53,4 +53,6 @@ std::optional<std::string> percent_decode_utf8(std::string_view text) {
   return decoded;
 }
 
+std::string decoded_path(std::string_view path) { return percent_decode_utf8(path).value_or(std::string(path)); }
+
 }  // namespace vesk::publication

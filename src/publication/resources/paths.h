@@ -26,4 +26,8 @@ namespace vesk::publication {
 // The text with its escapes decoded; nothing when an escape is malformed or the result is not UTF-8.
 [[nodiscard]] std::optional<std::string> percent_decode_utf8(std::string_view text);
 
+// The path by which a file is compared: with its escapes decoded, or as it is when they are malformed. Hrefs and URLs
+// name one file whether they escape its characters or not.
+[[nodiscard]] std::string decoded_path(std::string_view path);
+
 }  // namespace vesk::publication

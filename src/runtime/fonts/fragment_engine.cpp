@@ -1,9 +1,12 @@
 #include "runtime/fonts/fragment_engine.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 #include "base/ascii.h"
+#include "base/case_mapping.h"
 
 namespace vesk::runtime {
 namespace {
@@ -33,15 +36,34 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
   if (!context) return nullptr;
 
   document.ensure_all_fonts_loaded();
+  std::vector<RuntimeRequiredFontFace> required;
+  std::vector<std::pair<std::string, text::FontAttributes>> matched_by;  // of each required face
   for (const style::ResolvedFontFaceSource& source : sources) {
-    // A file that is no font leaves its text to the next family of the stack.
-    const SharedBytes& file = document.fonts()[source.font_index].bytes;
-    if (file) std::ignore = context->register_named_font(source.family, file);
+    // A file that is no font leaves the rule to its next source, and a rule without any its text to the next family
+    // of the stack.
+    const text::DeclaredAttributes declared = declared_attributes(source);
+    for (const std::size_t font : source.font_indices) {
+      const SharedBytes& file = document.fonts()[font].bytes;
+      if (!file) continue;
+      const auto attributes = context->register_named_font(source.family, file, declared);
+      if (!attributes) continue;
+      required.push_back(required_font_face(document, source, font, *attributes));
+      matched_by.emplace_back(to_lowercase(source.family), *attributes);
+      break;
+    }
+  }
+  // A face that a later one of the same family and attributes hides is never drawn, so it is not listed.
+  std::vector<RuntimeRequiredFontFace> drawn;
+  for (std::size_t face = 0; face < required.size(); ++face) {
+    if (std::find(matched_by.begin() + static_cast<std::ptrdiff_t>(face) + 1, matched_by.end(), matched_by[face]) ==
+        matched_by.end()) {
+      drawn.push_back(std::move(required[face]));
+    }
   }
 
   auto engine = std::make_unique<RuntimeFragmentEngine>(std::move(*context));
   engine->paint_family_policy_ = fragment_paint_family_policy(pinned, engine->inline_context_);
-  engine->required_faces_ = required_font_faces(document, sources);
+  engine->required_faces_ = std::move(drawn);
   return engine;
 }
 

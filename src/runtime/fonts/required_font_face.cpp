@@ -1,21 +1,36 @@
 #include "runtime/fonts/required_font_face.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
 namespace vesk::runtime {
 
-std::vector<RuntimeRequiredFontFace> required_font_faces(publication::LoadedEpubDocument& document,
-                                                         std::span<const style::ResolvedFontFaceSource> sources) {
-  std::vector<RuntimeRequiredFontFace> faces;
-  for (const style::ResolvedFontFaceSource& source : sources) {
-    const publication::LoadedBinaryResource& file = document.fonts()[source.font_index];
-    if (!file.bytes) continue;
-    faces.push_back({.family = source.family,
-                     .href = file.href,
-                     .style = std::string(style::normalized_font_style(source.style)),
-                     .shape_fingerprint = document.font_content_hash(source.font_index),
-                     .byte_length = file.bytes->size()});
-    if (source.weight >= 1 && source.weight <= 1000) faces.back().weight = *source.weight;
+text::DeclaredAttributes declared_attributes(const style::ResolvedFontFaceSource& source) {
+  text::DeclaredAttributes declared;
+  if (source.weight >= 1 && source.weight <= 1000) declared.weight = *source.weight;
+  if (source.stretch > 0) declared.width = *source.stretch / 100;
+  if (source.style) {
+    const std::string_view style = style::normalized_font_style(source.style);
+    declared.style = {.slant = style == "italic"    ? text::Slant::Italic
+                               : style == "oblique" ? text::Slant::Oblique
+                                                    : text::Slant::Normal};
   }
-  return faces;
+  return declared;
+}
+
+RuntimeRequiredFontFace required_font_face(publication::LoadedEpubDocument& document,
+                                           const style::ResolvedFontFaceSource& source, std::size_t font_index,
+                                           const text::FontAttributes& attributes) {
+  static constexpr std::string_view kSlants[] = {"normal", "italic", "oblique"};
+  const publication::LoadedBinaryResource& file = document.fonts()[font_index];
+  return {.family = source.family,
+          .href = file.href,
+          .style = std::string(kSlants[std::to_underlying(attributes.style.slant)]),
+          .weight = static_cast<std::uint16_t>(std::clamp(std::lround(attributes.weight), 1L, 1000L)),
+          .shape_fingerprint = document.font_content_hash(font_index),
+          .byte_length = file.bytes ? file.bytes->size() : 0};
 }
 
 }  // namespace vesk::runtime

@@ -1,13 +1,14 @@
 // The publication's own faces, described so that a host can fetch and match them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "publication/loaded_document.h"
 #include "style/chapter/font_face_sources.h"
+#include "text/font_attributes.h"
 
 namespace vesk::runtime {
 
@@ -20,8 +21,13 @@ struct RuntimeRequiredFontFace {
   std::uint64_t byte_length = 0;
 };
 
-// One for each source whose file could be read, in rule order. The fonts have to be loaded.
-std::vector<RuntimeRequiredFontFace> required_font_faces(publication::LoadedEpubDocument& document,
-                                                         std::span<const style::ResolvedFontFaceSource> sources);
+// What `source` declares of its faces, where it declares anything.
+text::DeclaredAttributes declared_attributes(const style::ResolvedFontFaceSource& source);
+
+// The face of `source` that its font `font_index` gave, described by the attributes that it is matched by. The fonts
+// have to be loaded.
+RuntimeRequiredFontFace required_font_face(publication::LoadedEpubDocument& document,
+                                           const style::ResolvedFontFaceSource& source, std::size_t font_index,
+                                           const text::FontAttributes& attributes);
 
 }  // namespace vesk::runtime

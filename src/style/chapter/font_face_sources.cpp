@@ -20,28 +20,38 @@ std::optional<std::size_t> find_font(std::span<const LoadedBinaryResource> fonts
   const auto has_scheme = [&](std::string_view scheme) { return starts_with_ignoring_ascii_case(relative, scheme); };
   if (relative.empty() || has_scheme("data:") || has_scheme("http:") || has_scheme("https:")) return std::nullopt;
 
-  const std::string path = publication::join_zip_path(publication::directory_of(sheet_path), relative);
+  const std::string path =
+      publication::decoded_path(publication::join_zip_path(publication::directory_of(sheet_path), relative));
   const std::string suffix = "/" + path;
-  const auto found = std::ranges::find_if(
-      fonts, [&](const LoadedBinaryResource& font) { return font.href == path || font.href.ends_with(suffix); });
+  const auto found = std::ranges::find_if(fonts, [&](const LoadedBinaryResource& font) {
+    const std::string href = publication::decoded_path(font.href);
+    return href == path || href.ends_with(suffix);
+  });
   if (found == fonts.end()) return std::nullopt;
   return static_cast<std::size_t>(found - fonts.begin());
 }
 
-// The formats whose files a face is made of; a source that names another is passed over (CSS Fonts 4 §4.3).
-bool is_readable_format(const std::optional<std::string>& format) {
+// The formats whose files a face is made of, and the technologies that faces are set with; a source that names
+// another is passed over (CSS Fonts 4 §4.3).
+bool is_readable(const css::FontFaceSource& source) {
   static constexpr std::string_view kReadable[] = {"woff", "woff2", "truetype", "opentype", "collection"};
-  return !format || std::ranges::find(kReadable, *format) != std::end(kReadable);
+  static constexpr std::string_view kSupported[] = {"features-opentype", "features-aat"};
+  const auto supported = [](const std::string& tech) {
+    return std::ranges::find(kSupported, tech) != std::end(kSupported);
+  };
+  return (!source.format || std::ranges::find(kReadable, *source.format) != std::end(kReadable)) &&
+         std::ranges::all_of(source.techs, supported);
 }
 
-// The first source that can be read: one of a readable format that the book holds.
-std::optional<std::size_t> first_readable_source(std::span<const LoadedBinaryResource> fonts,
-                                                 std::string_view sheet_path, const css::FontFace& face) {
+// The sources that can be read: those of a readable format that the book holds.
+std::vector<std::size_t> readable_sources(std::span<const LoadedBinaryResource> fonts, std::string_view sheet_path,
+                                          const css::FontFace& face) {
+  std::vector<std::size_t> found;
   for (const css::FontFaceSource& source : face.sources) {
-    if (!is_readable_format(source.format)) continue;
-    if (const auto font = find_font(fonts, sheet_path, source.url)) return font;
+    if (!is_readable(source)) continue;
+    if (const auto font = find_font(fonts, sheet_path, source.url)) found.push_back(*font);
   }
-  return std::nullopt;
+  return found;
 }
 
 // A range of weights gives none.
@@ -68,8 +78,9 @@ std::vector<ResolvedFontFaceSource> resolve_font_face_sources(std::span<Sheet* c
     if (!parsed) return {};
     for (const css::FontFace& face : (*parsed)->font_faces()) {
       if (face.sources.empty()) continue;
-      if (const auto font = first_readable_source(fonts, sheet->path(), face)) {
-        sources.push_back({face.family, face.style, *font, rule_index, parse_weight(face.weight.value_or(""))});
+      if (auto found = readable_sources(fonts, sheet->path(), face); !found.empty()) {
+        sources.push_back({face.family, face.style, std::move(found), rule_index,
+                           parse_weight(face.weight.value_or("")), face.stretch});
       }
       ++rule_index;
     }

@@ -17,17 +17,18 @@ class Sheet;
 
 struct ResolvedFontFaceSource {
   std::string family;
-  std::optional<std::string> style;  // As declared; see `normalized_font_style`.
-  std::size_t font_index = 0;        // Among the publication's fonts.
-  std::size_t rule_index = 0;        // Among all @font-face rules that have a family and a URL, matched or not.
+  std::optional<std::string> style;       // As declared; see `normalized_font_style`.
+  std::vector<std::size_t> font_indices;  // Among the publication's fonts: the rule's usable sources, in order.
+  std::size_t rule_index = 0;             // Among all @font-face rules that have a family and a URL, matched or not.
   std::optional<std::uint16_t> weight;
+  std::optional<float> stretch;  // In percent of the normal width.
 
   bool operator==(const ResolvedFontFaceSource&) const = default;
 };
 
-// In rule order. Each rule takes its first source that is of a format that faces are read from and is among `fonts`,
-// and a rule without one (all remote, embedded, missing, or of other formats) is left out. When one of the sheets
-// cannot be parsed there are none.
+// In rule order. Each rule lists the sources that are of a format and technologies that faces are read from and are
+// among `fonts`, so that a file that turns out to be damaged leaves the rule to the next; a rule without any (all
+// remote, embedded, missing, or of other formats) is left out. When one of the sheets cannot be parsed there are none.
 std::vector<ResolvedFontFaceSource> resolve_font_face_sources(std::span<Sheet* const> sheets,
                                                               std::span<const publication::LoadedBinaryResource> fonts);
 

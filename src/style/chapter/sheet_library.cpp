@@ -62,7 +62,7 @@ SheetLibrary::SheetLibrary(std::span<const publication::LoadedTextResource> styl
     resources_.emplace_back(*this, publication::normalize_path(href), text);
   }
   for (Sheet& sheet : resources_) {
-    Candidates& candidates = by_path_[sheet.path()];
+    Candidates& candidates = by_path_[publication::decoded_path(sheet.path())];
     if (candidates.count++ == 0) {
       candidates.first = &sheet;
     } else if (sheet.text().data() != candidates.first->text().data()) {
@@ -72,7 +72,7 @@ SheetLibrary::SheetLibrary(std::span<const publication::LoadedTextResource> styl
 }
 
 SheetLibrary::Candidates SheetLibrary::find(std::string_view path) const {
-  const auto found = by_path_.find(path);
+  const auto found = by_path_.find(publication::decoded_path(path));
   return found == by_path_.end() ? Candidates() : found->second;
 }
 

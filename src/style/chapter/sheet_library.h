@@ -79,7 +79,7 @@ class SheetLibrary {
 
  private:
   std::vector<Sheet> resources_;
-  absl::flat_hash_map<std::string_view, Candidates> by_path_;
+  absl::flat_hash_map<std::string, Candidates> by_path_;  // by decoded path
   std::deque<Sheet> embedded_;
   absl::flat_hash_map<std::pair<std::string_view, std::string_view>, Sheet*> by_path_and_text_;
 };

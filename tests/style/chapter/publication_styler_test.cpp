@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -138,42 +139,79 @@ TEST(FontFaces, AreMatchedToFontResources) {
   auto styler = make_styler({{"Styles/a.css",
                               "\xEF\xBB\xBF"
                               R"(
-      @font-face { font-family: First; src: local(x), url(../Fonts/B.ttf?v=2#iefix), url(../c.ttf); font-weight: bold }
+      @font-face { font-family: First; src: local(x), url(../Fonts/B.ttf?v=2#iefix), url(../c.ttf); font-weight: bold;
+                   font-stretch: 50% 200% }
       @font-face { font-family: Local; src: local(x) }
       @font-face { src: url(../c.ttf) }
       @font-face { font-family: Remote; src: url(HTTP://x/../../../c.ttf) }
       @font-face { font-family: Case; src: url(../fonts/b.ttf) })"},
                              {"b.css", R"(@media print { @font-face {
         font-family: "Se cond"; src: url("c.ttf"); font-style: oblique 10deg; font-weight: 100 900 } }
-      @font-face { font-family: Third; src: url(c.ttf); font-weight: 300 })"}});
+      @font-face { font-family: Third; src: url(c.ttf); font-weight: 300; font-stretch: Semi-Condensed }
+      @font-face { font-family: Fourth; src: url(c.ttf); font-stretch: 150% }
+      @font-face { font-family: Fifth; src: url(c.ttf); font-stretch: 50% 50% })"}});
   std::vector<publication::LoadedBinaryResource> fonts(3);
   fonts[0].href = "MyFonts/B.ttf";
   fonts[1].href = "OEBPS/Fonts/B.ttf";
   fonts[2].href = "c.ttf";
-  const std::vector<ResolvedFontFaceSource> expected = {{"First", std::nullopt, 1, 0, 700},
-                                                        {"Se cond", "oblique 10deg", 2, 3, std::nullopt},
-                                                        {"Third", std::nullopt, 2, 4, 300}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"First", std::nullopt, {1, 2}, 0, 700},
+                                                        {"Se cond", "oblique 10deg", {2}, 3, std::nullopt},
+                                                        {"Third", std::nullopt, {2}, 4, 300, 87.5F},
+                                                        {"Fourth", std::nullopt, {2}, 5, std::nullopt, 150.0F},
+                                                        {"Fifth", std::nullopt, {2}, 6, std::nullopt, 50.0F}};
   EXPECT_EQ(styler.font_face_sources(fonts), expected);
 }
 
-// CSS Fonts 4 §4.3: a source of a format that no face is read from, or one that the book lacks, is passed over.
+// CSS Fonts 4 §4.3: a source of a format or technology that no face is read from, or one that the book lacks, is passed
+// over; every other is kept, for when a file turns out to be damaged.
 TEST(FontFaces, TakeTheFirstSourceThatCanBeRead) {
   auto styler = make_styler({{"a.css", R"(
       @font-face { font-family: A; src: url(a.eot?#iefix) format("embedded-opentype"), url(a.woff) format("woff") }
       @font-face { font-family: B; src: url(missing.woff2) format("woff2"), url(b.otf) }
       @font-face { font-family: C; src: url(a.woff#c) format(svg), url(a.eot) format("EOT"), url(b.otf) format(opentype) }
       @font-face { font-family: D; src: url(a.eot) format("embedded-opentype"), url(missing.ttf) }
-      @font-face { font-family: E; src: url(a.woff2) format("woff2"), url(b.otf) })"}});
+      @font-face { font-family: E; src: url(a.woff2) format("woff2"), url(b.otf) }
+      @font-face { font-family: F; src: url(a.woff) tech(color-SVG), url(b.otf) tech(Features-OpenType, features-aat) }
+      @font-face { font-family: G; src: url(a.woff) tech(incremental), url(b.otf) tech(features-opentype, palettes) }
+      @font-face { font-family: H; src: url(a.woff) tech(nonsense), url(a.woff2) format(woff2) tech() })"}});
   std::vector<publication::LoadedBinaryResource> fonts(4);
   fonts[0].href = "a.eot";
   fonts[1].href = "a.woff";
   fonts[2].href = "b.otf";
   fonts[3].href = "a.woff2";
-  const std::vector<ResolvedFontFaceSource> expected = {{"A", std::nullopt, 1, 0, std::nullopt},
-                                                        {"B", std::nullopt, 2, 1, std::nullopt},
-                                                        {"C", std::nullopt, 2, 2, std::nullopt},
-                                                        {"E", std::nullopt, 3, 4, std::nullopt}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"A", std::nullopt, {1}, 0, std::nullopt},
+                                                        {"B", std::nullopt, {2}, 1, std::nullopt},
+                                                        {"C", std::nullopt, {2}, 2, std::nullopt},
+                                                        {"E", std::nullopt, {3, 2}, 4, std::nullopt},
+                                                        {"F", std::nullopt, {2}, 5, std::nullopt}};
   EXPECT_EQ(styler.font_face_sources(fonts), expected);
+}
+
+// A URL and a manifest href name one file whether they escape its characters or not.
+TEST(FontFaces, AreFoundByTheirDecodedPaths) {
+  std::vector<publication::LoadedBinaryResource> fonts(3);
+  fonts[0].href = "my%20font.woff";
+  fonts[1].href = "Fonts/my font.woff";
+  fonts[2].href = "f.woff";
+  const struct {
+    std::string_view url;
+    std::vector<std::size_t> found;
+  } cases[] = {
+      {R"("../my font.woff")", {0}},
+      {"../my%20font.woff", {0}},
+      {"../Fonts/my%20font.woff", {1}},
+      {R"("../Fonts/my font.woff")", {1}},
+      {"../f%2Ewoff", {2}},
+      {"../f%2ewoff?x=%zz", {2}},
+      {"../F.woff", {}},
+      {"../my%2520font.woff", {}},
+      {"../f%2", {}},
+  };
+  for (const auto& [url, found] : cases) {
+    auto styler = make_styler({{"css/a.css", fmt::format("@font-face {{ font-family: A; src: url({}) }}", url)}});
+    const auto sources = styler.font_face_sources(fonts);
+    EXPECT_EQ(sources.empty() ? std::vector<std::size_t>() : sources.at(0).font_indices, found) << url;
+  }
 }
 
 // The faces of <style> elements come after those of the publication's sheets, in the order of their chapters. A
@@ -199,9 +237,9 @@ TEST(FontFaces, AreDeclaredInStyleElementsToo) {
                                  style("@font-face { font-family: Refused; src: url(../Fonts/a.woff) }", {"nested"}),
                                  style("@font-face { font-family: Two; src: url(../Fonts/a.woff) }")});
   const std::vector<const publication::ParsedLoadedChapterSource*> chapters = {&first, &second};
-  const std::vector<ResolvedFontFaceSource> expected = {{"Linked", std::nullopt, 0, 0, std::nullopt},
-                                                        {"One", std::nullopt, 1, 1, std::nullopt},
-                                                        {"Two", std::nullopt, 0, 2, std::nullopt}};
+  const std::vector<ResolvedFontFaceSource> expected = {{"Linked", std::nullopt, {0}, 0, std::nullopt},
+                                                        {"One", std::nullopt, {1}, 1, std::nullopt},
+                                                        {"Two", std::nullopt, {0}, 2, std::nullopt}};
   EXPECT_EQ(styler.font_face_sources(fonts, chapters), expected);
 }
 
