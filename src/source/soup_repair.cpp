@@ -26,6 +26,8 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kEmptyComment = "<!---->";
 constexpr std::size_t kReach = 2 * kMaxElementDepth;
+constexpr std::size_t kMaxReopened = 32;
+constexpr std::size_t kMaxReopenedInAll = kMaxNodeCount / 10;
 
 bool is_heading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
@@ -389,15 +391,17 @@ class SoupRepair {
   }
 
   // Opens again, at `offset`, the formatting elements that a block closed and that HTML keeps around what follows.
-  // Only as many as the chapter has depth left for, the innermost, so that what differs in every paragraph does not
-  // nest ever deeper.
+  // Only the innermost few, and no more than the chapter has depth left for, so that what differs in every paragraph
+  // does not nest ever deeper; and none once a tenth of the nodes that a chapter may hold have been opened again.
   void reopen_formatting(std::size_t offset) {
-    const std::size_t room = open_.size() < kMaxElementDepth ? kMaxElementDepth - open_.size() : 0;
+    const std::size_t depth_left = open_.size() < kMaxElementDepth ? kMaxElementDepth - open_.size() : 0;
+    const std::size_t room = reopened_ < kMaxReopenedInAll ? std::min(depth_left, kMaxReopened) : 0;
     const auto is_open_ref = [&](OpenElementRef ref) { return is_open(ref); };
     for (FormattingElements::Entry& entry : formatting_.to_reopen(is_open_ref, room)) {
       output_.insert(offset, entry.start_tag);
       push(entry.name);
       entry.element = current();
+      ++reopened_;
     }
   }
 
@@ -488,6 +492,7 @@ class SoupRepair {
   std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
   bool in_cdata_section_ = false;
   bool cuts_into_tags_ = false;
+  std::size_t reopened_ = 0;  // formatting elements opened again, in all
   bool root_started_ = false;
   bool body_seen_ = false;
   std::string stray_text_;  // as XML text, until it is placed

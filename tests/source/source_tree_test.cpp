@@ -244,6 +244,13 @@ std::size_t depth_of(const SourceArena& arena, NodeId id) {
   return depth + 1;
 }
 
+// Paragraphs that each leave open a bold of their own, which HTML opens again in every paragraph after.
+std::string unlike_bolds(int count) {
+  std::string text = "<html><body>";
+  for (int number = 0; number < count; ++number) text += fmt::format("<p><b class=c{}>x", number);
+  return text;
+}
+
 // An element that holds no other element may stand one level below the 128 that may hold them. Past that, an element
 // goes beside the deepest open one, and the words stay, once each and in order, however the depth is reached.
 TEST(SourceTree, PlacesElementsPastTheDepthLimitBesideTheDeepest) {
@@ -264,6 +271,7 @@ TEST(SourceTree, PlacesElementsPastTheDepthLimitBesideTheDeepest) {
       {"<p>" + repeat("<b>a", 130), repeat("a", 130)},
       {"<p>" + repeat("<span>a", 5000), repeat("a", 5000)},
       {repeat("<div></x>", 100'000), ""},
+      {unlike_bolds(5000), repeat("x", 5000)},
   };
   for (const auto& [text, words] : cases) {
     const auto arena = SourceArena::from_xhtml(text);
