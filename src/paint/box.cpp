@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -167,6 +169,73 @@ void append_box_commands(PagePainter& painter, const BoxFragment& box, const Rec
 
 void append_box_commands(PagePainter& painter, const Rect& rect, const layout::BoxPaintPlan& plan) {
   append_block(painter, {rect, plan.block, plan.border_widths}, rect, plan);
+}
+
+namespace {
+
+// Where the columns of a table meet on this page, from its rows: the edge before column i is `edges[i]`. A cell that
+// spans rows from above keeps its columns in the rows below.
+struct ColumnEdges {
+  std::vector<std::optional<double>> at;
+  double top = 0;
+  double bottom = 0;
+};
+
+ColumnEdges column_edges(const PagePainter& painter, const BoxFragment& table) {
+  const layout::FormattingTree& tree = painter.chapter().tree;
+  const auto* content = tree.contains(table.node) ? tree.node(table.node).as<layout::Table>() : nullptr;
+  const bool rtl = content && content->direction == style::Direction::Rtl;
+  ColumnEdges edges{{}, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const auto set = [&](std::size_t column, double x) {
+    if (edges.at.size() <= column) edges.at.resize(column + 1);
+    if (!edges.at[column]) edges.at[column] = x;
+  };
+  std::vector<std::uint32_t> rows_left;  // Of the cell that holds each column.
+  for (const BoxFragment* row : child_boxes(table)) {
+    edges.top = std::fmin(edges.top, row->y);
+    edges.bottom = std::fmax(edges.bottom, row->y + row->height);
+    for (std::uint32_t& left : rows_left) left -= left > 0 ? 1 : 0;
+    std::size_t column = 0;
+    for (const BoxFragment* cell : child_boxes(*row)) {
+      while (column < rows_left.size() && rows_left[column] > 0) ++column;
+      const auto* spans = tree.contains(cell->node) ? tree.node(cell->node).as<layout::TableCell>() : nullptr;
+      const std::uint32_t count = spans ? std::max(spans->col_span, 1U) : 1;
+      const double left = row->x + cell->x;
+      const double right = left + cell->width;
+      set(column, rtl ? right : left);
+      set(column + count, rtl ? left : right);
+      if (rows_left.size() < column + count) rows_left.resize(column + count);
+      for (std::size_t spanned = column; spanned < column + count; ++spanned) {
+        rows_left[spanned] = spans ? spans->row_span : 1;
+      }
+      column += count;
+    }
+  }
+  return edges;
+}
+
+}  // namespace
+
+void append_column_rules(PagePainter& painter, const BoxFragment& table, const Rect& rect,
+                         const layout::BoxPaintPlan& plan) {
+  if (plan.column_rules.empty()) return;
+  const ColumnEdges edges = column_edges(painter, table);
+  if (!(edges.bottom > edges.top)) return;
+  const auto edge_at = [&](std::size_t column) { return column < edges.at.size() ? edges.at[column] : std::nullopt; };
+  const auto rule = [&](const ReaderBorderEdge& edge, double x, double width) {
+    if (!edge.color || !(width > 0)) return;
+    const Rect strip{rect.x + x, rect.y + edges.top, width, edges.bottom - edges.top};
+    painter.append(Rule{round_coordinates(painter.to_page(strip)), *edge.color, edge.style});
+  };
+  for (const layout::ColumnRules& columns : plan.column_rules) {
+    const auto start = edge_at(columns.first);
+    const auto end = edge_at(columns.first + columns.count);
+    if (!start || !end) continue;
+    const double left = std::fmin(*start, *end);
+    const double right = std::fmax(*start, *end);
+    rule(columns.edges.left, left, columns.widths.left);
+    rule(columns.edges.right, right - columns.widths.right, columns.widths.right);
+  }
 }
 
 void append_atomic_box_commands(PagePainter& painter, const BoxFragment& box, Point origin) {

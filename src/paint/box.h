@@ -16,6 +16,11 @@ void append_box_commands(PagePainter& painter, const layout::BoxFragment& box, c
 // The same for a box that is neither the body nor a table, such as that of an image.
 void append_box_commands(PagePainter& painter, const Rect& rect, const layout::BoxPaintPlan& plan);
 
+// The side borders of the columns of a table whose borders collapse, which lie over the backgrounds of its cells.
+// `rect` is the table's border box.
+void append_column_rules(PagePainter& painter, const layout::BoxFragment& table, const Rect& rect,
+                         const layout::BoxPaintPlan& plan);
+
 // The box of an inline-block, once around all of its lines and under them, as a line holds it whole. `origin` is that
 // of the line.
 void append_atomic_box_commands(PagePainter& painter, const layout::BoxFragment& box, Point origin);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <variant>
+#include <vector>
 
 #include "base/overloaded.h"
 #include "base/result.h"
@@ -45,42 +46,118 @@ render::command::Transform box_transform(const Rect& rect, const layout::BoxPain
   return transform;
 }
 
-PaintResult<void> walk_box(PagePainter& painter, const BoxFragment& box, Placement parent) {
-  Placement inside = parent.moved(box.x, box.y);
-  const Rect rect{inside.origin.x, inside.origin.y, box.width, box.height};
+// A page is painted in layers, as CSS orders them: first the backgrounds and borders of the blocks in the flow, then
+// the floats, each whole, then the lines of the blocks in the flow, and last the boxes that a transform lifts out of
+// it, each whole. A float or a transformed box is itself painted in the same layers. So no block covers a float or
+// the text of another block, and no float covers the text that flows around it.
+class LayerPainter {
+ public:
+  explicit LayerPainter(PagePainter& painter) : painter_(painter) {}
 
-  bool transformed = false;
-  const auto& plans = painter.chapter().node_paints;
-  if (const auto found = plans.find(box.node); found != plans.end()) {
+  PaintResult<void> paint(const BoxFragment& box, Placement parent) {
+    const layout::SharedBoxPaint* plan = plan_of(box);
+    Placement inside = parent.moved(box.x, box.y);
+    const Rect rect{inside.origin.x, inside.origin.y, box.width, box.height};
+    const bool transformed = plan && !(*plan)->transform.empty();
+    if (transformed) {
+      painter_.append(render::command::Save{});
+      painter_.append(box_transform(painter_.to_page(rect), **plan));
+      painter_.enter_transform();
+      inside.snap_y = rect.y;
+    }
+
+    std::vector<Lifted> floats;
+    std::vector<Lifted> raised;
+    append_decorations(box, rect);
+    paint_backgrounds(box, inside, floats, raised);
+    append_rules_over_cells(box, rect);
+    for (const Lifted& lifted : floats) VESK_CHECK(paint(*lifted.box, lifted.parent));
+    VESK_CHECK(paint_content(box, inside));
+    for (const Lifted& lifted : raised) VESK_CHECK(paint(*lifted.box, lifted.parent));
+
+    if (transformed) {
+      painter_.leave_transform();
+      painter_.append(render::command::Restore{});
+    }
+    return {};
+  }
+
+ private:
+  // A box painted apart from the flow that holds it, and the place of its parent.
+  struct Lifted {
+    const BoxFragment* box;
+    Placement parent;
+  };
+
+  const layout::SharedBoxPaint* plan_of(const BoxFragment& box) const {
+    const auto& plans = painter_.chapter().node_paints;
+    const auto found = plans.find(box.node);
+    return found == plans.end() ? nullptr : std::get_if<layout::SharedBoxPaint>(&found->second);
+  }
+
+  bool is_float(const BoxFragment& box) const {
+    const layout::FormattingTree& tree = painter_.chapter().tree;
+    return tree.contains(box.node) &&
+           tree.styles().layout[tree.node(box.node).layout_style].float_side != style::Float::None;
+  }
+
+  bool is_transformed(const BoxFragment& box) const {
+    const layout::SharedBoxPaint* plan = plan_of(box);
+    return plan && !(*plan)->transform.empty();
+  }
+
+  // All of the box's plan but its transform.
+  void append_decorations(const BoxFragment& box, const Rect& rect) {
+    const auto& plans = painter_.chapter().node_paints;
+    const auto found = plans.find(box.node);
+    if (found == plans.end()) return;
     match(
-        found->second, [&](const layout::RulePaint& rule) { append_rule_command(painter, rect, rule); },
-        [&](const layout::SharedBoxPaint& plan) {
-          transformed = !plan->transform.empty();
-          if (transformed) {
-            painter.append(render::command::Save{});
-            painter.append(box_transform(painter.to_page(rect), *plan));
-            painter.enter_transform();
-          }
-          append_box_commands(painter, box, rect, *plan);
-        });
+        found->second, [&](const layout::RulePaint& rule) { append_rule_command(painter_, rect, rule); },
+        [&](const layout::SharedBoxPaint& plan) { append_box_commands(painter_, box, rect, *plan); });
   }
-  VESK_CHECK(append_list_marker_commands(painter, box, inside));
 
-  if (transformed) inside.snap_y = rect.y;
-  for (const layout::Fragment& child : box.children) {
-    VESK_CHECK(match(
-        child, [&](const BoxFragment& nested) { return walk_box(painter, nested, inside); },
-        [&](const LineFragment& line) {
-          return painter.column() ? append_vertical_line_commands(painter, line, inside.origin)
-                                  : append_line_commands(painter, line, inside);
-        }));
+  void append_rules_over_cells(const BoxFragment& box, const Rect& rect) {
+    if (const layout::SharedBoxPaint* plan = plan_of(box)) append_column_rules(painter_, box, rect, **plan);
   }
-  if (transformed) {
-    painter.leave_transform();
-    painter.append(render::command::Restore{});
+
+  void paint_backgrounds(const BoxFragment& box, Placement inside, std::vector<Lifted>& floats,
+                         std::vector<Lifted>& raised) {
+    for (const layout::Fragment& child : box.children) {
+      const auto* nested = std::get_if<BoxFragment>(&child);
+      if (!nested) continue;
+      if (is_float(*nested)) {
+        floats.push_back({nested, inside});
+      } else if (is_transformed(*nested)) {
+        raised.push_back({nested, inside});
+      } else {
+        const Placement placed = inside.moved(nested->x, nested->y);
+        const Rect rect{placed.origin.x, placed.origin.y, nested->width, nested->height};
+        append_decorations(*nested, rect);
+        paint_backgrounds(*nested, placed, floats, raised);
+        append_rules_over_cells(*nested, rect);
+      }
+    }
   }
-  return {};
-}
+
+  PaintResult<void> paint_content(const BoxFragment& box, Placement inside) {
+    VESK_CHECK(append_list_marker_commands(painter_, box, inside));
+    for (const layout::Fragment& child : box.children) {
+      VESK_CHECK(match(
+          child,
+          [&](const BoxFragment& nested) -> PaintResult<void> {
+            if (is_float(nested) || is_transformed(nested)) return {};
+            return paint_content(nested, inside.moved(nested.x, nested.y));
+          },
+          [&](const LineFragment& line) {
+            return painter_.column() ? append_vertical_line_commands(painter_, line, inside.origin)
+                                     : append_line_commands(painter_, line, inside);
+          }));
+    }
+    return {};
+  }
+
+  PagePainter& painter_;
+};
 
 }  // namespace
 
@@ -92,7 +169,7 @@ PaintResult<void> append_fragment_display_commands(render::DisplayCommands& comm
   constexpr std::size_t kMostReserved = 1 << 14;
   commands.reserve(commands.size() + std::min(count_fragments(page), kMostReserved));
   PagePainter painter(commands, chapter, context);
-  return walk_box(painter, page, {origin});
+  return LayerPainter(painter).paint(page, {origin});
 }
 
 }  // namespace vesk::paint

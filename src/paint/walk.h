@@ -1,4 +1,4 @@
-// Painting a page: its fragments, depth first, become display commands in CSS px.
+// Painting a page: its fragments, in the layers that CSS paints them in, become display commands in CSS px.
 #pragma once
 
 #include "base/geometry.h"

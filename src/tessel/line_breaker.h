@@ -1,6 +1,7 @@
 // Cuts a shaped paragraph into lines, greedily, a line at a time.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -30,6 +31,8 @@ class BreakLines {
 
   // The top of the next line.
   double line_y() const { return line_y_; }
+  // Starts the next line lower, leaving a gap above it.
+  void move_line_down_to(double y) { line_y_ = std::fmax(line_y_, y); }
   bool done() const { return done_; }
 
   // Breaks what is left of the paragraph, and finishes.

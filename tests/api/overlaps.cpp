@@ -74,8 +74,9 @@ class OverlapFinder {
     }
   }
 
-  // A box may be drawn over a glyph that it holds, and a run may draw inside its own box, as an underline does. A run
-  // drawn after a box that it begins inside, and passing its side, is content that overflows it, which CSS lets show.
+  // A box drawn before a glyph that it holds is that glyph's background, and a run may draw inside its own box, as an
+  // underline does. A run drawn after a box that it begins inside, and passing its side, is content that overflows it,
+  // which CSS lets show. A box drawn after a glyph belongs to something painted over it, whatever it holds.
   void judge_glyphs_under(const DrawnShape& shape) {
     const auto first = std::ranges::lower_bound(by_top_, shape.box.top - tallest_, {},
                                                 [&](std::size_t i) { return ink_.glyphs[i].box.top; });
@@ -84,8 +85,9 @@ class OverlapFinder {
       if (glyph.box.top >= shape.box.bottom) break;
       if (glyph.page_index != shape.page_index) continue;
       const double by = depth(glyph.box, shape.box);
-      if (by <= kRounding || shape.box.holds(glyph.box, kRounding) || glyph.run_box.holds(shape.box, kRounding) ||
-          (shape.order < glyph.order && shape.box.holds(ink_.run_starts[glyph.run]))) {
+      const bool drawn_before = shape.order < glyph.order;
+      if (by <= kRounding || glyph.run_box.holds(shape.box, kRounding) ||
+          (drawn_before && (shape.box.holds(glyph.box, kRounding) || shape.box.holds(ink_.run_starts[glyph.run])))) {
         continue;
       }
       if (!reported_.insert({glyph.run, kNoRun}).second) continue;

@@ -1,7 +1,6 @@
 // Where a host draws something over the running text of a spread: a glyph over another, or a fill, stroke or picture
-// over a glyph that lies outside it. What a box draws over glyphs that it holds, what a run draws inside its own box,
-// as an underline does, and a box under the overflow of a run that begins inside it and is drawn after it, are no
-// overlap.
+// over a glyph. A box drawn before the glyphs that it holds, what a run draws inside its own box, as an underline
+// does, and a box under the overflow of a run that begins inside it and is drawn after it, are no overlap.
 #pragma once
 
 #include <cstdint>

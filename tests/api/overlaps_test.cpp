@@ -59,6 +59,10 @@ TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
        "<p>Above.</p><img src='p.png'/><p>Below.</p>"},
       {"an image with a percentage padding", "p { margin: 0 } img { padding: 5%; border: 3px solid; background: #ff0 }",
        "<p>Above.</p><p>ab<img src='p.png'/>cd</p><p>Below.</p>"},
+      {"a float beside a block with a background", "",
+       "<div style='float:right;border:2px solid red'>Floated note</div><div style='background:#fcf'>a0000</div>"},
+      {"a block pulled up under the text before it", "p { margin: 0 }",
+       "<p>first line</p><div style='margin-top:-10px;height:20px;background:#ccf'></div>"},
   };
   for (const auto& [why, css, body] : cases) EXPECT_THAT(overlaps_in(css, body), ::testing::IsEmpty()) << why;
 }
@@ -70,7 +74,9 @@ TEST(Overlaps, AreFoundWhereTheStyleDrawsOnTop) {
     Overlap what;
   } cases[] = {
       {"a negative margin", "<p>first line</p><p style='margin-top:-10px'>second line</p>", Overlap::GlyphOverGlyph},
-      {"a box pulled up", "<p>first line</p><div style='margin-top:-10px;height:20px;background:red'/>",
+      {"a float over a float",
+       "<div style='float:left;width:100px'>first line</div>"
+       "<div style='float:left;margin-left:-100px;width:100px;height:20px;background:red'></div>",
        Overlap::BoxOverGlyph},
   };
   for (const auto& [why, body, what] : cases) {

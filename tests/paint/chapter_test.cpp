@@ -2,6 +2,7 @@
 // a full stop 5. Lines are 30 px high; the baseline of Latin text lies 18 px below the top, and of Japanese text 17.6.
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,7 @@ TEST(PaintedChapter, VerticalPageTurnsLatinTextAndBoxes) {
   EXPECT_EQ(first_page(R"(<p>一12二</p><div style="border-right: 2px solid red; border-top: 4px solid blue">三</div>)",
                        Writing::Vertical),
             R"(
+block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
 text "一" 95,0 20x20
 save
 transform rotate(1.571) about 105,30
@@ -347,7 +349,6 @@ transform rotate(1.571) about 105,40
 text "2" 95,30 20x20
 restore
 text "二" 95,40 20x20
-block 58,0 32x200 widths=4,2,0,0 edges=solid#0000ff,solid#ff0000,-,-
 text "三" 63,4 20x20)");
 }
 
@@ -577,6 +578,66 @@ TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
     }
     EXPECT_NEAR(discs[3].x - texts[3].x, discs[0].x - texts[0].x, 1e-6) << body << " the nested item";
   }
+}
+
+// Over the backgrounds of the cells, inside the columns, along the rows; the cells are 20 px wide and 30 high.
+TEST(PaintedChapter, DrawsTheSideBordersOfColumnsInACollapsedTable) {
+  const struct {
+    std::string_view why, columns, rows, expected;
+  } cases[] = {
+      {"a group of columns", "<colgroup style='border-right: 2px solid red'><col/><col/></colgroup><col/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr>", "rule 38,0 2x30 solid #ff0000"},
+      {"a column by its span", "<col span='2'/><col style='border-left: 4px dashed blue'/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr><tr><td>dd</td><td>ee</td><td>ff</td></tr>",
+       "rule 40,0 4x60 dashed #0000ff"},
+      {"beside a cell that spans rows", "<col/><col style='border-left: 1px solid red'/>",
+       "<tr><td rowspan='2'>aa</td><td>bb</td></tr><tr><td>cc</td></tr>", "rule 20,0 1x60 solid #ff0000"},
+      {"right to left", "<col style='border-left: 2px solid red'/>", "<tr dir='rtl'><td>aa</td><td>bb</td></tr>",
+       "rule 20,0 2x30 solid #ff0000"},
+  };
+  for (const auto& [why, columns, rows, expected] : cases) {
+    const std::string body = fmt::format("<table style='border-collapse: collapse'{}>{}{}</table>",
+                                         why == "right to left" ? " dir='rtl'" : "", columns, rows);
+    std::vector<std::string> rules;
+    std::istringstream dumped(testing::dump(
+        paint_pages(body, Writing::Horizontal, "td { padding: 0; width: 20px; font-size: 10px }").front()));
+    for (std::string line; std::getline(dumped, line);) {
+      if (line.starts_with("rule")) rules.push_back(line);
+    }
+    EXPECT_THAT(rules, ElementsAre(expected)) << why;
+  }
+}
+
+// Backgrounds of blocks and cells first, then floats whole, then the lines of the flow.
+TEST(PaintedChapter, PaintsBackgroundsThenFloatsThenText) {
+  const struct {
+    std::string_view why, body, expected;
+  } cases[] = {
+      {"a float before a block with a background",
+       R"(<div style="float: right; border: 2px solid red">F</div><div style="background: #fcf">a b</div>)",
+       R"(
+block 0,0 200x30 #ffccff
+block 184.875,0 15.125x34 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000
+text "F" 186.875,4 11.125x20
+text "a " 0,2 13.877x20
+text "b" 13.877,2 10.014x20)"},
+      {"a float inside a block",
+       R"(<div style="background: #fcf">a<div style="float: left; background: #ccf">F</div></div><p>b</p>)",
+       R"(
+block 0,0 200x30 #ffccff
+block 0,30 11.125x30 #ccccff
+text "F" 0,32 11.125x20
+text "a" 0,2 8.891x20
+text "b" 11.125,32 10x20)"},
+      {"a cell beside one whose text overflows",
+       R"(<table style="border-spacing: 0"><tr><td style="padding: 0"><div style="width: 10px; white-space: nowrap">aa</div></td>)"
+       R"(<td style="padding: 0; background: #ccf">b</td></tr></table>)",
+       R"(
+block 10,0 10x30 #ccccff
+text "aa" 0,2 17.766x20
+text "b" 10,2 10x20)"},
+  };
+  for (const auto& [why, body, expected] : cases) EXPECT_EQ(first_page(body), expected) << why;
 }
 
 }  // namespace

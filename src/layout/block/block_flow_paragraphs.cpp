@@ -80,8 +80,8 @@ BlockFlow::Step BlockFlow::place_paragraph(InFlow& child, const InlineFlow& flow
     return stop_inside(child, {.offset = 0});
   }
 
-  PlacedLines placed =
-      place_lines(lines, paragraph.offset, {space, must_place(child), constraints_.fragmentainer_block_size});
+  PlacedLines placed = place_lines(
+      lines, paragraph.offset, {space, must_place(child), constraints_.fragmentainer_block_size, paragraph.continued});
   if (placed.fragments.empty()) return stop_before(child, cursor_);
   return place_paragraph_lines(child, paragraph, std::move(placed));
 }
@@ -129,7 +129,7 @@ void BlockFlow::avoid_floats_with_lines(InFlow& child, std::span<const Fragment>
 }
 
 BlockFlow::Step BlockFlow::place_paragraph_lines(const InFlow& child, const Paragraph& paragraph, PlacedLines placed) {
-  const double content_height = paragraph.top_inset + (placed.offset - paragraph.offset);
+  const double content_height = paragraph.top_inset + placed.height;
   const double padded_height = content_height + child.box.padding_bottom;
   const bool padding_overflows =
       placed.complete && child.box.padding_bottom > 0 && padded_height > remaining_ - child.margin + kLineTolerance;

@@ -1,5 +1,6 @@
 #include "layout/block/line_placement.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "base/overloaded.h"
@@ -10,20 +11,46 @@ namespace {
 constexpr std::size_t kOrphans = 2;
 constexpr std::size_t kWidows = 2;
 
-std::size_t count_fitting(std::span<const Fragment> lines, double available) {
-  double height = 0;
+double top_of(const Fragment& fragment) {
+  return match(fragment, [](const auto& kind) { return kind.y; });
+}
+
+// The lines stacked from 0, each below the one before it, or lower by as much as it stands lower in the paragraph.
+// Without such room the sums are those of the heights alone.
+class Stacking {
+ public:
+  explicit Stacking(double start) : bottom_in_paragraph_(start) {}
+
+  // The top of `line` in the stack.
+  double add(const Fragment& line) {
+    const double room = top_of(line) - bottom_in_paragraph_;
+    if (room > 0) height_ += room;
+    const double top = height_;
+    height_ += fragment_height(line);
+    bottom_in_paragraph_ = top_of(line) + fragment_height(line);
+    return top;
+  }
+  double height() const { return height_; }
+
+ private:
+  double bottom_in_paragraph_;
+  double height_ = 0;
+};
+
+std::size_t count_fitting(std::span<const Fragment> lines, double start, double available) {
+  Stacking stacking(start);
   std::size_t count = 0;
   for (const Fragment& line : lines) {
-    height += fragment_height(line);
-    if (height > available + kLineTolerance) break;
+    stacking.add(line);
+    if (stacking.height() > available + kLineTolerance) break;
     ++count;
   }
   return count;
 }
 
-std::size_t count_to_place(std::span<const Fragment> lines, const LineSpace& space) {
+std::size_t count_to_place(std::span<const Fragment> lines, double start, const LineSpace& space) {
   const std::size_t total = lines.size();
-  const std::size_t fitting = count_fitting(lines, space.available);
+  const std::size_t fitting = count_fitting(lines, start, space.available);
   if (fitting == total) return total;
 
   const bool leaves_widow = total - fitting < kWidows && total >= kOrphans + kWidows;
@@ -40,16 +67,19 @@ std::size_t count_to_place(std::span<const Fragment> lines, const LineSpace& spa
 }  // namespace
 
 PlacedLines place_lines(std::span<const Fragment> lines, double offset, const LineSpace& space) {
-  const auto chosen = lines.first(count_to_place(lines, space));
-  PlacedLines placed{{chosen.begin(), chosen.end()}, offset, chosen.size() == lines.size()};
-  double y = 0;
+  // The room above the first line on a new page was left for a float of the page before.
+  const double start = space.continued && !lines.empty() ? std::fmax(offset, top_of(lines.front())) : offset;
+  const auto chosen = lines.first(count_to_place(lines, start, space));
+  PlacedLines placed{{chosen.begin(), chosen.end()}, offset, 0, chosen.size() == lines.size()};
+  Stacking stacking(start);
   for (Fragment& fragment : placed.fragments) {
+    const double top = stacking.add(fragment);
     match(fragment, [&](auto& line) {
       placed.offset = line.y + line.height;
-      line.y = y;
-      y += line.height;
+      line.y = top;
     });
   }
+  placed.height = placed.offset - start;
   return placed;
 }
 

@@ -65,7 +65,7 @@ class InlineWalker {
   Status collect_image(const publication::ImageNode& image, const Context& context);
   std::optional<Size> intrinsic_size(const publication::ImageNode& image);
   publication::EpubResult<style::LayoutStyleId> image_box(const publication::ImageNode& image);
-  style::ObjectFit supported_object_fit(style::ObjectFit fit, const publication::ImageNode& image);
+  style::ObjectFit supported_object_fit(const style::LayoutStyle& box, const publication::ImageNode& image);
 
   Status collect_ruby(const publication::ElementNode& ruby, const Context& outer);
   std::optional<RubyAnnotation> annotation(const publication::ElementNode& rt, style::StyleId base_style);

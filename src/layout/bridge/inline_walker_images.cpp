@@ -49,7 +49,7 @@ EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Conte
                  .fit_contain = image.preserve_aspect_ratio,
                  .viewport = viewport(image),
                  .align_top = styles_[own].fragment.baseline_shift.kind == style::BaselineShift::Kind::Top,
-                 .object_fit = supported_object_fit(styles_[layout_style].object_fit, image)};
+                 .object_fit = supported_object_fit(styles_[layout_style], image)};
   context.collector.push_atomic(std::move(item), image.source_node, image.source_path, image.alt);
 
   if (!known_size) {
@@ -86,7 +86,14 @@ EpubResult<style::LayoutStyleId> InlineWalker::image_box(const ImageNode& image)
   return box.layout_style;
 }
 
-style::ObjectFit InlineWalker::supported_object_fit(style::ObjectFit fit, const ImageNode& image) {
+// A picture keeps its proportions inside its box, unless the style gives that box both a width and a height in
+// lengths: then it fills the box, as a stretched rule or spacer asks. A percentage is no such choice, since what it
+// comes to depends on the page.
+style::ObjectFit InlineWalker::supported_object_fit(const style::LayoutStyle& box, const ImageNode& image) {
+  const style::ObjectFit fit = box.object_fit;
+  if (fit == style::ObjectFit::Contain && box.width.as_length() && box.height.as_length()) {
+    return style::ObjectFit::Fill;
+  }
   if (fit == style::ObjectFit::Fill || fit == style::ObjectFit::Contain) return fit;
   draft_.degradations.add("object-fit {} approximated as contain: {}", debug_form(fit), image.src);
   return style::ObjectFit::Contain;

@@ -13,6 +13,17 @@
 
 namespace vesk::layout {
 
+// The side borders of a column or a column group of a table whose borders collapse. They are drawn inside the
+// columns, along the rows of the page.
+struct ColumnRules {
+  std::uint32_t first = 0;
+  std::uint32_t count = 1;
+  Edges<render::ReaderBorderEdge> edges{};  // Only the left and right ones are drawn.
+  Edges<double> widths{};
+
+  bool operator==(const ColumnRules&) const = default;
+};
+
 struct BoxPaintPlan {
   // Present when an edge is painted; an edge that is not has width 0. They are part of the box's padding in layout.
   std::optional<Edges<double>> border_widths{};
@@ -22,6 +33,7 @@ struct BoxPaintPlan {
   Edges<std::optional<render::ReaderColor>> inner_halves{};
   std::vector<render::DisplayTransformOp> transform{};  // Empty for none.
   bool border_collapse = false;                         // Set only for a table.
+  std::vector<ColumnRules> column_rules{};              // Of a table whose borders collapse.
   // Only for the chapter's body, which lays out its margins inside its fragment: they are left unpainted.
   std::optional<style::PhysicalSides<style::LengthPercentage>> body_margins{};
 };

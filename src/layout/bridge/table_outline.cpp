@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/white_space.h"
+
 namespace vesk::layout {
 namespace {
 
@@ -67,6 +69,9 @@ class TableOutliner {
       loose_begin = span.end;
 
       if (span.part == TablePart::Caption) outline_.captions.push_back(span.source);
+      if (const auto* element = parent.children[span.begin].element(); span.part == TablePart::Ignored && element) {
+        add_columns(*element);
+      }
       if (span.part == TablePart::RowGroup) add_group(span.source);
       if (span.part == TablePart::Row) {
         outline_.rows.push_back({span.source, false, group_});
@@ -132,6 +137,43 @@ class TableOutliner {
     return found;
   }
 
+  void add_columns(const publication::ElementNode& element) {
+    const auto inside = [&](const publication::ElementNode& node) {
+      const auto display = styles_.display(node.source_node);
+      return display && display->outside != style::LayoutDisplayOutside::None ? std::optional(display->inside)
+                                                                              : std::nullopt;
+    };
+    if (inside(element) == style::LayoutDisplayInside::TableColumn) {
+      add_column(element, span_of(element));
+    } else if (inside(element) == style::LayoutDisplayInside::TableColumnGroup) {
+      const std::uint32_t first = next_column_;
+      for (const DocumentNode& child : element.children) {
+        const publication::ElementNode* column = child.element();
+        if (column && inside(*column) == style::LayoutDisplayInside::TableColumn) add_column(*column, span_of(*column));
+      }
+      if (next_column_ == first) next_column_ += span_of(element);
+      outline_.columns.push_back({element.tag, element.source_node, first, next_column_ - first});
+    }
+  }
+
+  void add_column(const publication::ElementNode& column, std::uint32_t count) {
+    outline_.columns.push_back({column.tag, column.source_node, next_column_, count});
+    next_column_ += count;
+  }
+
+  // HTML's `span`: a whole number from 1 to 1000, and 1 when there is none.
+  static std::uint32_t span_of(const publication::ElementNode& element) {
+    constexpr std::uint32_t kMostColumns = 1000;
+    const std::optional<std::string_view> value = element.attributes ? element.attributes->find("span") : std::nullopt;
+    if (!value) return 1;
+    std::uint32_t span = 0;
+    for (const char c : trim(*value)) {
+      if (c < '0' || c > '9') break;
+      span = std::min(span * 10 + static_cast<std::uint32_t>(c - '0'), kMostColumns);
+    }
+    return std::max(span, 1U);
+  }
+
   void add_loose(BlockSource parent, std::size_t begin, std::size_t end) {
     parent.children = parent.children.subspan(begin, end - begin);
     if (begin < end) outline_.rows.push_back({std::move(parent), true, group_});
@@ -140,6 +182,7 @@ class TableOutliner {
   const BuilderStyles& styles_;
   TableOutline outline_;
   std::uint32_t group_ = 0;
+  std::uint32_t next_column_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Sorts the children of a table into captions and rows. Row groups are flattened in document order, columns are
-// ignored, and whatever else would be shown is given an anonymous row (after CSS 2.1 §17.2.1).
+// Sorts the children of a table into captions, columns and rows. Row groups are flattened in document order, columns
+// and their groups are only counted, and whatever else would be shown is given an anonymous row (after CSS 2.1
+// §17.2.1).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,16 @@ struct TableOutline {
     std::uint32_t group = 0;
   };
 
+  // A `col`, or a column group with the columns of its own `col` elements or else those of its `span`.
+  struct Columns {
+    std::string_view tag;
+    source::NodeId node;
+    std::uint32_t first = 0;
+    std::uint32_t count = 1;
+  };
+
   std::vector<BlockSource> captions;
+  std::vector<Columns> columns;  // Each group after its own columns.
   std::vector<Row> rows;
   bool has_own_rows = false;  // Not all of them are anonymous.
 };

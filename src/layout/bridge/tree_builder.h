@@ -55,6 +55,10 @@ class TreeBuilder {
   Status build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings);
   Status build_anonymous_table(const BlockSource& rows, Siblings& siblings);
   publication::EpubResult<Siblings> build_rows(const TableOutline& outline, Siblings& siblings);
+  publication::EpubResult<std::vector<ColumnRules>> collect_column_rules(const TableOutline& outline);
+  // The captions of the table that stand on `side`, in their order.
+  publication::EpubResult<void> build_captions(const TableOutline& outline, style::CaptionSide side,
+                                               Siblings& siblings);
   void end_spans_with_their_groups(const Siblings& rows, std::span<const std::uint32_t> groups);
   Status build_cells(const BlockSource& parent, CellsAre cells_are, Siblings& cells);
   Status build_row(const BlockSource& row, Siblings& rows);

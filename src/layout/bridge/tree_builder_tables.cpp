@@ -1,4 +1,5 @@
-// A table node holds only rows and a row only cells; captions are blocks that stand before their table. Parts of a
+// A table node holds only rows and a row only cells; captions are blocks that stand before their table, or after it
+// when their `caption-side` is `bottom`. Parts of a
 // table that lack their parent are given an anonymous one (CSS Tables 3 §3.2).
 #include <algorithm>
 #include <cstdint>
@@ -18,29 +19,56 @@ using publication::EpubResult;
 EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableOutline& outline, Siblings& siblings) {
   VESK_TRY(box, styles_.decorate(table.node, styles_.layout_style_id(table.node, table.tag), table.tag));
   VESK_TRY(rows, build_rows(outline, siblings));
-  if (box.paint && styles_[box.layout_style].border_collapse) {
-    auto collapsed = std::make_shared<BoxPaintPlan>(*box.paint);
-    collapsed->border_collapse = true;
-    box.paint = std::move(collapsed);
+  if (styles_[box.layout_style].border_collapse) {
+    VESK_TRY(column_rules, collect_column_rules(outline));
+    if (box.paint || !column_rules.empty()) {
+      auto collapsed = std::make_shared<BoxPaintPlan>(box.paint ? *box.paint : BoxPaintPlan{});
+      collapsed->border_collapse = true;
+      collapsed->column_rules = std::move(column_rules);
+      box.paint = std::move(collapsed);
+    }
   }
   siblings.push_back(
       draft_.push_node({Table{styles_.direction(table.node)}, box.layout_style, std::move(rows)}, table.node));
   record_element(siblings.back(), table, std::move(box.paint));
-  return {};
+  return build_captions(outline, style::CaptionSide::Bottom, siblings);
+}
+
+EpubResult<std::vector<ColumnRules>> TreeBuilder::collect_column_rules(const TableOutline& outline) {
+  std::vector<ColumnRules> rules;
+  for (const TableOutline::Columns& columns : outline.columns) {
+    VESK_TRY(box, styles_.decorate(columns.node, styles_.layout_style_id(columns.node, columns.tag), columns.tag));
+    if (!box.paint || !box.paint->border_widths || !box.paint->block.borders) continue;
+    const auto& edges = *box.paint->block.borders;
+    const auto& widths = *box.paint->border_widths;
+    const bool left = edges.left.color && widths.left > 0;
+    const bool right = edges.right.color && widths.right > 0;
+    if (left || right) rules.push_back({columns.first, columns.count, edges, widths});
+  }
+  return rules;
 }
 
 // Rows and groups of rows that stand where no table holds them make one table of their own, which has no box to show,
 // and runs in the direction of the element that holds them.
 EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Siblings& siblings) {
-  VESK_TRY(built, build_rows(outline_table(rows, styles_), siblings));
+  const TableOutline outline = outline_table(rows, styles_);
+  VESK_TRY(built, build_rows(outline, siblings));
   const Table content{styles_.direction(rows.node)};
   siblings.push_back(draft_.push_node({content, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  return build_captions(outline, style::CaptionSide::Bottom, siblings);
+}
+
+EpubResult<void> TreeBuilder::build_captions(const TableOutline& outline, style::CaptionSide side, Siblings& siblings) {
+  for (const BlockSource& caption : outline.captions) {
+    const style::CaptionSide own = styles_[styles_.layout_style_id(caption.node, caption.tag)].caption_side;
+    if (own == side) VESK_CHECK(build_block(caption, siblings));
+  }
   return {};
 }
 
-// The captions go to `siblings`, before the table.
+// The captions on top go to `siblings`, before the table.
 EpubResult<TreeBuilder::Siblings> TreeBuilder::build_rows(const TableOutline& outline, Siblings& siblings) {
-  for (const BlockSource& caption : outline.captions) VESK_CHECK(build_block(caption, siblings));
+  VESK_CHECK(build_captions(outline, style::CaptionSide::Top, siblings));
   Siblings rows;
   std::vector<std::uint32_t> groups;
   for (const TableOutline::Row& row : outline.rows) {

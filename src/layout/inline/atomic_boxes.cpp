@@ -31,21 +31,26 @@ LayoutResult<std::vector<AtomicBox>> AtomicBoxSizer::size_boxes(const FlowItems&
 }
 
 // An image stays upright in a column, so there its height lies along the line and its width across it. Its padding
-// takes room on all four sides (CSS 2.1 §10.8.1).
+// takes room on all four sides (CSS 2.1 §10.8.1), and the picture is scaled down to fit what the padding leaves.
 LayoutResult<AtomicBox> AtomicBoxSizer::size_image(const ImageItem& image, bool is_vertical,
                                                    const InlineRoom& room) const {
   const auto style = tree_.styles().layout.style(image.layout_style);
   if (!style) return invalid_layout(style.error().message);
 
+  const Edges<double> padding = atomic_padding(**style, room.inline_size);
+  // However wide the padding, the picture keeps a sliver of the room.
+  const auto inside = [](std::optional<double> limit, double taken) -> std::optional<double> {
+    if (!limit || !(*limit > 0)) return limit;
+    return std::fmax(*limit - taken, 1.0 / 64);
+  };
   ImageRoom image_room{.width_basis = room.inline_size,
                        .height_basis = room.fixed_block_size,
-                       .fit_width = room.inline_size,
-                       .fit_height = room.block_size_limit};
+                       .fit_width = inside(room.inline_size, padding.horizontal()),
+                       .fit_height = inside(room.block_size_limit, padding.vertical())};
   if (is_vertical) std::swap(image_room.fit_width, image_room.fit_height);
   Size size = image_display_size(image, **style, image_room);
   if (is_vertical) std::swap(size.width, size.height);
 
-  const Edges<double> padding = atomic_padding(**style, room.inline_size);
   return AtomicBox{.box = {.width = static_cast<float>(padding.left + size.width + padding.right),
                            .height = static_cast<float>(padding.top + size.height + padding.bottom)},
                    .inset = padding};

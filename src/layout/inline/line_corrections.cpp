@@ -297,7 +297,18 @@ class LineSettler {
       } else {
         breaker_.break_next_with_length(forced->second);
       }
+      // A line whose content is too wide for the room beside the floats goes below them, at the full width.
+      const std::size_t last = lines_.size() - 1;
+      if (widths_.is_beside_floats(top) && overflows(last)) {
+        breaker_.revert_to(last);
+        breaker_.move_line_down_to(widths_.below_floats());
+      }
     }
+  }
+
+  bool overflows(std::size_t line) const {
+    const tessel::LineData& data = lines_[line];
+    return data.advance - data.trailing_whitespace > room_on(line) + kFitAllowance;
   }
 
   ParagraphLayout& paragraph_;

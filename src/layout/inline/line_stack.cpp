@@ -1,6 +1,7 @@
 #include "layout/inline/line_stack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "layout/inline/host_line_queries.h"
@@ -11,6 +12,8 @@
 
 namespace vesk::layout {
 namespace {
+
+constexpr double kFloatGapTolerance = 1e-9;
 
 // CSS 2.1 §10.8.1: no line is lower than an empty one in the style of its block.
 std::optional<double> measure_strut(const FlowItems& flow, InlineResources& resources) {
@@ -113,7 +116,13 @@ BoxFragment stack_lines(ParagraphLayout& paragraph, const LineWidths& widths, In
   BoxFragment box{.width = widths.full_width(), .node = paragraph.flow.node, .children = {}};
   box.children.reserve(paragraph.layout.lines.size());
   LineStacker stacker(paragraph, widths, resources, traces);
-  for (std::size_t index = 0; index < paragraph.layout.lines.size(); ++index) {
+  const std::vector<tessel::LineData>& lines = paragraph.layout.lines;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    // A line that found no room beside the floats was broken below them.
+    const double above = index == 0 ? 0 : lines[index - 1].top + lines[index - 1].line_height;
+    if (lines[index].top > above + kFloatGapTolerance && !widths.is_beside_floats(lines[index].top)) {
+      box.height = std::fmax(box.height, widths.below_floats());
+    }
     LineFragment line = stacker.make_line(index, box.height);
     box.height += line.height;
     box.children.emplace_back(std::move(line));

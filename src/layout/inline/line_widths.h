@@ -25,9 +25,11 @@ class LineWidths {
   }
   double full_width() const { return full_; }
 
- private:
   bool is_beside_floats(double top) const { return static_cast<float>(top) < band_.until; }
+  // Where a line that finds no room beside the floats goes instead.
+  double below_floats() const { return band_.until; }
 
+ private:
   double full_;
   FloatIntrusion band_;
 };

@@ -4,6 +4,7 @@
 
 #include "base/arithmetic.h"
 #include "base/utf8.h"
+#include "layout/fragment/wide_characters.h"
 #include "layout/inline/justify.h"
 
 namespace vesk::layout {
@@ -77,6 +78,26 @@ class BaseSpreader {
   TextMeasurer& measurer_;
 };
 
+// Two annotations that are wider than their bases meet where the bases do. Words of letters would run together there,
+// so a base that another follows keeps a space of its annotation's size after it, outside its annotation's room.
+// Ideographs and kana meet as they do in running text.
+double room_before_next_annotation(const FlowItems& flow, const FlowItem& base, TextMeasurer& measurer) {
+  if (base.range.end >= flow.text.size()) return 0;
+  const FlowItem& next = flow.item_at(base.range.end);
+  const RubyAnnotation* following = next.annotation();
+  if (following == nullptr || following->text.empty() || next.range.empty()) return 0;
+  const std::optional<char32_t> last = last_char(base.annotation()->text);
+  const std::optional<char32_t> first = first_char(following->text);
+  if (!last || !first || is_wide_character(*last) || is_wide_character(*first)) return 0;
+
+  const float next_size = next.style.font_size() * following->size_ratio;
+  const double next_spread = snap_width(measurer.measure_styled_advance(next.style, following->text, next_size)) -
+                             snap_width(measurer.measure_styled_advance(next.style, flow.text_of(next.range)));
+  if (!(next_spread > 0)) return 0;
+  const float size = base.style.font_size() * base.annotation()->size_ratio;
+  return snap_width(measurer.measure_styled_advance(base.style, " ", size));
+}
+
 }  // namespace
 
 void spread_ruby_bases(FlowItems& flow, SpacingEdits& edits, TextMeasurer& measurer, const InlineTraces& traces) {
@@ -94,6 +115,13 @@ void spread_ruby_bases(FlowItems& flow, SpacingEdits& edits, TextMeasurer& measu
     const auto plan = line_justify_plan({.text = text, .line = {0, base.range.size()}}, spread);
     if (plan && traces.justification) trace_plan(text, *plan);
     base.ruby_spread = BaseSpreader(flow, base, edits, measurer).spread(spread, plan);
+    if (const double room = room_before_next_annotation(flow, base, measurer); room > 0) {
+      edits.widen_last_character(
+          flow.text, base.range, static_cast<float>(room), [](CharacterSpacing& spacing, float part) {
+            spacing.ruby = spacing.ruby.value_or(spacing.pair_trim + spacing.uncovered + spacing.edge) + part;
+          });
+      base.ruby_spread->end_overhang -= room;
+    }
   }
 }
 

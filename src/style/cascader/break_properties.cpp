@@ -19,6 +19,7 @@ constexpr std::string_view kBreakAfter = "--vesk-internal-break-after";
 constexpr std::string_view kBorderCollapse = "--vesk-internal-border-collapse-v1";
 constexpr std::string_view kBorderSpacing = "--vesk-internal-border-spacing-v1";
 constexpr std::string_view kRubyAlign = "--vesk-internal-ruby-align-v1";
+constexpr std::string_view kCaptionSide = "--vesk-internal-caption-side-v1";
 
 struct Renaming {
   std::string_view from;
@@ -29,6 +30,7 @@ constexpr Renaming kRenamings[] = {
     {"break-before", kBreakBefore},    {"page-break-before", kBreakBefore},    {"break-after", kBreakAfter},
     {"page-break-after", kBreakAfter}, {"border-collapse", kBorderCollapse},   {"border-spacing", kBorderSpacing},
     {"ruby-align", kRubyAlign},        {"-epub-writing-mode", "writing-mode"}, {"-webkit-writing-mode", "writing-mode"},
+    {"caption-side", kCaptionSide},
 };
 
 std::optional<RubyAlign> ruby_align_named(std::string_view keyword) {
@@ -175,6 +177,11 @@ std::string_view registration_sheet() {
   inherits: true;
   initial-value: space-around;
 }
+@property --vesk-internal-caption-side-v1 {
+  syntax: "top | bottom | block-start | block-end";
+  inherits: true;
+  initial-value: top;
+}
 )css";
 }
 
@@ -200,6 +207,12 @@ BorderSpacing project_border_spacing(const css::ComputedStyle& style) {
   std::string_view lengths = value_of(style, kBorderSpacing);
   const NonNegativeCssPx horizontal = take_spacing(lengths).value_or(NonNegativeCssPx());
   return {horizontal, take_spacing(lengths).value_or(horizontal)};
+}
+
+CaptionSide project_caption_side(const css::ComputedStyle& style) {
+  const std::string_view side = value_of(style, kCaptionSide);
+  const bool below = equals_ignoring_ascii_case(side, "bottom") || equals_ignoring_ascii_case(side, "block-end");
+  return below ? CaptionSide::Bottom : CaptionSide::Top;
 }
 
 RubyAlign project_ruby_align(const css::ComputedStyle& style) {

@@ -31,5 +31,7 @@ std::optional<BreakBetween> project(const css::ComputedStyle& style, Edge edge);
 bool project_border_collapse(const css::ComputedStyle& style);
 BorderSpacing project_border_spacing(const css::ComputedStyle& style);
 RubyAlign project_ruby_align(const css::ComputedStyle& style);
+// Where a table caption stands: `bottom` and `block-end` put it after the table.
+CaptionSide project_caption_side(const css::ComputedStyle& style);
 
 }  // namespace vesk::style::break_properties

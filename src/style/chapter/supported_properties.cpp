@@ -24,7 +24,7 @@ constexpr std::string_view kStyleProperties[] = {
     "border-inline-width", "border-left", "border-left-color", "border-left-style", "border-left-width",
     "border-radius", "border-right", "border-right-color", "border-right-style", "border-right-width", "border-spacing",
     "border-style", "border-top", "border-top-color", "border-top-style", "border-top-width", "border-width", "bottom",
-    "box-shadow", "break-after", "break-before", "clear", "color", "direction", "display", "duokan-bleed",
+    "box-shadow", "break-after", "break-before", "caption-side", "clear", "color", "direction", "display", "duokan-bleed",
     "duokan-text-indent", "flex-direction", "flex-wrap", "float", "font-family", "font-size", "font-style",
     "font-weight", "height", "justify-content", "left", "letter-spacing", "line-break", "line-height",
     "list-style-type", "margin", "margin-block", "margin-block-end", "margin-block-start", "margin-bottom",

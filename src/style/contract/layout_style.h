@@ -48,6 +48,8 @@ enum class Position : std::uint8_t { Static, Relative, Absolute };
 enum class CellVerticalAlign : std::uint8_t { Baseline, Top, Middle, Bottom };
 enum class ObjectFit : std::uint8_t { Fill, Contain, Cover, None, ScaleDown };
 
+enum class CaptionSide : std::uint8_t { Top, Bottom };
+
 enum class ListStyleType : std::uint8_t {
   None,
   Disc,
@@ -91,6 +93,7 @@ struct LayoutStyle {
   BorderSpacing border_spacing{};  // Zero when the borders collapse.
   bool border_collapse = false;
   ObjectFit object_fit = ObjectFit::Fill;
+  CaptionSide caption_side = CaptionSide::Top;
   // The direction of the box's own content, which decides where its children stand. Left to right in a vertical
   // chapter, whose blocks are laid out turned.
   Direction direction = Direction::Ltr;

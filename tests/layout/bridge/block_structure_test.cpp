@@ -235,6 +235,15 @@ TEST(Tables, HoldRowsOfCellsAndLoseNothing) {
           {"a hidden one", "<table><caption hidden=''>a<p>b</p></caption><tr/></table>", "table(tr())"},
           {"a caption by display", "<div class='t'><p style='display:table-caption'>a</p><tr/></div>",
            "p['a'] div(tr())"},
+          {"a caption at the bottom goes last",
+           "<table><caption style='caption-side:bottom'>b</caption><caption>c</caption><tr><td>a</td></tr></table>",
+           "caption['c'] table(tr(td(['a']))) caption['b']"},
+          {"as at the block end", "<table><caption style='caption-side:block-end'>b</caption><tr/></table>",
+           "table(tr()) caption['b']"},
+          {"and inherited from the table", "<table style='caption-side:bottom'><caption>b</caption><tr/></table>",
+           "table(tr()) caption['b']"},
+          {"by display too", "<div class='t'><p style='display:table-caption;caption-side:bottom'>a</p><tr/></div>",
+           "div(tr()) p['a']"},
       });
 }
 

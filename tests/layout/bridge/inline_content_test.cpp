@@ -140,6 +140,25 @@ TEST(Images, CarryTheirSizeFitAndBoxPaint) {
   EXPECT_EQ(wrapped.viewport, (Size{6, 8}));
 }
 
+TEST(Images, FillABoxOfAGivenWidthAndHeight) {
+  const struct {
+    std::string_view why, style;
+    style::ObjectFit fit;
+  } cases[] = {
+      {"both in px", "width:10px;height:50px", style::ObjectFit::Fill},
+      {"both in em", "width:1em;height:5em", style::ObjectFit::Fill},
+      {"a width alone", "width:10px", style::ObjectFit::Contain},
+      {"a height alone", "height:50px", style::ObjectFit::Contain},
+      {"a percentage", "width:100%;height:50px", style::ObjectFit::Contain},
+      {"neither", "", style::ObjectFit::Contain},
+      {"filled by the style", "object-fit:fill", style::ObjectFit::Fill},
+  };
+  for (const auto& [why, css, fit] : cases) {
+    const auto chapter = build_chapter(fmt::format("<p id='x'><img src='pic.png' style='{}'/></p>", css), "");
+    EXPECT_EQ(item_of_x<ImageItem>(chapter, 0).object_fit, fit) << why;
+  }
+}
+
 // Each item of the flow "x" as its path and its ranges (item offset, source offset, length).
 std::string sources(std::string_view body) {
   const auto chapter = build_chapter(body, kCss);

@@ -84,6 +84,32 @@ TEST(Images, TakeTheRoomOfTheirPaddingAboveTheBaseline) {
   }
 }
 
+// A picture scaled down to fit leaves room for its padding, which holds its border; one that fits as it is stays so.
+TEST(Images, FitWithTheirPadding) {
+  const struct {
+    std::string_view why;
+    Size natural;
+    double padding;
+    layout::LayoutConstraints room;
+    Size box;
+  } cases[] = {
+      {"to the width", {400, 300}, 10, {.inline_size = 200}, {200, 155}},
+      {"to the page", {300, 600}, 20, {.fragmentainer_block_size = 240, .inline_size = 400}, {140, 240}},
+      {"fits as it is", {100, 50}, 10, {.fragmentainer_block_size = 240, .inline_size = 200}, {120, 70}},
+      {"fills it exactly", {180, 90}, 10, {.inline_size = 200}, {200, 110}},
+      {"padding wider than the room", {40, 40}, 120, {.inline_size = 200}, {240.015625, 240.015625}},
+  };
+  for (const auto& [why, natural, padding, room, box] : cases) {
+    style::LayoutStyle padded;
+    const auto side = style::NonNegativeLengthPercentage{LengthPercentage::px(padding)};
+    padded.padding = {side, side, side, side};
+    const Lines lines = lay_out({{image(natural.width, natural.height, padded)}}, room);
+    const auto& image = lines[0].child<ImageFragment>(0);
+    EXPECT_EQ(padding + image.width + padding, box.width) << why;
+    EXPECT_EQ(padding + image.height + padding, box.height) << why;
+  }
+}
+
 TEST(Images, FitThePageInAVerticalFlow) {
   const Restyle vertical = [](Style& s) { s.writing_mode = style::WritingMode::VerticalRl; };
   // The page is 300 wide and 800 high, so its columns are 800 long.

@@ -157,6 +157,24 @@ TEST(Ruby, TheBaseMakesRoomForItsAnnotation) {
   }
 }
 
+// Annotations at half the size: "x" 4 px and a space 2 px over bases of 8 px letters.
+TEST(Ruby, KeepsWordsOfNeighbouringAnnotationsApart) {
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+    std::vector<std::pair<double, double>> rooms;
+  } cases[] = {
+      {"two wider annotations", {ruby("o", "xxxx"), ruby("n", "xxxx")}, {{0, 16}, {18, 16}}},
+      {"three", {ruby("o", "xxxx"), ruby("n", "xxxx"), ruby("o", "xxxxxx")}, {{0, 16}, {18, 16}, {36, 24}}},
+      {"a narrower one next", {ruby("o", "xxxx"), ruby("nnnn", "x")}, {{0, 16}, {16, 32}}},
+      {"kana meet", {ruby("o", "かかかか"), ruby("n", "かかかか")}, {{0, 32}, {32, 32}}},
+  };
+  for (const auto& [why, items, rooms] : cases) {
+    const Lines lines = lay_out({items}, 500);
+    for (std::size_t i = 0; i < rooms.size(); ++i) EXPECT_EQ(annotation_room(lines[0], i), rooms[i]) << why << " " << i;
+  }
+}
+
 TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {
   // The word goes over the second half of the base, which lacks 16 px for it.
   const Lines lines = lay_out({{"あああ", ruby("漢字漢字", "かかかかかかかか"), "あ"}}, 70);

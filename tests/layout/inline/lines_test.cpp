@@ -456,6 +456,40 @@ TEST(Floats, NarrowTheLinesBesideThem) {
   EXPECT_THAT(pushed[1].ink(), ::testing::Pair(30, DoubleNear(280, 1.0 / 32)));
 }
 
+// Lines of 20 px beside a float that leaves 40 px of 100 until 40 px down; "x" is 8 px wide and a space 4.
+TEST(Floats, MoveALineWithoutRoomBesideThemBelowThem) {
+  const Restyle twenty = [](Style& s) { s.font.line_height = style::LineHeight::px(20); };
+  const layout::FloatIntrusion left{60, 0, 40};
+  const layout::FloatIntrusion right{0, 60, 40};
+  struct Case {
+    std::string_view why;
+    const char* text;
+    layout::FloatIntrusion band;
+    std::string_view lines;
+    std::vector<double> tops;
+    std::vector<double> starts;  // Of each line's ink.
+    double height;
+  };
+  const Case cases[] = {
+      {"a first word too wide", "xxxxxxx xx", right, "xxxxxxx xx", {40}, {0}, 60},
+      {"beside a left float", "xxxxxxx xx", left, "xxxxxxx xx", {40}, {0}, 60},
+      {"a later line", "xxxx xxxxxxx", left, "xxxx |xxxxxxx", {0, 40}, {60, 0}, 60},
+      {"too wide for any line", "xxxxxxxxxxxxxxx", right, "xxxxxxxxxxxxxxx", {40}, {0}, 60},
+      {"lines that fit stay", "xxxx xxxx xxxx", left, "xxxx |xxxx |xxxx", {0, 20, 40}, {60, 60, 0}, 60},
+      {"below the float as before", "xxxx xxxx xxxxxxx x", right, "xxxx |xxxx |xxxxxxx x", {0, 20, 40}, {0, 0, 0}, 60},
+  };
+  for (const Case& c : cases) {
+    const Lines lines = lay_out({{c.text}, twenty}, {.float_intrusion = c.band, .inline_size = 100});
+    EXPECT_EQ(lines.text(), c.lines) << c.why;
+    ASSERT_EQ(lines.size(), c.tops.size()) << c.why;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].y, c.tops[i]) << c.why << " line " << i;
+      EXPECT_EQ(lines[i].ink().first, c.starts[i]) << c.why << " line " << i;
+    }
+    EXPECT_EQ(lines.box.height, c.height) << c.why;
+  }
+}
+
 TEST(HugeFonts, KeepTheirAdvances) {
   const std::vector<double> positions = lay_out({{"xx"}, font_size(1e12)}, 1e13)[0].positions();
   EXPECT_THAT(positions, ElementsAre(0, DoubleNear(5e11, 1e6)));

@@ -108,6 +108,7 @@ std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
       .border_spacing = break_properties::project_border_spacing(style),
       .border_collapse = break_properties::project_border_collapse(style),
       .object_fit = keyword(style.object_fit),
+      .caption_side = break_properties::project_caption_side(style),
       .direction = keyword(style.direction),
   });
 }
