@@ -95,9 +95,13 @@ Result<> write_png(const Artifact& spread, const Assets& assets, const fs::path&
   return failure(fmt::format("cannot write {}: {}", path.string(), cairo_status_to_string(status)));
 }
 
-/// A book opens at its first linear chapter, and in the layout of the whole book a cover may come before that.
+/// A book opens at its first linear chapter, and in the layout of the whole book a cover may come before that. Before a
+/// chapter that the library refuses, there is nothing to turn to.
 Result<> turn_to_first_page(BookReader& reader) {
-  while (reader.visible().previous != Navigation::Terminal) HOST_CHECK(reader.turn(Direction::Previous));
+  while (reader.visible().previous != Navigation::Terminal) {
+    HOST_TRY(turned, reader.turn(Direction::Previous));
+    if (!turned) break;
+  }
   return {};
 }
 

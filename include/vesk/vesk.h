@@ -21,10 +21,10 @@
  *
  * Statuses
  *   Each function lists its own. Besides those, all may give VESK_INVALID_ARGUMENT and VESK_PANIC, and all that take a
- *   `session_id`, except vesk_dispose, may give VESK_NOT_FOUND, VESK_BUSY and VESK_TERMINATED. A call that changes the
- *   session and then fails inside the engine ends the session with VESK_TERMINATED. After any other failure the session
- *   goes on as it was: a chapter that cannot be read, or whose style sheets are refused, gives VESK_ENGINE_ERROR to the
- *   call that needs it, and to no other.
+ *   `session_id`, except vesk_dispose, may give VESK_NOT_FOUND, VESK_BUSY and VESK_TERMINATED. Only a fault in the
+ *   library ends a session with VESK_TERMINATED. After any other failure the session goes on as it was: a chapter that
+ *   cannot be read, whose style sheets are refused, or that exceeds a limit of layout, painting or the wire format, is
+ *   refused with VESK_ENGINE_ERROR, and a message that names it, to the call that needs it and to no other.
  */
 #ifndef VESK_VESK_H
 #define VESK_VESK_H

@@ -10,29 +10,24 @@ namespace {
 namespace wire = reader::wire;
 using reader::ReaderSession;
 
-std::unexpected<FfiError> terminated(std::string_view reason, const reader::ReaderError& error) {
-  return ffi_error(VESK_TERMINATED, "reader session terminated " + std::string(reason) + ": " + error.message);
-}
+constexpr std::string_view kUnencodable = "reader session terminated after a committed mutation could not be encoded: ";
 
-// Every other failure is found before anything changes, or leaves the session as the host expects it: a refused chapter
-// costs its request alone.
-std::unexpected<FfiError> classify_mutation_error(reader::ReaderError error) {
-  if (error.kind != reader::ReaderErrorKind::Limit && error.kind != reader::ReaderErrorKind::Engine) {
-    return std::unexpected(FfiError::from(std::move(error)));
-  }
-  return terminated("because a mutation failed after state changes may have begun", error);
-}
-
+// A session operation builds what it needs aside and commits it only once all of it has succeeded, so any failure that
+// it answers has left the session as it was. What it has committed was encoded beforehand; a response that still cannot
+// be encoded is a broken invariant, and ends the session.
 template <typename Operation, typename Encode, typename... Arguments>
 Command mutation(std::string_view response_name, Operation operation, Encode encode, Arguments... arguments) {
   return {response_name, [=, ... arguments = std::move(arguments)](ReaderSession& session) -> FfiResult<Bytes> {
             auto result = (session.*operation)(arguments...);
-            if (!result) return classify_mutation_error(std::move(result.error()));
-            reader::ReaderResult<Bytes> response = encode(*result);
-            if (!response) return terminated("after a committed mutation could not be encoded", response.error());
+            if (!result) return std::unexpected(FfiError::from(std::move(result.error())));
+            reader::ReaderResult<Bytes> response = encode(std::move(*result));
+            if (!response) return ffi_error(VESK_TERMINATED, std::string(kUnencodable) + response.error().message);
             return std::move(*response);
           }};
 }
+
+// Its wire record, which the session made before it committed the artifact.
+reader::ReaderResult<Bytes> artifact_record(reader::ReaderArtifact artifact) { return std::move(artifact.record); }
 
 template <typename Operation, typename Encode, typename... Arguments>
 Command query(std::string_view response_name, Operation operation, Encode encode, Arguments... arguments) {
@@ -46,18 +41,17 @@ Command query(std::string_view response_name, Operation operation, Encode encode
 
 Command request_artifact(reader::ReaderArtifactRequest request) {
   const reader::RequestId id = request.request_id;
-  Command command =
-      mutation("artifact", &ReaderSession::request_artifact, wire::encode_reader_artifact, std::move(request));
+  Command command = mutation("artifact", &ReaderSession::request_artifact, artifact_record, std::move(request));
   command.foreground_request = id;
   return command;
 }
 
 Command request_adjacent(reader::ReaderAdjacentRequest request) {
-  return mutation("adjacent artifact", &ReaderSession::request_adjacent, wire::encode_reader_artifact, request);
+  return mutation("adjacent artifact", &ReaderSession::request_adjacent, artifact_record, request);
 }
 
 Command peek_adjacent(reader::ReaderAdjacentRequest request) {
-  return mutation("peeked artifact", &ReaderSession::peek_adjacent, wire::encode_reader_artifact, request);
+  return mutation("peeked artifact", &ReaderSession::peek_adjacent, artifact_record, request);
 }
 
 Command adopt_foreground_candidate(reader::ReaderForegroundHandoff handoff) {

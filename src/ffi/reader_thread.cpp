@@ -69,7 +69,7 @@ class Actor {
 
   FfiResult<Bytes> first_artifact(reader::ReaderSession& session) const {
     VESK_TRY(artifact, from_reader(session.request_artifact(inputs_.request)));
-    return from_reader(reader::wire::encode_reader_artifact(artifact));
+    return std::move(artifact.record);
   }
 
   SessionInputs inputs_;

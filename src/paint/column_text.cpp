@@ -45,7 +45,9 @@ std::vector<Cell> cut_into_cells(const ColumnText& run, double top) {
     while (cluster != run.clusters.end() && cluster->byte_offset < offset) ++cluster;
     const bool is_placed = cluster != run.clusters.end() && cluster->byte_offset == offset;
     if ((graphemes.starts_cluster(c.value) && is_placed) || cells.empty()) {
-      cells.push_back({.start = c.offset, .top = top + (is_placed ? cluster->x : 0), .posture = posture_of(c.value)});
+      cells.push_back({.start = c.offset,
+                       .top = top + (is_placed ? cluster->x : 0),
+                       .posture = run.is_turned ? Posture::Turned : posture_of(c.value)});
     }
     cells.back().end = c.end();
   }

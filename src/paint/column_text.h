@@ -18,6 +18,8 @@ struct ColumnText {
   std::uint32_t first_byte = 0;  // The offset that the clusters give to the start of `text`.
   render::RunPaint paint;
   std::optional<std::string> link{};
+  // Every cell is turned as Latin text is, so that it takes no more of the column than it was measured to.
+  bool is_turned = false;
 };
 
 // The part of a line that is not kept for ruby, for a text that begins at `start` on the line's top edge. In the

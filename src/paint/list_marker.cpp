@@ -80,7 +80,10 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
   const double start = is_rtl ? inside.origin.x + box.width : inside.origin.x - run.advance;
 
   if (painter.column()) {
-    append_column_text(painter, base_band(line, {start, first->top}), {text, run.pieces, 0, paint});
+    // A marker is measured as a line of horizontal text, and is set as one: a circle or a square that stood upright
+    // would take a whole em, and reach into the item.
+    append_column_text(painter, base_band(line, {start, first->top}),
+                       {.text = text, .clusters = run.pieces, .paint = paint, .is_turned = true});
     return {};
   }
   const double baseline = line_baseline(painter, line, first->top, inside.snap_y).snapped;

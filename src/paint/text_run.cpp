@@ -71,9 +71,9 @@ RunHeights run_heights(const PagePainter& painter, const layout::LineFragment& l
 // The style's shared paint serves unless the run's heights have something to add to it.
 RunPaint fit_paint(RunPaint paint, const RunHeights& heights) {
   const double drift = heights.baseline.exact - heights.baseline.snapped;
-  if (!heights.box && (drift == 0 || !paint->decoration)) return paint;
+  if (!heights.box && (drift == 0 || paint->decorations.empty())) return paint;
   render::ReaderRunPaint fitted = *paint;
-  if (fitted.decoration) fitted.decoration->position += drift;
+  for (render::ReaderTextDecoration& decoration : fitted.decorations) decoration.position += drift;
   if (heights.box) {
     const double text_top = heights.baseline.snapped - render::kTextAscentRatio * fitted.font_size;
     fitted.box_extent = {heights.box->top - text_top, heights.box->bottom - text_top};
@@ -194,6 +194,30 @@ TextSpan text_span(const TextFragment& run, const TextDetails& details, const It
   return {pen - details.leading_trim, painted_width(run, extent) + details.leading_trim};
 }
 
+// White space that ends a line hangs past its text, and the text's lines stop at its last glyph. Clusters are in
+// logical order, so that in right-to-left text the white space is on the left.
+std::optional<render::BoxSpan> decorated_span(const layout::LineFragment& line, const TextFragment& run,
+                                              std::string_view drawn, std::span<const render::TextCluster> placed,
+                                              const Rect& rect) {
+  std::uint32_t line_end = 0;
+  for (const layout::InlineFragment& child : line.children()) {
+    if (const auto* text = std::get_if<TextFragment>(&child)) line_end = std::max(line_end, text->end);
+  }
+  if (run.end != line_end || placed.empty()) return std::nullopt;
+  std::size_t trailing = placed.size();
+  while (trailing > 0) {
+    const std::size_t end = trailing < placed.size() ? placed[trailing].offset : drawn.size();
+    const std::string_view cluster = drawn.substr(placed[trailing - 1].offset, end - placed[trailing - 1].offset);
+    if (cluster.empty() || cluster.find_first_not_of(" \t") != std::string_view::npos) break;
+    --trailing;
+  }
+  if (trailing == placed.size()) return std::nullopt;
+  if (trailing == 0) return render::BoxSpan{0, 0};
+  const bool is_right_to_left = placed.size() > 1 && placed.front().origin.x > placed.back().origin.x;
+  if (is_right_to_left) return render::BoxSpan{placed[trailing - 1].origin.x - rect.x, rect.width};
+  return render::BoxSpan{0, placed[trailing].origin.x - rect.x};
+}
+
 PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
                                           const TextFragment& run, std::span<const layout::InlineFragment> following,
                                           const ItemExtent& extent, Placement place, BoxPart box) {
@@ -236,9 +260,17 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
         line_baseline(painter, line, place.origin.y, place.snap_y, box.paints->baseline_shift).snapped;
     VESK_ASSIGN(fitted, with_shared_box(painter, fitted, *item, *box.paints, rect, baseline));
   }
+  std::vector<render::TextCluster> placed = place_clusters(clusters, run.start, pen, run.snap_glyphs);
+  if (!fitted->decorations.empty()) {
+    if (const auto across = decorated_span(line, run, drawn, placed, rect)) {
+      render::ReaderRunPaint trimmed = *fitted;
+      trimmed.decoration_span = across;
+      fitted = RunPaint(std::move(trimmed));
+    }
+  }
   painter.append(render::command::DecoratedText{{
       .text = std::string(drawn),
-      .clusters = place_clusters(clusters, run.start, pen, run.snap_glyphs),
+      .clusters = std::move(placed),
       .paint = std::move(fitted),
       .rect = rect,
       .line_height = render::round_coordinate(line.height),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "reader/requests.h"
 #include "render/display_list_wire.h"
 #include "runtime/fonts/required_font_face.h"
@@ -74,6 +75,8 @@ struct ReaderArtifact {
   std::vector<ReaderResourceRef> resources;  // Images, then fonts.
   std::vector<ReaderFontRef> fonts;
   std::vector<ReaderPage> pages;
+  // All of the above as the host reads it, made before the artifact was committed.
+  Bytes record;
 };
 
 }  // namespace vesk::reader

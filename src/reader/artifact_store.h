@@ -32,6 +32,15 @@ struct ReaderArtifactOwner {
   bool is_peeked = false;            // And not committed yet.
 };
 
+// An artifact built aside, with its revision when that is new. Nothing refers to it until it is committed, so a request
+// that fails before then has changed nothing.
+struct PendingArtifact {
+  ReaderArtifact artifact;
+  ReaderArtifactOwner owner;
+  std::optional<runtime::RuntimeBuiltRevision> new_revision;
+  runtime::LayoutConfig layout;  // Of the new revision.
+};
+
 class ArtifactStore {
  public:
   static constexpr std::size_t kMaxLiveArtifacts = 6;
@@ -57,14 +66,26 @@ class ArtifactStore {
   // Makes the newest whole-book revision with that layout the current one, if there is any.
   void choose_publication_revision(const runtime::LayoutConfig& layout);
 
-  ReaderResult<ReaderArtifact> publish(RevisionId revision_id, ResolvedArtifactTarget target, RequestId request_id);
+  // Builds an artifact of a stored revision, or of one that is not stored yet, and its wire record. Whatever fails on
+  // the way refuses the chapter of the spread's first page, and changes nothing.
+  ReaderResult<PendingArtifact> prepare(RevisionId revision_id, ResolvedArtifactTarget target, RequestId request_id,
+                                        double render_ratio) const;
+  ReaderResult<PendingArtifact> prepare_new(runtime::RuntimeBuiltRevision revision, runtime::LayoutConfig layout,
+                                            ResolvedArtifactTarget target, RequestId request_id,
+                                            double render_ratio) const;
   // The artifact stands for the position where the spread's first page begins.
-  ReaderResult<ReaderArtifact> publish_spread(RevisionId revision_id, std::size_t spread, RequestId request_id);
+  ReaderResult<PendingArtifact> prepare_spread(RevisionId revision_id, std::size_t spread, RequestId request_id,
+                                               double render_ratio) const;
+  // Makes it live, and stores its revision if that is new. It cannot fail.
+  ReaderArtifact commit(PendingArtifact pending);
 
   // False when it was released before.
   ReaderResult<bool> release(ArtifactId id);
 
  private:
+  ReaderResult<PendingArtifact> build(const ReaderRevisionOwner& owner, RevisionId revision_id,
+                                      runtime::RuntimeRevision& revision, ResolvedArtifactTarget target,
+                                      RequestId request_id, double render_ratio) const;
   ReaderNavigation reader_navigation(const ReaderRevisionOwner& owner, std::size_t spread,
                                      ReaderAdjacentDirection direction) const;
   void retire_if_unused(RevisionId id);

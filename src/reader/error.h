@@ -22,7 +22,7 @@ enum class ReaderErrorKind : std::uint8_t {
   Limit,
   WireFormat,
   Engine,
-  Refused,  // The book holds a chapter that cannot be read or styled. The session is as it was.
+  Refused,  // A chapter cannot be read, styled, laid out, painted or encoded. The session is as it was.
 };
 
 struct ReaderError {

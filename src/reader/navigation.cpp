@@ -27,16 +27,28 @@ bool weaken(ReaderLocator& locator) {
 }  // namespace
 
 ReaderResult<ReaderArtifact> Navigation::go_to(const runtime::LayoutConfig& layout, ReaderLocator locator) {
-  for (;;) {
-    auto artifact = create_revision_artifact(layout, locator);
-    if (artifact || artifact.error().kind != ReaderErrorKind::InvalidLocator || !weaken(locator)) return artifact;
+  const bool at_start = locator.href.empty();
+  auto artifact = create_revision_artifact(layout, locator);
+  while (!artifact && artifact.error().kind == ReaderErrorKind::InvalidLocator && weaken(locator)) {
+    artifact = create_revision_artifact(layout, locator);
   }
+  if (artifact || artifact.error().kind != ReaderErrorKind::Refused || !at_start) return artifact;
+
+  // The book begins where the first chapter that can be shown begins. When none can, the first refusal stands.
+  auto first = document_.sources().validate_source_locator({});
+  std::optional<std::size_t> chapter = first ? std::optional(first->chapter_index) : std::nullopt;
+  while (chapter && (chapter = store_.reading_order().adjacent(*chapter, ReaderAdjacentDirection::Next))) {
+    auto later = create_revision_artifact(layout, {.href = document_.sources().href_of(*chapter)});
+    if (later || later.error().kind != ReaderErrorKind::Refused) return later;
+  }
+  return artifact;
 }
 
 ReaderResult<ReaderArtifact> Navigation::turn(const ReaderArtifactOwner& from, ReaderAdjacentDirection direction) {
   const ReaderRevisionOwner& owner = store_.owner_of(from.revision_id);
   if (const auto spread = adjacent_spread(owner, from.spread_index, direction)) {
-    return store_.publish_spread(from.revision_id, *spread, request_id_);
+    VESK_TRY(pending, store_.prepare_spread(from.revision_id, *spread, request_id_, render_ratio_));
+    return store_.commit(std::move(pending));
   }
   const auto chapter =
       owner.is_whole_book() ? std::nullopt : store_.reading_order().adjacent(*owner.handle.chapter_index, direction);
@@ -52,24 +64,28 @@ ReaderResult<ReaderArtifact> Navigation::create_revision_artifact(const runtime:
   // A chapter that cannot be read is refused, as it is when its layout needs it.
   const bool unreadable =
       !validated && validated.error().kind == runtime::RuntimeSourceLocatorErrorKind::SourceUnavailable;
+  if (unreadable) validated.error().message.insert(0, runtime::kSourceLoad);
   VESK_TRY(target,
            from_engine(std::move(validated), unreadable ? ReaderErrorKind::Refused : ReaderErrorKind::InvalidLocator));
   for (const RevisionId id : reusable_revisions(layout, target)) {
     VESK_TRY(found,
              from_engine(document_.resolve_chapter_local_source_locator(store_.owner_of(id).handle, target.locator)));
-    if (found.position) return store_.publish(id, {std::move(found.locator), *found.position}, request_id_);
+    if (!found.position) continue;
+    VESK_TRY(pending, store_.prepare(id, {std::move(found.locator), *found.position}, request_id_, render_ratio_));
+    return store_.commit(std::move(pending));
   }
 
-  VESK_TRY(created,
-           from_revision(document_.create_chapter_local_revision({layout, target.locator, target.chapter_index})));
-  auto& [summary, resolution] = created;
+  VESK_TRY(built,
+           from_revision(document_.build_chapter_local_revision({layout, target.locator, target.chapter_index})));
+  auto& [revision, resolution] = built;
   if (!resolution.position) {
-    VESK_CHECK(from_engine(document_.revisions().release_revision_immediately(summary.handle)));
     return reader_error(ReaderErrorKind::NotPublished,
                         "exact locator cannot be published from the completed chapter-local revision");
   }
-  return store_.publish(store_.add_revision(summary, layout), {std::move(resolution.locator), *resolution.position},
-                        request_id_);
+  VESK_TRY(pending,
+           store_.prepare_new(std::move(revision), layout, {std::move(resolution.locator), *resolution.position},
+                              request_id_, render_ratio_));
+  return store_.commit(std::move(pending));
 }
 
 // The visible artifact's revision first, then the oldest. A position that is not exact only reuses a revision that

@@ -7,14 +7,16 @@
 
 namespace vesk::reader {
 
-// Serves one request.
+// Serves one request. It builds the artifact aside, with its revision if that is new, and commits it to the store only
+// when all of it has succeeded: a request that fails has changed nothing.
 class Navigation {
  public:
   Navigation(runtime::RuntimeDocument& document, ArtifactStore& store, std::optional<ArtifactId> visible,
-             RequestId request_id)
-      : document_(document), store_(store), visible_(visible), request_id_(request_id) {}
+             RequestId request_id, double render_ratio)
+      : document_(document), store_(store), visible_(visible), request_id_(request_id), render_ratio_(render_ratio) {}
 
-  // A position that its chapter does not have gives way to its progression, and that to the start of the chapter.
+  // A position that its chapter does not have gives way to its progression, and that to the start of the chapter. The
+  // start of the book, a locator without an href, passes over the chapters that are refused.
   ReaderResult<ReaderArtifact> go_to(const runtime::LayoutConfig& layout, ReaderLocator locator);
 
   // A whole-book artifact leads to whole-book ones; a chapter-local one leads on into the next chapter.
@@ -29,6 +31,7 @@ class Navigation {
   ArtifactStore& store_;
   std::optional<ArtifactId> visible_;
   RequestId request_id_;
+  double render_ratio_;
 };
 
 }  // namespace vesk::reader

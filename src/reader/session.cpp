@@ -38,11 +38,9 @@ ReaderResult<ReaderArtifact> ReaderSession::request_artifact(const ReaderArtifac
   }
   VESK_CHECK(store_.require_room());
   VESK_TRY(layout, layout_config(request.layout));
-  const double render_ratio = store_.render_ratio();
-  store_.set_render_ratio(request.layout.render_ratio);
-  auto artifact = accept_request(request.request_id).go_to(layout, request.locator);
+  auto artifact = accept_request(request.request_id, request.layout.render_ratio).go_to(layout, request.locator);
   // Turning from the artifacts that stay live keeps to the ratio that they were drawn for.
-  if (!artifact) store_.set_render_ratio(render_ratio);
+  if (artifact) store_.set_render_ratio(request.layout.render_ratio);
   return install_foreground_candidate(std::move(artifact));
 }
 
@@ -120,9 +118,9 @@ ReaderResult<const ReaderArtifactOwner*> ReaderSession::validate_adjacent(const 
   return store_.find(request.from_artifact_id);
 }
 
-Navigation ReaderSession::accept_request(RequestId request_id) {
+Navigation ReaderSession::accept_request(RequestId request_id, std::optional<double> render_ratio) {
   last_request_id_ = request_id;
-  return {*document_, store_, visible_artifact(), request_id};
+  return {*document_, store_, visible_artifact(), request_id, render_ratio.value_or(store_.render_ratio())};
 }
 
 // A request that fails leaves no candidate at all: the one before it is out of date either way.

@@ -68,7 +68,8 @@ class ReaderSession {
                                                std::string_view label) const;
   ReaderResult<const ReaderArtifactOwner*> validate_adjacent(const ReaderAdjacentRequest& request,
                                                              std::string_view label);
-  Navigation accept_request(RequestId request_id);
+  // Without a ratio of its own, the request draws at the ratio of the last one that had one.
+  Navigation accept_request(RequestId request_id, std::optional<double> render_ratio = std::nullopt);
   ReaderResult<ReaderArtifact> install_foreground_candidate(ReaderResult<ReaderArtifact> artifact);
   ReaderResult<void> validate_foreground_handoff_request(const ReaderForegroundHandoff& handoff) const;
   ReaderResult<void> require_foreground_visible(std::optional<ArtifactId> expected) const;
@@ -77,8 +78,8 @@ class ReaderSession {
   ReaderResult<void> require_foreground_idle() const;
   ReaderResult<void> require_background_visible(ArtifactId expected) const;
   ReaderResult<BackgroundOutcome> take_background_step(std::optional<ReaderArtifact>& candidate);
-  // False when the book has a chapter that is refused, and so can only be read chapter by chapter in this layout.
-  ReaderResult<bool> start_publication_once();
+  // Refused when the book has a chapter that is, and so can only be read chapter by chapter in this layout.
+  ReaderResult<void> start_publication_once();
   ReaderResult<std::optional<ReaderArtifact>> try_publication_candidate();
 
   ReaderResult<void> validate_query(SessionId session_id, ArtifactId id, std::string_view label) const;
@@ -90,8 +91,12 @@ class ReaderSession {
   RequestId last_request_id_ = 0;
   std::optional<ReaderVisibleIntent> visible_intent_;
   std::optional<ReaderForegroundCandidate> foreground_candidate_;
-  // Where the whole book was refused once, so that the background does not try again.
-  std::optional<runtime::LayoutConfig> refused_book_layout_;
+  // Where the whole book was refused once, and why, so that the background does not try again.
+  struct RefusedBook {
+    runtime::LayoutConfig layout;
+    std::string message;
+  };
+  std::optional<RefusedBook> refused_book_;
 };
 
 }  // namespace vesk::reader

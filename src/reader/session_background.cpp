@@ -72,27 +72,28 @@ ReaderResult<BackgroundOutcome> ReaderSession::take_background_step(std::optiona
     return BackgroundOutcome::FootnoteIndexAdvanced;
   }
   const bool needs_revision = !store_.publication_revision();
-  if (needs_revision) {
-    VESK_TRY(started, start_publication_once());
-    if (!started) return BackgroundOutcome::Idle;
-  }
+  if (needs_revision) VESK_CHECK(start_publication_once());
   VESK_ASSIGN(candidate, try_publication_candidate());
   if (needs_revision) return BackgroundOutcome::RevisionCreated;
   return candidate ? BackgroundOutcome::CandidatePublished : BackgroundOutcome::Idle;
 }
 
-ReaderResult<bool> ReaderSession::start_publication_once() {
+// The whole book is stored once it is laid out, even when the spread at the reader's place cannot be shown: the host
+// sees no revision, only artifacts.
+ReaderResult<void> ReaderSession::start_publication_once() {
   const runtime::LayoutConfig& layout = visible_intent_->layout;
-  if (layout == refused_book_layout_) return false;
-  auto summary = from_revision(document_->create_revision(layout));
-  if (!summary && summary.error().kind == Refused) {
-    refused_book_layout_ = layout;
-    return false;
+  if (!refused_book_ || refused_book_->layout != layout) {
+    auto built = from_revision(document_->build_revision(layout));
+    if (built) {
+      store_.add_revision(document_->store_revision(std::move(*built)), layout);
+      store_.choose_publication_revision(layout);
+      return {};
+    }
+    refused_book_ = {layout, std::move(built.error().message)};
   }
-  VESK_CHECK(summary);
-  store_.add_revision(*summary, layout);
-  store_.choose_publication_revision(layout);
-  return true;
+  return reader_error(Refused, fmt::format("there is no layout of the whole book, so its chapters are shown one at a "
+                                           "time: {}",
+                                           refused_book_->message));
 }
 
 ReaderResult<std::optional<ReaderArtifact>> ReaderSession::try_publication_candidate() {
@@ -104,9 +105,11 @@ ReaderResult<std::optional<ReaderArtifact>> ReaderSession::try_publication_candi
   VESK_TRY(resolution, from_engine(std::move(found)));
   if (!resolution.position) return std::nullopt;
 
-  VESK_TRY(artifact, store_.publish_spread(revision, resolution.position->spread_index, visible_intent_->request_id));
+  VESK_TRY(pending, store_.prepare_spread(revision, resolution.position->spread_index, visible_intent_->request_id,
+                                          store_.render_ratio()));
+  ReaderArtifact artifact = store_.commit(std::move(pending));
   visible_intent_->background_candidate = artifact.ids.artifact;
-  return std::move(artifact);
+  return artifact;
 }
 
 }  // namespace vesk::reader

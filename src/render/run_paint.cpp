@@ -1,5 +1,6 @@
 #include "render/run_paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -36,17 +37,28 @@ std::vector<ReaderTextShadow> shadows_of(const InlineFormattingStyle& style) {
   return shadows;
 }
 
-// A text has one line at most: an underline wins over a line-through, and overlines are not painted.
-std::optional<ReaderTextDecoration> decoration_of(const InlineFormattingStyle& style) {
+// Every line that the text or an element around it asks for, each in the colour of the one that asked for it. Where
+// two ask for the same line in the same colour, it is drawn once.
+std::vector<ReaderTextDecoration> decorations_of(const InlineFormattingStyle& style) {
   using enum ReaderTextDecoration::Kind;
   const style::TextDecoration& decoration = style.paint.text_decoration;
-  if (!decoration.lines.underline && !decoration.lines.line_through) return std::nullopt;
-  const ReaderColor color = resolve_color(decoration.color, style);
   const double size = style.font.size.value();
-  if (!decoration.lines.underline) return ReaderTextDecoration{LineThrough, color, 0.5 * size, 1};
   const double thickness = std::fmax(std::floor(size / 10), 1);
   const double gap = std::round(size / 16);
-  return ReaderTextDecoration{Underline, color, kTextAscentRatio * size + gap + thickness / 2, thickness};
+  std::vector<ReaderTextDecoration> lines;
+  const auto add = [&](const style::TextDecorationLines& asked, ReaderColor color) {
+    const auto add_line = [&](ReaderTextDecoration line) {
+      const auto same = [&](const ReaderTextDecoration& drawn) { return drawn == line; };
+      if (std::ranges::none_of(lines, same)) lines.push_back(line);
+    };
+    if (asked.underline) add_line({Underline, color, kTextAscentRatio * size + gap + thickness / 2, thickness});
+    if (asked.overline) add_line({Overline, color, thickness / 2, thickness});
+    if (asked.line_through) add_line({LineThrough, color, 0.5 * size, 1});
+  };
+  for (const style::EnclosingDecoration& enclosing : decoration.enclosing)
+    add(enclosing.lines, css_color(enclosing.color));
+  if (decoration.lines != style::TextDecorationLines{}) add(decoration.lines, resolve_color(decoration.color, style));
+  return lines;
 }
 
 std::optional<Edges<double>> padding_of(const InlineFormattingStyle& style, RunPiece piece) {
@@ -78,7 +90,7 @@ std::optional<RunBorders> borders_of(const InlineFormattingStyle& style, RunPiec
 RunPaint::RunPaint(ReaderRunPaint paint) : paint_(std::make_shared<const ReaderRunPaint>(std::move(paint))) {}
 
 RunPaint RunPaint::glyphs_only() const {
-  if (!paint_->has_inline_box() && !paint_->decoration) return *this;
+  if (!paint_->has_inline_box() && paint_->decorations.empty()) return *this;
   return RunPaint({.family_stack = paint_->family_stack,
                    .font_size = paint_->font_size,
                    .font_weight = paint_->font_weight,
@@ -120,7 +132,7 @@ PaintResult<RunPaint> run_paint(const InlineFormattingStyle& style, FamilyStack 
   paint.color = css_color(style.paint.color);
   if (piece.paints_box) paint.background_color = background_of(style);
   paint.text_shadows = shadows_of(style);
-  paint.decoration = decoration_of(style);
+  paint.decorations = decorations_of(style);
   if (piece.paints_box) {
     paint.padding = padding_of(style, piece);
     paint.border_radius = unless_zero(std::fmax(px_or_zero(style.fragment.border_radius.top_left.horizontal), 0));

@@ -25,12 +25,14 @@ struct ReaderTextShadow {
 };
 
 struct ReaderTextDecoration {
-  enum class Kind : std::uint8_t { Underline, LineThrough };
+  enum class Kind : std::uint8_t { Underline, LineThrough, Overline };
 
   Kind kind = Kind::Underline;
   ReaderColor color{};
   double position = 0;  // Of the line's centre, below the top of the text's rectangle.
   double thickness = 0;
+
+  bool operator==(const ReaderTextDecoration&) const = default;
 };
 
 struct ReaderRunBorderEdge {
@@ -63,7 +65,8 @@ struct ReaderRunPaint {
   std::vector<ReaderTextShadow> text_shadows{};
   std::optional<double> letter_spacing{};
   std::optional<double> word_spacing{};
-  std::optional<ReaderTextDecoration> decoration{};
+  std::vector<ReaderTextDecoration> decorations{};  // Drawn in this order, over the text.
+  std::optional<BoxSpan> decoration_span{};         // Without one, the lines cross the whole of the text's rectangle.
 
   // The inline box around the text.
   std::optional<ReaderColor> background_color{};

@@ -28,13 +28,16 @@ struct PreparedChapter {
 };
 
 struct PreparedLoadedDocument {
-  std::vector<PreparedChapter> chapters;  // in spine order
+  std::vector<PreparedChapter> chapters;  // in the order of the book
   FootnoteView footnotes;
 };
 
 // Both complete the index first, and fail only when a chapter's text cannot be read.
 
-// Every chapter, with every note.
+// Fails for a chapter whose text is beyond repair, or that holds nothing but what the engine does not show.
+[[nodiscard]] publication::EpubResult<void> require_parsed(const PreparedChapter& chapter);
+
+// Every chapter, with every note. Each file comes once, where turning from chapter to chapter reads it.
 [[nodiscard]] publication::EpubResult<PreparedLoadedDocument> prepare_loaded_document(
     publication::LoadedEpubDocument& document, PublicationFootnoteIndex& index);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "base/debug_form.h"
 #include "base/result.h"
 #include "runtime/fonts/fragment_engine.h"
 #include "runtime/revision/layout_key.h"
@@ -46,44 +47,68 @@ RuntimeDocument::RuntimeDocument(publication::LoadedEpubDocument publication, Ru
 
 RuntimeDocument::~RuntimeDocument() = default;
 
-RevisionResult<RuntimeRevisionSummary> RuntimeDocument::create_revision(const LayoutConfig& layout) {
+RevisionResult<RuntimeBuiltRevision> RuntimeDocument::build_revision(const LayoutConfig& layout) {
   std::string id = revisions_.allocate_id();
   // A book of many chapters could otherwise be laid out anew faster than its old editions are torn down.
   revisions_.finish_cleanup();
   if (!prepared_) {
     auto prepared = prepare_loaded_document(publication_, footnote_index_);
-    if (!prepared) return chapter_refused("", prepared.error().message);
+    if (!prepared) return chapter_refused(kSourceLoad, prepared.error().message);
     prepared_ = std::make_shared<const PreparedLoadedDocument>(std::move(*prepared));
   }
   auto tables = chapter_style_tables(*prepared_, layout);
   if (!tables) return chapter_refused("", tables.error().message);
   auto revision = lay_out(prepared_, std::move(*tables), layout);
-  if (revision && revision->built_layout.page_count() == 0) {
-    revision = std::unexpected("the publication paginated to no pages");
+  if (!revision && revision.error().kind == OperationFailed) {
+    return build_failed("fragment pagination failed: ", revision.error().message);
   }
-  if (!revision) return build_failed("fragment pagination failed: ", revision.error());
-  return store(std::move(id), std::move(*revision));
+  if (!revision) return std::unexpected(std::move(revision.error()));
+  if ((*revision)->built_layout.page_count() == 0) {
+    return build_failed("fragment pagination failed: ", "the publication paginated to no pages");
+  }
+  return RuntimeBuiltRevision{std::move(id), std::move(*revision)};
 }
 
-RevisionResult<RuntimeCreatedChapterLocalRevision> RuntimeDocument::create_chapter_local_revision(
+RevisionResult<RuntimeBuiltChapterLocalRevision> RuntimeDocument::build_chapter_local_revision(
     RuntimeChapterLocalRevisionRequest request) {
   VESK_TRY(locator, validate_chapter_local_target(request.target_chapter_index, std::move(request.locator)));
   std::string id = revisions_.allocate_id();
   request.layout.first_page_alone = false;
 
   auto prepared = prepare_loaded_chapter(publication_, footnote_index_, request.target_chapter_index);
-  if (!prepared) return chapter_refused("chapter source load: ", prepared.error().message);
+  if (prepared && !prepared->chapters.empty()) {
+    if (auto parsed = require_parsed(prepared->chapters.front()); !parsed) prepared = std::unexpected(parsed.error());
+  }
+  if (!prepared) return chapter_refused(kSourceLoad, prepared.error().message);
   auto tables = chapter_style_tables(*prepared, request.layout);
   if (!tables) return chapter_refused("chapter style resolution: ", tables.error().message);
-  auto revision =
-      lay_out(std::make_shared<const PreparedLoadedDocument>(std::move(*prepared)), std::move(*tables), request.layout);
-  if (!revision) return build_failed("", revision.error());
+  VESK_TRY(revision, lay_out(std::make_shared<const PreparedLoadedDocument>(std::move(*prepared)), std::move(*tables),
+                             request.layout));
   revision->chapter_index = request.target_chapter_index;
 
   auto resolution = resolve_source_locator(sources_, revision->built_layout, std::move(locator));
   invariant(resolution.has_value(), "preflight-validated chapter-local locator remains resolvable");
   revisions_.advance_cleanup();
-  return RuntimeCreatedChapterLocalRevision{store(std::move(id), std::move(*revision)), std::move(*resolution)};
+  return RuntimeBuiltChapterLocalRevision{{std::move(id), std::move(revision)}, std::move(*resolution)};
+}
+
+RuntimeRevisionSummary RuntimeDocument::store_revision(RuntimeBuiltRevision built) {
+  RuntimeRevisionSummary summary{.layout_key = built.revision->layout_key,
+                                 .page_count = built.revision->built_layout.page_count(),
+                                 .spread_count = built.revision->built_layout.spreads().count()};
+  summary.handle = revisions_.insert_new_revision(std::move(built.id), std::move(built.revision));
+  return summary;
+}
+
+RevisionResult<RuntimeRevisionSummary> RuntimeDocument::create_revision(const LayoutConfig& layout) {
+  VESK_TRY(built, build_revision(layout));
+  return store_revision(std::move(built));
+}
+
+RevisionResult<RuntimeCreatedChapterLocalRevision> RuntimeDocument::create_chapter_local_revision(
+    RuntimeChapterLocalRevisionRequest request) {
+  VESK_TRY(built, build_chapter_local_revision(std::move(request)));
+  return RuntimeCreatedChapterLocalRevision{store_revision(std::move(built.built)), std::move(built.resolution)};
 }
 
 RevisionResult<RuntimeSourceLocatorResolution> RuntimeDocument::resolve_chapter_local_source_locator(
@@ -118,6 +143,7 @@ EpubResult<RuntimeDocument::ChapterStyleTables> RuntimeDocument::chapter_style_t
     const PreparedLoadedDocument& prepared, const LayoutConfig& layout) {
   ChapterStyleTables tables;
   for (const PreparedChapter& chapter : prepared.chapters) {
+    VESK_CHECK(require_parsed(chapter));
     if (const auto shared = shared_paginations_.find(layout, chapter.position).pages) {
       tables.push_back(shared->styles);
       continue;
@@ -142,10 +168,12 @@ EpubResult<style::StyleTables> RuntimeDocument::chapter_styles(const PreparedCha
   return styler_.chapter_style_tables(*chapter.source, viewport, options);
 }
 
-std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
+RevisionResult<std::unique_ptr<RuntimeRevision>> RuntimeDocument::lay_out(
     std::shared_ptr<const PreparedLoadedDocument> prepared, ChapterStyleTables tables, const LayoutConfig& layout) {
   RuntimeFragmentEngine* const engine = fragment_engine();
-  if (engine == nullptr) return std::unexpected("pinned-alias collision or no fragment engine");
+  if (engine == nullptr) return build_failed("", "pinned-alias collision or no fragment engine");
+  // Not a fault of any chapter's.
+  if (!layout.content_box().has_area()) return build_failed("", "page content box is empty");
   engine->block_context().clear_caches();
 
   FragmentBuiltLayout built(*engine, shared_paginations_, layout);
@@ -156,18 +184,22 @@ std::expected<RuntimeRevision, std::string> RuntimeDocument::lay_out(
       if (!restyled) return std::unexpected(std::move(restyled.error().message));
       return std::move(*restyled);
     };
-    VESK_CHECK(built.add_chapter(chapter.position,
-                                 {.id = chapter.source->idref,
-                                  .flow = chapter.flow(),
-                                  .body = chapter.source->parse->body_source_node,
-                                  .style_tables = std::move(tables[i]),
-                                  .image_sizes = collect_image_dimensions(chapter.flow(), publication_)},
-                                 restyle));
+    auto added = built.add_chapter(chapter.position,
+                                   {.id = chapter.source->idref,
+                                    .flow = chapter.flow(),
+                                    .body = chapter.source->parse->body_source_node,
+                                    .style_tables = std::move(tables[i]),
+                                    .image_sizes = collect_image_dimensions(chapter.flow(), publication_)},
+                                   restyle);
+    if (!added) {
+      return chapter_refused(
+          "", fmt::format("chapter {} cannot be laid out: {}", quoted(chapter.source->href), added.error()));
+    }
   }
-  return RuntimeRevision{.layout_key = layout_key(layout, pinned_font_policy_),
-                         .required_font_faces = engine->required_faces(),
-                         .prepared = std::move(prepared),
-                         .built_layout = std::move(built)};
+  return std::make_unique<RuntimeRevision>(RuntimeRevision{.layout_key = layout_key(layout, pinned_font_policy_),
+                                                           .required_font_faces = engine->required_faces(),
+                                                           .prepared = std::move(prepared),
+                                                           .built_layout = std::move(built)});
 }
 
 RuntimeFragmentEngine* RuntimeDocument::fragment_engine() {
@@ -176,14 +208,6 @@ RuntimeFragmentEngine* RuntimeDocument::fragment_engine() {
         RuntimeFragmentEngine::make(pinned_font_policy_, publication_, styler_.font_face_sources(publication_));
   }
   return fragment_engine_->get();
-}
-
-RuntimeRevisionSummary RuntimeDocument::store(std::string id, RuntimeRevision revision) {
-  RuntimeRevisionSummary summary{.layout_key = revision.layout_key,
-                                 .page_count = revision.built_layout.page_count(),
-                                 .spread_count = revision.built_layout.spreads().count()};
-  summary.handle = revisions_.insert_new_revision(std::move(id), std::move(revision));
-  return summary;
 }
 
 }  // namespace vesk::runtime

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/fonts/pinned_font_policy.h"
@@ -35,6 +36,20 @@ struct RuntimeCreatedChapterLocalRevision {
   RuntimeSourceLocatorResolution resolution;
 };
 
+// A revision laid out but not stored yet: nothing else can reach it, and dropping it leaves the document as it was.
+struct RuntimeBuiltRevision {
+  std::string id;
+  std::unique_ptr<RuntimeRevision> revision;
+};
+
+struct RuntimeBuiltChapterLocalRevision {
+  RuntimeBuiltRevision built;
+  RuntimeSourceLocatorResolution resolution;
+};
+
+// What the refusal of a chapter that cannot be read begins with, however it is met.
+inline constexpr std::string_view kSourceLoad = "chapter source load: ";
+
 class RuntimeDocument {
  public:
   // Without pinned faces a publication can be opened, but not laid out.
@@ -50,12 +65,20 @@ class RuntimeDocument {
   ChapterSources& sources() { return sources_; }
   RevisionStore& revisions() { return revisions_; }
 
-  // Lays out every chapter. One that cannot be read or styled fails the revision as `ChapterRefused`.
-  RevisionResult<RuntimeRevisionSummary> create_revision(const LayoutConfig& layout);
+  // Lays out every chapter. One that cannot be read, styled or laid out fails the revision as `ChapterRefused`, and
+  // its message names the chapter.
+  RevisionResult<RuntimeBuiltRevision> build_revision(const LayoutConfig& layout);
 
   // Lays out one chapter, whose first page never stands alone, and finds the locator in it. It always makes a new
-  // revision: whether a live one would do is for the caller to say. A chapter that cannot be read or styled is
-  // `ChapterRefused`.
+  // revision: whether a live one would do is for the caller to say. A chapter that cannot be read, styled or laid out
+  // is `ChapterRefused`.
+  RevisionResult<RuntimeBuiltChapterLocalRevision> build_chapter_local_revision(
+      RuntimeChapterLocalRevisionRequest request);
+
+  RuntimeRevisionSummary store_revision(RuntimeBuiltRevision built);
+
+  // A build and its storing at once.
+  RevisionResult<RuntimeRevisionSummary> create_revision(const LayoutConfig& layout);
   RevisionResult<RuntimeCreatedChapterLocalRevision> create_chapter_local_revision(
       RuntimeChapterLocalRevisionRequest request);
   RevisionResult<RuntimeSourceLocatorResolution> resolve_chapter_local_source_locator(
@@ -76,10 +99,9 @@ class RuntimeDocument {
                                                                    const LayoutConfig& layout);
   publication::EpubResult<style::StyleTables> chapter_styles(const PreparedChapter& chapter, const LayoutConfig& layout,
                                                              std::optional<style::WritingMode> page);
-  std::expected<RuntimeRevision, std::string> lay_out(std::shared_ptr<const PreparedLoadedDocument> prepared,
-                                                      ChapterStyleTables tables, const LayoutConfig& layout);
+  RevisionResult<std::unique_ptr<RuntimeRevision>> lay_out(std::shared_ptr<const PreparedLoadedDocument> prepared,
+                                                           ChapterStyleTables tables, const LayoutConfig& layout);
   RuntimeFragmentEngine* fragment_engine();
-  RuntimeRevisionSummary store(std::string id, RuntimeRevision revision);
 
   publication::LoadedEpubDocument publication_;
   RuntimePinnedFontPolicy pinned_font_policy_;

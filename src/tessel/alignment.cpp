@@ -46,7 +46,7 @@ void align(Layout& layout, Alignment alignment, OverflowingLines overflowing) {
     } else if (free > 0 ? alignment == Alignment::Justify : overflowing == OverflowingLines::KeepAtStart) {
       used = Alignment::Start;
     }
-    line.offset = (layout.is_rtl ? -line.trailing_whitespace : line.indent) + space_on_left(used, layout.is_rtl, free);
+    line.offset = (line.is_rtl ? -line.trailing_whitespace : line.indent) + space_on_left(used, line.is_rtl, free);
   }
 }
 

@@ -20,13 +20,16 @@ text::Script first_real_script(std::string_view text) {
 }  // namespace
 
 void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook,
-                            BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
+                            BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout) {
   const bool needs_bidi = read_characters(text, style_runs, layout);
   ask_hook(hook);
   find_line_opportunities(style_runs, layout);
-  box_levels_.assign(box_offsets.size(), 0);
-  // In a right-to-left paragraph even left-to-right text has a level of its own.
-  if (needs_bidi || direction == BaseDirection::RightToLeft) resolve_bidi(direction, box_offsets, layout);
+  box_levels_.assign(std::ranges::count(insertions, kObjectReplacement, &BidiInsertion::character), 0);
+  // In a right-to-left paragraph even left-to-right text has a level of its own. Left-to-right embeddings in
+  // left-to-right text change no order, and are left out.
+  if (needs_bidi || direction == BaseDirection::RightToLeft ||
+      std::ranges::any_of(insertions, opens_right_to_left, &BidiInsertion::character))
+    resolve_bidi(direction, insertions, layout);
   layout.styles = std::move(style_runs.styles);
 }
 
@@ -97,41 +100,67 @@ void Analyzer::decide_breaks(IndexRange range, WordBreak word_break) {
 
 // An atomic inline is resolved as an object replacement character, a neutral, so that the text around it decides
 // where it stands.
-std::span<const char32_t> Analyzer::text_with_boxes(std::span<const std::uint32_t> box_offsets, const Layout& layout) {
-  box_places_.clear();
-  if (box_offsets.empty()) return characters_;
+std::span<const char32_t> Analyzer::text_with_insertions(std::span<const BidiInsertion> insertions,
+                                                         const Layout& layout) {
+  inserted_at_.clear();
+  if (insertions.empty()) return characters_;
   bidi_text_.clear();
-  bidi_text_.reserve(characters_.size() + box_offsets.size());
+  bidi_text_.reserve(characters_.size() + insertions.size());
   auto copied = characters_.begin();
-  for (const std::uint32_t offset : box_offsets) {
-    const auto before = characters_.begin() + layout.cluster_index(offset);
+  for (const BidiInsertion& insertion : insertions) {
+    const auto before = characters_.begin() + layout.cluster_index(insertion.index);
     bidi_text_.insert(bidi_text_.end(), copied, before);
     copied = before;
-    box_places_.push_back(bidi_text_.size());
-    bidi_text_.push_back(U'\uFFFC');
+    inserted_at_.push_back(bidi_text_.size());
+    bidi_text_.push_back(insertion.character);
   }
   bidi_text_.insert(bidi_text_.end(), copied, characters_.end());
   return bidi_text_;
 }
 
-void Analyzer::resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout) {
-  const std::span<const char32_t> text = text_with_boxes(box_offsets, layout);
+void Analyzer::resolve_bidi(BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout) {
+  const std::span<const char32_t> text = text_with_insertions(insertions, layout);
+  paragraph_starts_.clear();
   switch (direction) {
-    case BaseDirection::FirstStrong: bidi_.resolve(text); break;
+    case BaseDirection::FirstStrong: resolve_each_paragraph(text); break;
     case BaseDirection::LeftToRight: bidi_.resolve(text, 0); break;
     case BaseDirection::RightToLeft: bidi_.resolve(text, 1); break;
   }
-  layout.is_rtl = bidi_.paragraph_level() == 1;
+  const std::span<const BidiLevel> levels = paragraph_starts_.empty() ? bidi_.levels() : levels_;
+  layout.is_rtl = paragraph_starts_.empty() ? bidi_.paragraph_level() == 1 : paragraph_starts_.front().second;
 
-  const std::span<const BidiLevel> levels = bidi_.levels();
+  std::size_t next_insertion = 0;
   std::size_t next_box = 0;
   std::size_t cluster = 0;
+  auto next_paragraph = paragraph_starts_.begin();
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    if (next_box < box_places_.size() && box_places_[next_box] == i) {
-      box_levels_[next_box++] = levels[i];
+    for (; next_paragraph != paragraph_starts_.end() && next_paragraph->first == i; ++next_paragraph) {
+      if (i > 0) layout.later_paragraphs.emplace_back(static_cast<std::uint32_t>(cluster), next_paragraph->second);
+    }
+    if (next_insertion < inserted_at_.size() && inserted_at_[next_insertion] == i) {
+      if (insertions[next_insertion++].character == kObjectReplacement) box_levels_[next_box++] = levels[i];
     } else {
       layout.clusters[cluster++].bidi_level = levels[i];
     }
+  }
+}
+
+// Text that takes its direction from its first letter does so again after each newline, which ends a bidi paragraph.
+void Analyzer::resolve_each_paragraph(std::span<const char32_t> text) {
+  const auto ends_paragraph = [](char32_t c) { return text::properties(c).bidi_class == text::BidiClass::B; };
+  const auto first_end = std::ranges::find_if(text, ends_paragraph);
+  if (first_end == text.end() || first_end + 1 == text.end()) {
+    bidi_.resolve(text);
+    return;
+  }
+  levels_.clear();
+  for (std::size_t start = 0; start < text.size();) {
+    const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), ends_paragraph);
+    const std::size_t length = static_cast<std::size_t>(end - text.begin()) - start + (end != text.end() ? 1 : 0);
+    bidi_.resolve(text.subspan(start, length));
+    paragraph_starts_.emplace_back(start, bidi_.paragraph_level() == 1);
+    levels_.insert(levels_.end(), bidi_.levels().begin(), bidi_.levels().end());
+    start += length;
   }
 }
 

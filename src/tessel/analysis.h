@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tessel/bidi.h"
@@ -18,10 +19,10 @@ namespace vesk::tessel {
 class Analyzer {
  public:
   // Gives an empty layout its direction, its styles and a record for each character of `text`, with the character's
-  // style, script, level and boundaries. `box_offsets` are the bytes that the paragraph's atomic inlines stand before,
-  // in order.
+  // style, script, level and boundaries. `insertions` are the paragraph's atomic inlines and bidi controls, ordered by
+  // their bytes.
   void analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook, BaseDirection direction,
-                    std::span<const std::uint32_t> box_offsets, Layout& layout);
+                    std::span<const BidiInsertion> insertions, Layout& layout);
   // Of each atomic inline, from the last text analysed.
   std::span<const BidiLevel> box_levels() const { return box_levels_; }
 
@@ -31,13 +32,17 @@ class Analyzer {
   void ask_hook(LineBreakOverride hook);
   void decide_breaks(IndexRange range, WordBreak word_break);
   void find_line_opportunities(const StyleRuns& style_runs, Layout& layout);
-  std::span<const char32_t> text_with_boxes(std::span<const std::uint32_t> box_offsets, const Layout& layout);
-  void resolve_bidi(BaseDirection direction, std::span<const std::uint32_t> box_offsets, Layout& layout);
+  std::span<const char32_t> text_with_insertions(std::span<const BidiInsertion> insertions, const Layout& layout);
+  void resolve_bidi(BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout);
+  void resolve_each_paragraph(std::span<const char32_t> text);
 
   std::vector<char32_t> characters_;
-  std::vector<char32_t> bidi_text_;      // The characters with the atomic inlines among them, when there are any.
-  std::vector<std::size_t> box_places_;  // In `bidi_text_`.
+  std::vector<char32_t> bidi_text_;       // The characters with the insertions among them, when there are any.
+  std::vector<std::size_t> inserted_at_;  // In `bidi_text_`, in order.
   std::vector<BidiLevel> box_levels_;
+  // When the text is more than one bidi paragraph: the levels of them all, and where each starts in the text.
+  std::vector<BidiLevel> levels_;
+  std::vector<std::pair<std::size_t, bool>> paragraph_starts_;
   std::vector<BreakDecision> decisions_;
   text::LineSegmenter segmenter_;
   BidiResolver bidi_;

@@ -22,6 +22,16 @@ constexpr bool needs_bidi_resolution(text::BidiClass bidi_class) {
   return (kTriggers & bit(bidi_class)) != 0;
 }
 
+constexpr char32_t kObjectReplacement = U'\uFFFC';
+
+// The explicit formatting characters: LRE, RLE, PDF, LRO, RLO, and LRI, RLI, FSI, PDI.
+constexpr bool is_bidi_control(char32_t c) {
+  return (c >= U'\u202A' && c <= U'\u202E') || (c >= U'\u2066' && c <= U'\u2069');
+}
+
+// Whether an explicit formatting character can raise left-to-right text to an odd level.
+constexpr bool opens_right_to_left(char32_t c) { return c == U'\u202B' || c == U'\u202E' || c == U'\u2067'; }
+
 // Reuses its lists from text to text. Linear in the length of the text.
 class BidiResolver {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vesk::tessel {
 namespace {
@@ -89,6 +90,12 @@ std::uint32_t Layout::cluster_index(std::uint32_t byte) const {
   const auto last = clusters.begin() + std::min(byte, cluster_count());
   return static_cast<std::uint32_t>(std::ranges::lower_bound(first, last, byte, {}, &ClusterData::text_offset) -
                                     clusters.begin());
+}
+
+bool Layout::is_rtl_at(std::uint32_t cluster) const {
+  const auto after = std::ranges::upper_bound(later_paragraphs, cluster, {},
+                                              [](const std::pair<std::uint32_t, bool>& start) { return start.first; });
+  return after == later_paragraphs.begin() ? is_rtl : std::prev(after)->second;
 }
 
 float Layout::advance(IndexRange range) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tessel/style.h"
@@ -39,6 +40,14 @@ struct InlineBox {
   std::uint32_t index = 0;  // the byte of the text that it stands before
   float width = 0;
   float height = 0;
+};
+
+// A character that the bidi algorithm reads between two characters of the text and that is never shown: a box, as an
+// object replacement character, or an explicit embedding, override or isolate with which an element sets its
+// direction. It stands before the byte at `index`.
+struct BidiInsertion {
+  std::uint32_t index = 0;
+  char32_t character = 0;
 };
 
 struct InlineBoxData {
@@ -131,6 +140,7 @@ struct LineData {
   std::uint32_t num_spaces = 0;  // that take a share of justification
   BreakReason break_reason = BreakReason::None;
 
+  bool is_rtl = false;  // the direction of the bidi paragraph that it starts in
   // It ended for want of room, and not at a newline or with the paragraph.
   bool is_wrapped() const { return break_reason == BreakReason::Regular || break_reason == BreakReason::Emergency; }
 };
@@ -154,7 +164,10 @@ struct Layout {
   std::vector<ClusterData> clusters;  // an empty text without boxes has one, for a space that takes no bytes
   std::vector<Glyph> glyphs;
   std::uint32_t text_length = 0;
-  bool is_rtl = false;
+  bool is_rtl = false;  // of its first bidi paragraph
+  // Where text that takes its direction from its first letter starts a bidi paragraph after a newline, and whether that
+  // one is right to left. Empty when the whole text is one.
+  std::vector<std::pair<std::uint32_t, bool>> later_paragraphs;
 
   // The caller's, read by line breaking.
   TextIndent indent;
@@ -181,6 +194,8 @@ struct Layout {
   // The number of characters that start before a byte: at a character boundary, that character's cluster.
   std::uint32_t cluster_index(std::uint32_t byte) const;
   IndexRange cluster_range(TextRange range) const { return {cluster_index(range.start), cluster_index(range.end)}; }
+  // The direction of the bidi paragraph that holds a cluster.
+  bool is_rtl_at(std::uint32_t cluster) const;
   // The sum of the clusters' advances, in text order.
   float advance(IndexRange range) const;
 

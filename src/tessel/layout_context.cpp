@@ -52,7 +52,7 @@ struct LayoutContext::State {
   // Of the open paragraph.
   RangedStyleBuilder styles;
   std::vector<InlineBox> inline_boxes;
-  std::vector<std::uint32_t> box_offsets;
+  std::vector<BidiInsertion> insertions;  // the boxes among the controls, in the order of pushing
 };
 
 LayoutContext::LayoutContext(text::FontCollection fonts) : state_(std::make_unique<State>(std::move(fonts))) {}
@@ -83,6 +83,7 @@ RangedBuilder LayoutContext::ranged_builder(std::string_view text) {
   invariant(std::in_range<std::uint32_t>(text.size()), "a paragraph is shorter than 4 GiB");
   state_->styles.begin(static_cast<std::uint32_t>(text.size()));
   state_->inline_boxes.clear();
+  state_->insertions.clear();
   return {*state_, text};
 }
 
@@ -95,7 +96,15 @@ void LayoutContext::restyle(Layout& layout, const ShapingProperty& property, Tex
 
 void RangedBuilder::push(const StyleProperty& property, TextRange range) { state_.styles.push(property, range); }
 
-void RangedBuilder::push_inline_box(const InlineBox& box) { state_.inline_boxes.push_back(box); }
+void RangedBuilder::push_inline_box(const InlineBox& box) {
+  state_.inline_boxes.push_back(box);
+  state_.insertions.push_back({box.index, kObjectReplacement});
+}
+
+void RangedBuilder::push_bidi_control(char32_t control, std::uint32_t index) {
+  invariant(is_bidi_control(control), "only explicit bidi formatting characters are pushed as controls");
+  state_.insertions.push_back({index, control});
+}
 
 Layout RangedBuilder::build() {
   Layout layout;
@@ -103,9 +112,8 @@ Layout RangedBuilder::build() {
   // A paragraph with nothing in it takes the height of its line from a space.
   const std::string_view text = text_.empty() && state_.inline_boxes.empty() ? " " : text_;
   std::ranges::stable_sort(state_.inline_boxes, {}, &InlineBox::index);
-  state_.box_offsets.clear();
-  for (const InlineBox& box : state_.inline_boxes) state_.box_offsets.push_back(box.index);
-  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, direction_, state_.box_offsets, layout);
+  std::ranges::stable_sort(state_.insertions, {}, &BidiInsertion::index);
+  state_.analyzer.analyze_text(text, state_.styles.finish(), hook_, direction_, state_.insertions, layout);
   place_inline_boxes(state_.inline_boxes, state_.analyzer.box_levels(), layout);
   state_.shaping.shape_text(layout);
   return layout;

@@ -54,8 +54,10 @@ class RangedBuilder {
  public:
   // A later push wins where ranges overlap. A range is cut off at the end of the text.
   void push(const StyleProperty& property, TextRange range);
-  // Boxes at one index keep the order in which they were pushed.
+  // Boxes and bidi controls at one index keep the order in which they were pushed.
   void push_inline_box(const InlineBox& box);
+  // One of LRE, RLE, LRO, RLO, PDF, LRI, RLI, FSI and PDI.
+  void push_bidi_control(char32_t control, std::uint32_t index);
   void set_line_break_override(LineBreakOverride hook) { hook_ = hook; }
   // Unless it is set, the first strong character decides.
   void set_base_direction(BaseDirection direction) { direction_ = direction; }

@@ -12,13 +12,12 @@ namespace {
 
 using Kind = LineItemData::Kind;
 
-// Takes the clusters from `start` to the end of their run or of the line, counting them into the line's height and
-// spaces.
-LineItemData take_run_piece(const Layout& layout, std::uint32_t start, LineData& line) {
+// Takes the clusters from `start` to the end of their run or `end`, counting them into the line's height and spaces.
+LineItemData take_run_piece(const Layout& layout, std::uint32_t start, std::uint32_t end, LineData& line) {
   const ClusterData& first = layout.clusters[start];
   LineItemData item{Kind::TextRun, first.bidi_level, first.run_index, {start, start}};
   std::uint32_t style = std::numeric_limits<std::uint32_t>::max();
-  for (const ClusterData& cluster : layout.clusters_in({start, line.cluster_range.end})) {
+  for (const ClusterData& cluster : layout.clusters_in({start, end})) {
     if (cluster.starts_run && &cluster != &first) break;
     if (cluster.style_index != style) {
       style = cluster.style_index;
@@ -32,8 +31,27 @@ LineItemData take_run_piece(const Layout& layout, std::uint32_t start, LineData&
   return item;
 }
 
+// Where the white space that ends the line begins, after its last box. That white space takes the paragraph's level
+// whatever the text before it had, so that it stays at the end of the line (UAX #9, rule L1).
+std::uint32_t start_of_trailing_white_space(const Layout& layout, const LineData& line) {
+  std::uint32_t start = line.cluster_range.end;
+  while (start > line.cluster_range.start) {
+    const char32_t c = layout.clusters[start - 1].character;
+    if (text::properties(c).bidi_class != text::BidiClass::WS && c != U'\t') break;
+    --start;
+  }
+  if (!line.box_range.empty()) start = std::max(start, layout.inline_boxes[line.box_range.end - 1].cluster);
+  return start;
+}
+
 // In text order. A box always stands between two runs.
 void append_items(Layout& layout, LineData& line) {
+  const std::uint8_t paragraph_level = line.is_rtl ? 1 : 0;
+  std::uint32_t trailing = start_of_trailing_white_space(layout, line);
+  const auto takes_own_level = [&](const ClusterData& cluster) { return cluster.bidi_level != paragraph_level; };
+  if (std::ranges::none_of(layout.clusters_in({trailing, line.cluster_range.end}), takes_own_level))
+    trailing = line.cluster_range.end;
+
   std::uint32_t cluster = line.cluster_range.start;
   std::uint32_t box = line.box_range.start;
   while (cluster < line.cluster_range.end || box < line.box_range.end) {
@@ -42,7 +60,10 @@ void append_items(Layout& layout, LineData& line) {
       layout.line_items.push_back({Kind::InlineBox, data.bidi_level, box++, {}, data.box.width});
       line.line_height = std::fmax(line.line_height, data.box.height);
     } else {
-      cluster = layout.line_items.emplace_back(take_run_piece(layout, cluster, line)).cluster_range.end;
+      const std::uint32_t end = cluster < trailing ? trailing : line.cluster_range.end;
+      LineItemData& item = layout.line_items.emplace_back(take_run_piece(layout, cluster, end, line));
+      if (cluster >= trailing) item.bidi_level = paragraph_level;
+      cluster = item.cluster_range.end;
     }
   }
   const bool wraps_at_space = line.break_reason == BreakReason::Regular && !line.cluster_range.empty() &&
@@ -100,10 +121,10 @@ float whitespace_advance(auto first, auto last) {
 }
 
 // At the edge where the paragraph's lines end, which is the logical start of an item that runs against the paragraph.
-float trailing_whitespace(const Layout& layout, std::span<const LineItemData> items) {
-  const LineItemData& item = layout.is_rtl ? items.front() : items.back();
+float trailing_whitespace(const Layout& layout, std::span<const LineItemData> items, bool is_rtl) {
+  const LineItemData& item = is_rtl ? items.front() : items.back();
   const auto clusters = layout.clusters_in(item.cluster_range);
-  const bool runs_with_paragraph = (item.bidi_level % 2 == 1) == layout.is_rtl;
+  const bool runs_with_paragraph = (item.bidi_level % 2 == 1) == is_rtl;
   return runs_with_paragraph ? whitespace_advance(clusters.rbegin(), clusters.rend())
                              : whitespace_advance(clusters.begin(), clusters.end());
 }
@@ -111,7 +132,7 @@ float trailing_whitespace(const Layout& layout, std::span<const LineItemData> it
 void arrange_items(const Layout& layout, std::span<LineItemData> items, LineData& line) {
   const bool has_content = measure_content(layout, items, line);
   reorder_line_items(items);
-  line.trailing_whitespace = trailing_whitespace(layout, items);
+  line.trailing_whitespace = trailing_whitespace(layout, items, line.is_rtl);
   if (!has_content) {
     line.ascent = layout.runs[items.front().index].ascent;
     line.descent = layout.runs[items.front().index].descent;
@@ -150,6 +171,7 @@ void place_baseline(LineData& line, bool quantize) {
 
 float commit_line(Layout& layout, LineData line) {
   line.text_range = layout.text_range(line.cluster_range);
+  line.is_rtl = layout.is_rtl_at(line.cluster_range.start);
   line.item_range.start = static_cast<std::uint32_t>(layout.line_items.size());
   append_items(layout, line);
   const float height = line.line_height;

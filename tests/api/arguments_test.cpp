@@ -333,6 +333,19 @@ TEST(Arguments, Layouts) {
       {{.margin_top = 400, .margin_bottom = 400, .line_height = -1}, "margins must leave a positive content box"},
       {{.margin_right = 300, .margin_left = 300}, "margins must leave a positive content box"},
       {{.line_height = -1}, "lineHeightOverride must be finite and non-negative"},
+      // What styling would refuse for every chapter is the host's to mend.
+      {{.root_font_size = 1e39}, "rootFontSize must be at most 16777216, got 1000000000000000000000000000000000000000"},
+      {{.root_font_size = 1e-46},
+       "rootFontSize must be finite and greater than zero, got 0.0000000000000000000000000000000000000000000001"},
+      {{.viewport_width = 1e39},
+       "viewportWidth must be at most 16777216, got 1000000000000000000000000000000000000000"},
+      {{.viewport_height = 1e39},
+       "viewportHeight must be at most 16777216, got 1000000000000000000000000000000000000000"},
+      {{.spread_gap = 16'777'217}, "spreadGap must be at most 16777216, got 16777217"},
+      {{.line_height = 1e39},
+       "lineHeightOverride must be at most 16777216, got 1000000000000000000000000000000000000000"},
+      {{.font_family = "1abc"}, R"(fontFamilyOverride must be a CSS font-family list, got "1abc")"},
+      {{.font_family = ""}, R"(fontFamilyOverride must be a CSS font-family list, got "")"},
       {kNoRoomOnAPage, "margins and spreadGap must leave a positive content box on each page"},
       {{.viewport_width = 1000,
         .margin_right = 0,
@@ -348,9 +361,10 @@ TEST(Arguments, Layouts) {
   // None of them has used the request id up, or dropped the candidate.
   EXPECT_TRUE(session.adopt({}, session.first()));
   EXPECT_TRUE(request_artifact({session.id(), 2, {.margin_left = -0.0, .line_height = 0}}));
+  EXPECT_TRUE(request_artifact({session.id(), 4, {.root_font_size = 1e-30, .font_family = "\"1abc\", serif"}}));
   // A page of the spread is narrower than the viewport, and that is what the margins have to fit.
   EXPECT_TRUE(request_artifact({session.id(),
-                                3,
+                                5,
                                 {.viewport_width = 1000,
                                  .margin_right = 240,
                                  .margin_left = 240,

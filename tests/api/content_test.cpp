@@ -171,6 +171,19 @@ TEST(Search, CoversTheArtifactsRevisionUpToTheLimit) {
   EXPECT_EQ(hit.locator, (Locator{.href = "a.xhtml", .source_range = SourceRange{{{1, 0}, 2}, {{1, 0}, 8}}}));
 }
 
+// So that a host that keeps a hit keeps all of it.
+TEST(Search, AHitAcrossElementsIsLocatedWhole) {
+  const Session session(plain_book().chapter("a.xhtml", "<p>alpha beta<b>n1</b> gamma</p>"));
+  for (const auto& [query, range] : {std::pair("betan1", SourceRange{{{0, 0}, 6}, {{0, 1, 0}, 2}}),
+                                     std::pair("n1 gam", SourceRange{{{0, 1, 0}, 0}, {{0, 2}, 4}})}) {
+    SCOPED_TRACE(query);
+    const SearchResult hit = ok(search({session.id(), 1, {query}})).results.at(0);
+    EXPECT_EQ(hit.locator, (Locator{.href = "a.xhtml", .source_range = range}));
+    const ExactSourceRange found = ok(resolve_exact_source_range({session.id(), 1, "a.xhtml", range}));
+    EXPECT_EQ(std::tuple(found.status, found.text), std::tuple(ExactRangeStatus::Resolved, query));
+  }
+}
+
 TEST(Geometry, OfTheSameTextDiffersByWhereItsPageLies) {
   const Session session(plain_book().chapter("a.xhtml", pages({"same", "same", "same"})), small_spread());
   const std::vector<SearchResult> hits = ok(search({session.id(), 1, {"same"}})).results;
@@ -306,14 +319,17 @@ TEST(Limits, AnImageOrPublicationRecordThatIsTooLargeFailsOnlyItsCall) {
   EXPECT_TRUE(session.request({}));
 }
 
-TEST(Limits, AnArtifactThatTheWireCannotCarryEndsTheSession) {
+TEST(Limits, AnArtifactThatTheWireCannotCarryRefusesItsChapter) {
   const std::string picture = fmt::format(R"(<p><img src="p.png" alt="{}"/></p>)", std::string((16 << 20) + 1, 'x'));
   Session session(uncompressed(plain_book().image("p.png", 1, 1).chapter("a.xhtml", "A").chapter("b.xhtml", picture)));
-  EXPECT_EQ(error_of(session.turn(session.first())),
-            Error(VESK_TERMINATED,
-                  "reader session terminated after a committed mutation could not be encoded: "
-                  "hit image alternative exceeds protocol limits"));
-  EXPECT_EQ(error_of(read_publication(session.id())), no_such_session(session.id()));
+  ok(session.adopt({}, session.first()));
+  EXPECT_EQ(
+      error_of(session.turn(session.first())),
+      Error(VESK_ENGINE_ERROR, R"(chapter "b.xhtml" cannot be shown: hit image alternative exceeds protocol limits)"));
+  // The session goes on, and the refused turn made no artifact.
+  EXPECT_TRUE(read_publication(session.id()));
+  const Artifact again = ok(session.request({"a.xhtml"}));
+  EXPECT_EQ(std::tuple(text_of(again), again.id), std::tuple("A", session.first().id + 1));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Which way a paragraph reads and where its lines stand, as a host draws them.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -54,6 +56,31 @@ std::optional<double> x_of(const std::vector<PlacedText>& texts, std::string_vie
   return std::nullopt;
 }
 
+// The characters of the page from left to right, line by line, as their clusters are drawn.
+std::vector<std::string> drawn_lines(const std::vector<PlacedText>& texts) {
+  struct Piece {
+    double x = 0, y = 0;
+    std::string text;
+  };
+  std::vector<Piece> pieces;
+  for (const PlacedText& text : texts) {
+    std::vector<Cluster> clusters = text.clusters;
+    std::ranges::sort(clusters, {}, &Cluster::offset);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+      const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
+      pieces.push_back({text.dx + clusters[i].origin.x, clusters[i].origin.y,
+                        text.text.substr(clusters[i].offset, end - clusters[i].offset)});
+    }
+  }
+  std::ranges::sort(pieces, [](const Piece& a, const Piece& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i == 0 || pieces[i].y > pieces[i - 1].y + 1) lines.emplace_back();
+    lines.back() += pieces[i].text;
+  }
+  return lines;
+}
+
 enum class Side : bool { Left, Right };
 enum class Reading : bool { LeftToRight, RightToLeft };
 
@@ -85,8 +112,8 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
        Reading::LeftToRight},
       {"dir auto, digits and a neutral before Hebrew", "", "", R"(dir="auto")", "(2024) שלום is hello", "2024", "hello",
        Side::Right, Reading::RightToLeft},
-      {"dir auto, no letter: the parent's", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
-       Side::Right, Reading::RightToLeft},
+      {"dir auto, no letter: left to right", R"(dir="rtl")", "", R"(dir="auto")", "2024 - 2025", "2024", "2025",
+       Side::Left, Reading::LeftToRight},
       {"plaintext", R"(dir="rtl")", "", R"(style="unicode-bidi: plaintext")", "Omega שלום", "Omega", "שלום", Side::Left,
        Reading::LeftToRight},
   };
@@ -112,6 +139,159 @@ TEST(Direction, AParagraphTakesItsElementsDirection) {
     const std::optional<double> first_x = x_of(texts, first), last_x = x_of(texts, last);
     ASSERT_TRUE(first_x && last_x);
     EXPECT_EQ(*first_x < *last_x, reads == Reading::LeftToRight) << *first_x << " and " << *last_x;
+  }
+}
+
+// An inline element's dir, a bdi and a bdo set the direction of their own text, apart from the text around them.
+TEST(Direction, AnInlineElementReadsInItsOwnDirection) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> drawn;  // each line from left to right
+  } cases[] = {
+      {R"(<p dir="rtl">מילה <span dir="ltr">Hello, world!</span> סוף.</p>)", {".ףוס Hello, world! הלימ"}},
+      {R"(<p dir="rtl">تعلم لغة <span dir="ltr">C++</span> في أسبوع.</p>)", {".عوبسأ يف C++ ةغل ملعت"}},
+      {R"(<p>User <bdi>إيمان</bdi>: 3 posts.</p>)", {"User ناميإ: 3 posts."}},
+      {R"(<p>User <bdi>Jo</bdi>: 3 posts.</p>)", {"User Jo: 3 posts."}},
+      {R"(<p>A <bdo dir="rtl">bdo reversed</bdo> text.</p>)", {"A desrever odb text."}},
+      {R"(<p dir="rtl">א <bdo dir="ltr">בג דה</bdo> ו</p>)", {"ו בג דה א"}},
+      {R"(<p>a <span style="unicode-bidi: bidi-override; direction: rtl">bc <b>de</b></span> f</p>)", {"a ed cb f"}},
+      {R"(<p>a <span style="unicode-bidi: embed; direction: rtl">1 2</span> b</p>)", {"a 2 1 b"}},
+      {R"(<p>a <span style="unicode-bidi: plaintext">ב ג</span> d</p>)", {"a ג ב d"}},
+      {R"(<p>a <span style="unicode-bidi: isolate-override; direction: rtl">xy</span> 1</p>)", {"a yx 1"}},
+      {R"(<p dir="rtl">א <span dir="ltr">b <span dir="rtl">ג ד</span> c</span> ה</p>)", {"ה b ד ג c א"}},
+      {R"(<p>a <span dir="rtl">bc</span> d</p>)", {"a bc d"}},
+  };
+  for (const auto& [body, drawn] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body, p { margin: 0; font-size: 16px }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    EXPECT_EQ(drawn_lines(texts_of(reader.visible())), drawn);
+  }
+}
+
+// The edges of a bidi paragraph: each line that a <br> ends in plaintext reads in its own direction and stands at its
+// own start, and the space where a line wraps stays at its end, whichever way the text reads.
+TEST(Direction, EachLineReadsAndEndsInItsParagraphsDirection) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> drawn;  // each line from left to right
+    std::vector<Side> starts;
+  } cases[] = {
+      {R"(<p style="unicode-bidi: plaintext">Hello, world!<br/>שלום, עולם!</p>)",
+       {"Hello, world!", "!םלוע ,םולש"},
+       {Side::Left, Side::Right}},
+      {R"(<p dir="rtl" style="unicode-bidi: plaintext">שלום!<br/>Hi!</p>)",
+       {"!םולש", "Hi!"},
+       {Side::Right, Side::Left}},
+      {R"(<p dir="rtl">שלום!<br/>Hi!</p>)", {"!םולש", "!Hi"}, {Side::Right, Side::Right}},
+      {R"(<p style="width: 120px">Hello אבגד הוזח טיכל</p>)", {"Hello חזוה דגבא ", "לכיט"}, {Side::Left, Side::Left}},
+  };
+  for (const auto& [body, drawn, starts] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body, p { margin: 0; font-size: 16px }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const std::vector<PlacedText> texts = texts_of(reader.visible());
+    EXPECT_EQ(drawn_lines(texts), drawn);
+    // Each line's leftmost text, by the baselines of the lines from the top.
+    std::vector<std::pair<double, double>> lefts;
+    for (const PlacedText& text : texts) {
+      const double baseline = text.clusters.front().origin.y;
+      const auto line =
+          std::ranges::find_if(lefts, [&](const auto& known) { return std::abs(known.first - baseline) < 1; });
+      if (line == lefts.end()) {
+        lefts.emplace_back(baseline, text.left);
+      } else {
+        line->second = std::min(line->second, text.left);
+      }
+    }
+    std::ranges::sort(lefts);
+    std::vector<Side> found;
+    for (const auto& [baseline, left] : lefts) found.push_back(left < 1 ? Side::Left : Side::Right);
+    EXPECT_EQ(found, starts);
+  }
+}
+
+// A box that reads against its paragraph draws its sides at the ends of its own text, with room made for them there
+// and over nothing beside it: its left side (red) at the left of its leftmost glyph, its right side (blue) at the
+// right of its rightmost.
+TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
+  const struct {
+    std::string_view body;
+    std::string_view leftmost, rightmost;  // the texts of the box at its two sides
+  } cases[] = {
+      {R"(<p dir="rtl">מילה <span dir="ltr" class="b">Hello</span> סוף.</p>)", "H", "o"},
+      {R"(<p dir="rtl">מילה<span dir="ltr" class="b">Hello</span>סוף.</p>)", "H", "o"},
+      {R"(<p>one <span dir="rtl" class="b">שלום</span> two</p>)", "ם", "ש"},
+      {R"(<p>one<span dir="rtl" class="b">שלום</span>two</p>)", "ם", "ש"},
+      {R"(<p>one <span class="b">box</span> end</p>)", "b", "x"},
+      {R"(<p dir="rtl">מילה <span class="b">שלום</span> סוף.</p>)", "ם", "ש"},
+  };
+  for (const auto& [body, leftmost, rightmost] : cases) {
+    SCOPED_TRACE(body);
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css",
+                                       "body, p { margin: 0; font-size: 16px }"
+                                       ".b { border-left: 4px solid #f00; border-right: 4px solid #00f }")
+                           .chapter("a.xhtml", std::string(body))
+                           .build();
+    const Layout layout{
+        .viewport_width = kPageWidth, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    const Artifact spread = reader.visible();
+    const DisplayList list = ok(decode_display_list(spread.display_list));
+    std::optional<Rect> red, blue;
+    for (const Primitive& primitive : list.primitives) {
+      const auto* fill = std::get_if<FillRect>(&primitive);
+      if (fill == nullptr || fill->rect.width > 5) continue;
+      if (fill->color == Color{1, 0, 0, 1}) red = fill->rect;
+      if (fill->color == Color{0, 0, 1, 1}) blue = fill->rect;
+    }
+    ASSERT_TRUE(red && blue);
+    // Where each character of the line is drawn, from its origin to the next one's.
+    const std::vector<PlacedText> texts = texts_of(spread);
+    struct Glyph {
+      std::string text;
+      double left, right;
+    };
+    std::vector<Glyph> glyphs;
+    for (const PlacedText& text : texts) {
+      std::vector<Cluster> clusters = text.clusters;
+      std::ranges::sort(clusters, {}, &Cluster::offset);
+      std::vector<double> xs;
+      for (const Cluster& cluster : clusters) xs.push_back(text.dx + cluster.origin.x);
+      std::vector<double> edges = xs;
+      edges.push_back(text.left);
+      edges.push_back(text.right);
+      std::ranges::sort(edges);
+      for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
+        const double right = *std::ranges::upper_bound(edges, xs[i] + 0.01);
+        glyphs.push_back({text.text.substr(clusters[i].offset, end - clusters[i].offset), xs[i], right});
+      }
+    }
+    const auto glyph = [&](std::string_view which) {
+      const auto found = std::ranges::find(glyphs, which, &Glyph::text);
+      return found == glyphs.end() ? std::optional<Glyph>() : std::optional(*found);
+    };
+    const std::optional<Glyph> left = glyph(leftmost), right = glyph(rightmost);
+    ASSERT_TRUE(left && right);
+    EXPECT_NEAR(red->x + red->width, left->left, 0.6);
+    EXPECT_NEAR(blue->x, right->right, 0.6);
+    for (const Glyph& other : glyphs) {
+      const bool overlaps_red = other.left < red->x + red->width - 0.6 && other.right > red->x + 0.6;
+      const bool overlaps_blue = other.left < blue->x + blue->width - 0.6 && other.right > blue->x + 0.6;
+      EXPECT_FALSE(overlaps_red || overlaps_blue) << "'" << other.text << "' " << other.left << " to " << other.right;
+    }
   }
 }
 

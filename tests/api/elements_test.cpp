@@ -1,7 +1,10 @@
 // HTML's elements as HTML draws them where a book's sheets leave them plain (HTML §15.3), seen in the display list.
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -64,6 +67,87 @@ TEST(Elements, DrawTheLinesThatHtmlGivesThem) {
   const auto plain = primitives_of(
       plain_book().stylesheet("b.css", "del { text-decoration: none }").chapter("a.xhtml", "<p>a <del>word</del></p>"));
   EXPECT_EQ(line_across(plain, "word"), Line::None);
+}
+
+// Each thin line across the word, where it lies in the word's box, in its colour, from the top down.
+std::vector<std::string> lines_across(const std::vector<Primitive>& primitives, std::string_view word) {
+  const Rect box = text_record(all_of<Text>(primitives), word).rect;
+  std::vector<std::pair<double, std::string>> found;
+  for (const FillRect& fill : all_of<FillRect>(primitives)) {
+    const Rect& line = fill.rect;
+    if (line.height > 3 || line.x > box.x + 1 || line.x + line.width < box.x + box.width - 1) continue;
+    const double at = (line.y + line.height / 2 - box.y) / box.height;
+    const std::string_view kind = at < 0.35 ? "over" : at < 0.65 ? "through" : at < 1.1 ? "under" : "";
+    if (kind.empty()) continue;
+    const auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
+    found.emplace_back(at, fmt::format("{} {},{},{}", kind, channel(fill.color.red), channel(fill.color.green),
+                                       channel(fill.color.blue)));
+  }
+  std::ranges::sort(found);
+  std::vector<std::string> lines;
+  for (auto& [at, line] : found) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The lines of an element and of those around it are all drawn, each in the colour of the element that asked for it.
+TEST(Elements, DrawEveryDecorationLineInTheColourOfItsElement) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {R"(<p><a href="#x"><del>word</del></a></p><p id="x">x</p>)", {"through 0,0,238", "under 0,0,238"}},
+      {"<p><u><s>word</s></u></p>", {"through 0,0,0", "under 0,0,0"}},
+      {"<p><ins><s>word</s></ins></p>", {"through 0,0,0", "under 0,0,0"}},
+      {R"(<p><span style="text-decoration: underline line-through">word</span></p>)", {"through 0,0,0", "under 0,0,0"}},
+      {R"(<p><span style="text-decoration: overline">word</span></p>)", {"over 0,0,0"}},
+      {R"(<p style="color: #00f"><u>a <span style="color: #f00">word</span></u></p>)", {"under 0,0,255"}},
+      {R"(<p><u style="color: #00f"><s style="color: #f00">word</s></u></p>)", {"through 255,0,0", "under 0,0,255"}},
+      {R"(<p><u style="color: #00f"><u style="color: #f00">word</u></u></p>)", {"under 0,0,255", "under 255,0,0"}},
+      {R"(<p><a href="#x"><span style="color: #f00">word</span></a></p><p id="x">x</p>)", {"under 0,0,238"}},
+  };
+  for (const auto& [body, lines] : cases) {
+    const auto primitives = primitives_of(plain_book().chapter("a.xhtml", std::string(body)));
+    EXPECT_EQ(lines_across(primitives, "word"), lines) << body;
+  }
+}
+
+// A line that wraps at a space ends its decoration at its last glyph, on the right or, in right-to-left text, on the
+// left; the space between two words on a line keeps its own.
+TEST(Elements, DecorationStopsAtTheLastGlyphOfAWrappedLine) {
+  for (const std::string_view body : {R"(<p style="width: 60px"><u>aaaa bbbb cccc</u></p>)",
+                                      R"(<p style="width: 60px" dir="rtl"><u>שלום עולם טוב</u></p>)"}) {
+    SCOPED_TRACE(body);
+    const auto primitives = primitives_of(plain_book().chapter("a.xhtml", std::string(body)));
+    const std::vector<FillRect> fills = all_of<FillRect>(primitives);
+    int wrapped = 0;
+    for (const Text& text : all_of<Text>(primitives)) {
+      const auto under = std::ranges::find_if(fills, [&](const FillRect& fill) {
+        return fill.rect.height < 3 && fill.rect.y > text.rect.y && fill.rect.y < text.rect.y + text.rect.height &&
+               fill.rect.x > text.rect.x - 1 && fill.rect.x + fill.rect.width < text.rect.x + text.rect.width + 1;
+      });
+      ASSERT_NE(under, fills.end()) << text.text;
+      const double left = under->rect.x, right = under->rect.x + under->rect.width;
+      const bool ends_line = std::ranges::none_of(all_of<Text>(primitives), [&](const Text& other) {
+        return other.rect.y == text.rect.y && &other != &text && other.text != text.text;
+      });
+      if (!text.text.ends_with(' ') || !ends_line) {
+        EXPECT_NEAR(left, text.rect.x, 0.5) << text.text;
+        EXPECT_NEAR(right, text.rect.x + text.rect.width, 0.5) << text.text;
+        continue;
+      }
+      ++wrapped;
+      const Cluster& space = text.clusters.back();
+      const bool is_right_to_left = text.clusters.front().origin.x > space.origin.x;
+      if (is_right_to_left) {
+        EXPECT_NEAR(left, text.clusters[text.clusters.size() - 2].origin.x, 0.5) << text.text;
+        EXPECT_NEAR(right, text.rect.x + text.rect.width, 0.5) << text.text;
+      } else {
+        EXPECT_NEAR(left, text.rect.x, 0.5) << text.text;
+        EXPECT_NEAR(right, space.origin.x, 0.5) << text.text;
+      }
+    }
+    EXPECT_GE(wrapped, 1);
+  }
 }
 
 TEST(Elements, MarkIsHighlightedInBlackOnYellow) {
@@ -129,6 +213,73 @@ TEST(Elements, ATableWithABorderIsDrawnAsAGrid) {
     if (table_edge > 0) expected.push_back(fmt::format("30+{}", table_edge));
     if (cell_edge > 0) expected.insert(expected.end(), 2, fmt::format("{}+{}", cell_top, cell_edge));
     EXPECT_EQ(tops, expected);
+  }
+}
+
+// HTML's attributes and built-in looks, worked out by hand for a content box that runs from 40 to 380.
+TEST(Elements, DrawWhatHtmlsAttributesAsk) {
+  const auto texts_of = [](std::string_view body) {
+    return all_of<Text>(primitives_of(plain_book().image("p.png", 60, 30).chapter("a.xhtml", std::string(body))));
+  };
+  {
+    const auto primitives = primitives_of(
+        plain_book().image("p.png", 60, 30).chapter("a.xhtml", R"(<p><img src="p.png" width="200"/></p>)"));
+    const std::vector<Image> images = all_of<Image>(primitives);
+    ASSERT_EQ(images.size(), 1U);
+    EXPECT_EQ(images[0].destination.width, 200);
+    EXPECT_EQ(images[0].destination.height, 100);
+  }
+  {
+    const auto texts = texts_of("<table><tr><th>head</th></tr><tr><td>averyverylongcell</td></tr></table>");
+    const Rect head = text_record(texts, "head").rect, cell = text_record(texts, "averyverylongcell").rect;
+    EXPECT_EQ(text_record(texts, "head").font_weight, 700);
+    EXPECT_NEAR(head.x + head.width / 2, cell.x + cell.width / 2, 0.5);
+  }
+  EXPECT_EQ(text_record(texts_of("<dl><dt>term</dt><dd>what</dd></dl>"), "term").font_weight, 400);
+  EXPECT_EQ(text_record(texts_of("<menu><li>one</li></menu>"), "one").rect.x, 80);
+  EXPECT_EQ(text_record(texts_of("<dir><li>one</li></dir>"), "one").rect.x, 80);
+  {
+    const auto texts = texts_of(R"(<table><tr><td valign="top">a</td><td>b<br/>c<br/>d</td></tr></table>)");
+    EXPECT_EQ(text_record(texts, "a").rect.y, text_record(texts, "b").rect.y);
+  }
+  {
+    const Rect right = text_record(texts_of(R"(<p align="right">r</p>)"), "r").rect;
+    EXPECT_NEAR(right.x + right.width, 380, 0.5);
+  }
+  // 100 wide in 340: 120 on each side, and the cell's padding of 1.
+  for (
+      const std::string_view centred :
+      {R"(<table align="center" width="100" cellspacing="0"><tr><td>x</td></tr></table>)",
+       R"(<center><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></center>)",
+       R"(<div align="center"><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></div>)"}) {
+    EXPECT_EQ(text_record(texts_of(centred), "x").rect.x, 161) << centred;
+  }
+}
+
+// In a vertical chapter a marker is turned as the disc is, so that it takes no more of the column than its advance and
+// ends before the item's text; an upright circle or square would take a whole em and reach into it.
+TEST(Elements, AVerticalItemsMarkerIsTurnedWhateverItsShape) {
+  for (const std::string_view type : {"disc", "circle", "square"}) {
+    SCOPED_TRACE(type);
+    const std::string chapter =
+        fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" )"
+                    R"(style="writing-mode: vertical-rl"><head><title>t</title></head><body>)"
+                    R"(<ul style="list-style-type: {}"><li>文字</li></ul></body></html>)",
+                    type);
+    const auto primitives = primitives_of(plain_book().raw_chapter("a.xhtml", chapter));
+    const auto marker = std::ranges::find_if(primitives, [](const Primitive& primitive) {
+      const auto* text = std::get_if<Text>(&primitive);
+      return text != nullptr && (text->text == "•" || text->text == "◦" || text->text == "▪");
+    });
+    ASSERT_NE(marker, primitives.end());
+    ASSERT_NE(marker, primitives.begin());
+    const auto* turn = std::get_if<Transform>(&*std::prev(marker));
+    ASSERT_NE(turn, nullptr);
+    ASSERT_EQ(turn->ops.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<Rotate>(turn->ops[0]));
+    // Its cell ends where the space after it begins, before the item's first character.
+    const std::vector<Text> texts = all_of<Text>(primitives);
+    EXPECT_LT(text_record(texts, " ").rect.y, text_record(texts, "文").rect.y);
   }
 }
 

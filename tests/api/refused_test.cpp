@@ -34,6 +34,8 @@ TEST(RefusedChapter, CostsTheRequestThatMeetsItAndNeverTheSession) {
   const Error refused = refusal_of(epub);
   ASSERT_EQ(refused.status, VESK_ENGINE_ERROR);
   EXPECT_THAT(refused.message, HasSubstr(R"(chapter style resolution: style resolution failed for chapter "r.xhtml")"));
+  EXPECT_THAT(refused.message, HasSubstr(R"(the style sheet "plain.css" is not applied, because its link media )"
+                                         R"(applicability is not modeled: screen)"));
 
   Layout larger = small_spread();
   larger.render_ratio = 2;
@@ -98,15 +100,17 @@ TEST(RefusedChapter, LeavesTheBackgroundWithoutABookAndTheSessionPaging) {
   Session session(around_refused_chapter());
   const Artifact& visible = session.first();
   ok(session.adopt({}, visible));
-  BackgroundAdvance step;
-  for (int footnotes = 0; footnotes < 10 && step.status != BackgroundStatus::Idle; ++footnotes) {
-    step = ok(session.advance(visible));
-    EXPECT_FALSE(step.candidate);
+  Result<BackgroundAdvance> step = session.advance(visible);
+  for (int footnotes = 0; footnotes < 10 && step; ++footnotes) {
+    EXPECT_FALSE(step->candidate);
+    step = session.advance(visible);
   }
-  EXPECT_EQ(step.status, BackgroundStatus::Idle);
-  // It does not try again.
-  step = ok(session.advance(visible));
-  EXPECT_EQ(std::tuple(step.status, step.candidate.has_value()), std::tuple(BackgroundStatus::Idle, false));
+  // It says why, and does not try again.
+  const Error why = error_of(step);
+  EXPECT_EQ(why.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(why.message, HasSubstr("there is no layout of the whole book"));
+  EXPECT_THAT(why.message, HasSubstr(R"(chapter "r.xhtml")"));
+  EXPECT_EQ(error_of(session.advance(visible)), why);
 
   const Artifact turned = ok(session.turn(visible));
   EXPECT_EQ(std::tuple(text_of(turned), turned.book_page_count), std::tuple("a1", std::nullopt));
@@ -128,6 +132,42 @@ TEST(RefusedChapter, TheExampleHostPagesPastItBothWaysAndSaysWhichItWas) {
   EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"r.xhtml", refused.message}));
 }
 
+TEST(RefusedChapter, OpeningAtTheStartPassesOverTheFirstChapters) {
+  testing::BookBuilder book = plain_book();
+  const std::string screen_only = R"(<link rel="stylesheet" href="plain.css" type="text/css" media="screen"/>)";
+  book.raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), screen_only))
+      .raw_chapter("s.xhtml", testing::xhtml_document(pages({"s0"}), screen_only))
+      .chapter("a.xhtml", pages({"a0", "a1"}))
+      .chapter("c.xhtml", pages({"c0", "c1"}));
+  const Bytes epub = book.build();
+  Session session(epub);
+  EXPECT_EQ(text_of(session.first()), "a0");
+  EXPECT_EQ(session.first().previous, Navigation::OtherChapter);
+  // A chapter asked for by name is refused still.
+  const Error refused = error_of(open(epub, {SessionId(), 1, small_page(), {"s.xhtml"}}, serif_face()));
+  EXPECT_EQ(refused.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(refused.message, HasSubstr(R"("s.xhtml")"));
+
+  BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+  EXPECT_THAT(reader.refused(), ElementsAre(::testing::Field(&RefusedChapter::href, "r.xhtml"),
+                                            RefusedChapter{"s.xhtml", refused.message}));
+  EXPECT_FALSE(ok(reader.lay_out_whole_book()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("a0", "a1", "c0", "c1"));
+  std::vector<std::string> back = {text_of(reader.visible())};
+  while (back.size() < 10 && ok(reader.turn(Previous))) back.push_back(text_of(reader.visible()));
+  EXPECT_THAT(back, ElementsAre("c1", "c0", "a1", "a0"));
+  EXPECT_EQ(reader.refused().size(), 2U);
+
+  // When no chapter can be shown, the first refusal stands.
+  testing::BookBuilder none = plain_book();
+  none.raw_chapter("r.xhtml", testing::xhtml_document(pages({"r0"}), screen_only));
+  const Error nothing = error_of(open(none.build(), {SessionId(), 1, small_page(), {}}, serif_face()));
+  EXPECT_EQ(nothing.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(nothing.message, HasSubstr(R"("r.xhtml")"));
+}
+
 TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
   testing::BookBuilder book = plain_book();
   book.chapter("a.xhtml", pages({"a0"}))
@@ -142,7 +182,16 @@ TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
   EXPECT_EQ(text_of(reader.visible()), "a0");
   ASSERT_EQ(reader.refused().size(), 1U);
   EXPECT_EQ(reader.refused()[0].href, "gone.xhtml");
-  EXPECT_THAT(reader.refused()[0].message, HasSubstr("chapter source load: "));
+  const std::string missing = reader.refused()[0].message;
+  EXPECT_THAT(missing, HasSubstr("chapter source load: "));
+
+  // One message however it is met.
+  Session session(book);
+  ok(session.adopt({}, session.first()));
+  for (const Locator& place : {Locator{"gone.xhtml"}, Locator{"gone.xhtml#x"}, Locator{"gone.xhtml", "x"}}) {
+    EXPECT_EQ(error_of(session.request(place)), (Error{VESK_ENGINE_ERROR, missing})) << place.href;
+  }
+  EXPECT_THAT(error_of(session.advance(session.first())).message, ::testing::EndsWith(": " + missing));
 }
 
 // Real books that strict styling refuses in part are read to their end, all but what is refused.

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
 #include "api/session.h"
 #include "host/client/calls.h"
@@ -108,6 +109,39 @@ TEST(Spine, EachFileIsReadOnceFromItsStartInBothLayouts) {
           {"one", "c1.xhtml"}, {"two", "c2.xhtml"}, {"two-b", "c2.xhtml"}, {"three", "c3.xhtml"}};
       EXPECT_EQ(forward, expected);
       EXPECT_EQ(back, expected);
+    }
+  }
+}
+
+// A file that the spine names first outside the reading order and then in it comes where the reading order has it.
+TEST(Spine, TheWholeBookKeepsTheOrderOfTurningFromChapterToChapter) {
+  testing::BookBuilder named_late = plain_book();
+  named_late.chapter("c1.xhtml", pages({"one"})).non_linear().chapter("c2.xhtml", pages({"two"})).itemref("c0");
+  testing::BookBuilder named_late_with_a_fragment = plain_book();
+  named_late_with_a_fragment.chapter("c1.xhtml", pages({"one"}))
+      .non_linear()
+      .manifest_item("c2.xhtml#x", "application/xhtml+xml")
+      .itemref("r1")
+      .non_linear()
+      .chapter("c3.xhtml", pages({"three"}))
+      .chapter("c2.xhtml", pages({"two", R"(<span id="x">two-x</span>)"}))
+      .itemref("c0");
+  const std::pair<testing::BookBuilder, std::vector<std::string>> cases[] = {
+      {named_late, {"two", "one"}},
+      {named_late_with_a_fragment, {"three", "two", "two-x", "one"}},
+  };
+  for (const auto& [book, expected] : cases) {
+    for (const bool whole_book : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, whole book: {}", fmt::join(expected, " "), whole_book));
+      BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+      if (whole_book) {
+        EXPECT_TRUE(ok(reader.lay_out_whole_book()));
+      }
+      std::vector<std::string> forward;
+      do {
+        forward.push_back(text_of(reader.visible()));
+      } while (forward.size() < 10 && ok(reader.turn(Next)));
+      EXPECT_EQ(forward, expected);
     }
   }
 }

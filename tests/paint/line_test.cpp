@@ -76,7 +76,7 @@ TEST(HorizontalLine, SnapsGlyphsButNotTheirDecoration) {
     scene.context.device_scale = scale;
     const auto text = text_at(scene.commands({.children = {line}}).value(), 0);
     EXPECT_DOUBLE_EQ(text.clusters.at(0).origin.y, baseline);
-    EXPECT_NEAR(text.rect.y + text.paint->decoration.value().position, 214.2 + 1 + 1, 1e-6);
+    EXPECT_NEAR(text.rect.y + text.paint->decorations.at(0).position, 214.2 + 1 + 1, 1e-6);
   }
 }
 

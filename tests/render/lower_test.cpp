@@ -47,7 +47,7 @@ command::DecoratedText text(Rect rect, ReaderRunPaint paint) {
 
 command::DecoratedText underlined(double x, double width, bool first_piece, ReaderColor color = kRed) {
   return text({x, 100, width, 16},
-              {.decoration = ReaderTextDecoration{.color = color, .position = 14.3, .thickness = 0.5},
+              {.decorations = {ReaderTextDecoration{.color = color, .position = 14.3, .thickness = 0.5}},
                .first_piece = first_piece});
 }
 

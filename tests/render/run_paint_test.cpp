@@ -40,26 +40,50 @@ TEST(FamilyStack, NamesOnlyWhatTheHostHas) {
   }
 }
 
-TEST(RunPaint, PlacesOneDecorationLine) {
+// Every line that is asked for is drawn, an enclosing element's in its own colour, and one asked for twice in one
+// colour once.
+TEST(RunPaint, PlacesEveryDecorationLine) {
+  using enum ReaderTextDecoration::Kind;
+  const ReaderColor blue = css_color(style::AbsoluteColor::srgb(0, 0, 1));
   const struct {
+    std::string_view why;
     TextDecorationLines lines;
-    double size, position, thickness;
+    std::vector<style::EnclosingDecoration> enclosing;
+    double size;
+    std::vector<ReaderTextDecoration> drawn;
   } cases[] = {
-      {{.underline = true}, 16, 14.3, 1},
-      {{.underline = true, .line_through = true}, 25, 23, 2},
-      {{.line_through = true}, 25, 12.5, 1},
+      {"an underline", {.underline = true}, {}, 16, {{Underline, kRed, 14.3, 1}}},
+      {"an underline and a line-through",
+       {.underline = true, .line_through = true},
+       {},
+       25,
+       {{Underline, kRed, 23, 2}, {LineThrough, kRed, 12.5, 1}}},
+      {"a line-through", {.line_through = true}, {}, 25, {{LineThrough, kRed, 12.5, 1}}},
+      {"an overline", {.overline = true}, {}, 16, {{Overline, kRed, 0.5, 1}}},
+      {"an enclosing underline in its colour",
+       {.line_through = true},
+       {{{.underline = true}, style::AbsoluteColor::srgb(0, 0, 1)}},
+       16,
+       {{Underline, blue, 14.3, 1}, {LineThrough, kRed, 8, 1}}},
+      {"the same line in two colours",
+       {.underline = true},
+       {{{.underline = true}, style::AbsoluteColor::srgb(0, 0, 1)}},
+       16,
+       {{Underline, blue, 14.3, 1}, {Underline, kRed, 14.3, 1}}},
+      {"the same line in one colour",
+       {.underline = true},
+       {{{.underline = true}, style::AbsoluteColor::srgb(1, 0, 0)}},
+       16,
+       {{Underline, kRed, 14.3, 1}}},
+      {"none", {}, {}, 16, {}},
   };
   InlineFormattingStyle style{.paint = {.color = kStyleRed}};
-  for (const auto& [lines, size, position, thickness] : cases) {
+  for (const auto& [why, lines, enclosing, size, drawn] : cases) {
     style.font.size = CssPx::clamped(size);
     style.paint.text_decoration.lines = lines;
-    const ReaderTextDecoration decoration = paint_of(style)->decoration.value();
-    EXPECT_DOUBLE_EQ(decoration.position, position);
-    EXPECT_EQ(decoration.thickness, thickness);
-    EXPECT_EQ(decoration.color, kRed);
+    style.paint.text_decoration.enclosing = enclosing;
+    EXPECT_EQ(paint_of(style)->decorations, drawn) << why;
   }
-  style.paint.text_decoration.lines = {.overline = true};
-  EXPECT_FALSE(paint_of(style)->decoration);
 }
 
 TEST(RunPaint, GivesAnInlineBoxItsSidesAtItsEndsOnly) {
@@ -90,7 +114,7 @@ TEST(RunPaint, GivesAnInlineBoxItsSidesAtItsEndsOnly) {
   style.paint.text_decoration.lines = {.underline = true};
   const RunPaint shared = paint_of(style, {.first = true, .last = true, .paints_box = false});
   EXPECT_FALSE(shared->has_inline_box() || shared->border_radius);
-  EXPECT_TRUE(shared->decoration && shared->first_piece && shared->last_piece);
+  EXPECT_TRUE(!shared->decorations.empty() && shared->first_piece && shared->last_piece);
 
   const auto painted = [](InlineFormattingStyle changed) { return paints_inline_box(changed); };
   EXPECT_FALSE(painted({}));

@@ -60,7 +60,7 @@ TEST(Revision, EveryBuildThatStartsTakesAnId) {
   EXPECT_NE(local.layout_key, whole.layout_key);
 }
 
-TEST(Revision, ARefusedChapterFailsTheBookButOneBeyondRepairIsBlank) {
+TEST(Revision, ARefusedChapterFailsTheBookAndSoDoesOneBeyondRepair) {
   const auto document = open_book(
       plain_book()
           .chapter("a.xhtml", "<p>1</p>")
@@ -75,9 +75,10 @@ TEST(Revision, ARefusedChapterFailsTheBookButOneBeyondRepairIsBlank) {
   // Which the reader answers as a refusal of its request alone.
   EXPECT_EQ(std::tuple(book.error().kind, chapter.error().kind), std::tuple(ChapterRefused, ChapterRefused));
   EXPECT_THAT(Edition::of_chapter(document, 0).page_texts(), ElementsAre("1"));
-  const Edition blank = Edition::of_chapter(document, 2);
-  EXPECT_THAT(blank.page_texts(), ElementsAre(""));
-  EXPECT_EQ(blank.painted(0), "");
+  // Never a blank page in its place.
+  const auto unreadable = document->create_chapter_local_revision({small_page(), {.href = "c.xhtml"}, 2});
+  EXPECT_THAT(error_of(unreadable), StartsWith(R"(chapter source load: chapter "c.xhtml" cannot be read: )"));
+  EXPECT_EQ(unreadable.error().kind, ChapterRefused);
 }
 
 TEST(Revision, HandlesAreCheckedAtEveryUse) {

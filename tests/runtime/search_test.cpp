@@ -73,11 +73,18 @@ TEST(Search, ALocatorLeadsBackToTheTextAndRectanglesOfItsHit) {
   }
 }
 
-TEST(Search, AHitOverSeveralTextNodesIsLocatedByItsLongestPart) {
+TEST(Search, AHitOverSeveralTextNodesIsLocatedWhole) {
   const Edition book = Edition::of_body(R"(<p>12<b>345</b>678<img src="missing.png" alt="grey"/></p>)");
-  EXPECT_EQ(book.source_text(book.search({"234567"}).at(0).locator.value()), "345");
-  EXPECT_EQ(book.source_text(book.search({"4567"}).at(0).locator.value()), "67");
+  EXPECT_EQ(book.source_text(book.search({"234567"}).at(0).locator.value()), "234567");
+  EXPECT_EQ(book.source_text(book.search({"4567"}).at(0).locator.value()), "4567");
   EXPECT_EQ(book.search({"grey"}).at(0).locator, std::nullopt) << "the source has no such text node";
+
+  const Edition words = Edition::of_body("<p>alpha beta<b>n1</b> gamma</p>");
+  const RuntimeSourceLocator across = words.search({"betan1"}).at(0).locator.value();
+  EXPECT_EQ(across.source_range, (RuntimeSourceRange{{{0, 0}, 6}, {{0, 1, 0}, 2}}));
+  EXPECT_EQ(words.source_text(words.search({"n1 gam"}).at(0).locator.value()), "n1 gam");
+  const Edition spaced = Edition::of_body("<p>one\n   <b>two</b></p>");
+  EXPECT_EQ(spaced.source_text(spaced.search({"e two"}).at(0).locator.value()), "e two");
 }
 
 TEST(Search, GivesThirtyUnitsOfContextOnEachSide) {

@@ -102,12 +102,16 @@ class Dumper {
   std::string show(const TextCluster& v) const { return fmt::format("{}@{}", v.offset, show(v.origin)); }
   std::string show(const DisplayTextCommand& run) const {
     const ReaderRunPaint& paint = *run.paint;
-    const bool underline = paint.decoration && paint.decoration->kind == ReaderTextDecoration::Kind::Underline;
+    const auto has = [&](ReaderTextDecoration::Kind kind) {
+      return std::ranges::any_of(paint.decorations,
+                                 [&](const ReaderTextDecoration& line) { return line.kind == kind; });
+    };
+    const bool underline = has(ReaderTextDecoration::Kind::Underline);
     return words('"' + run.text + '"', run.rect, clusters_ == Clusters::Shown ? '[' + show(run.clusters) + ']' : "",
                  paint.color == kBlack ? "" : show(paint.color), flag(paint.italic, "italic"),
                  paint.font_weight == 400 ? "" : named("weight", paint.font_weight), flag(underline, "underline"),
-                 flag(paint.decoration && !underline, "line-through"), named("background", paint.background_color),
-                 named("link", run.link));
+                 flag(has(ReaderTextDecoration::Kind::LineThrough), "line-through"),
+                 named("background", paint.background_color), named("link", run.link));
   }
 
   std::string show(const command::Save& /*v*/) const { return "save"; }

@@ -2,7 +2,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/utf8.h"
 #include "tessel/alignment.h"
+#include "tessel/bidi.h"
 #include "tessel/line_breaker.h"
 #include "tessel/paragraphs.h"
 
@@ -260,6 +262,124 @@ TEST_F(Lines, BoxesStandWhereTheirTextPutsThem) {
       }
     }
     EXPECT_EQ(found, seen) << why;
+  }
+}
+
+// The characters of each line from left to right, as they are drawn: a right-to-left run's reversed.
+std::string drawn_order(const Paragraph& paragraph, const Layout& layout) {
+  std::string found;
+  for (const LineData& line : layout.lines) {
+    if (&line != &layout.lines.front()) found += "|";
+    for (const PositionedItem& item : items_of(layout, line)) {
+      const auto* run = std::get_if<GlyphRun>(&item);
+      if (run == nullptr) {
+        found += "#";
+        continue;
+      }
+      std::vector<std::string> clusters;
+      for (std::uint32_t i = run->cluster_range.start; i < run->cluster_range.end; ++i)
+        clusters.push_back(paragraph.slice(layout.text_range({i, i + 1})));
+      if (run->is_rtl()) std::ranges::reverse(clusters);
+      for (const std::string& cluster : clusters) found += cluster;
+    }
+  }
+  return found;
+}
+
+// An element's direction reaches the paragraph as explicit embeddings, overrides and isolates around its text, which
+// stand between its characters and are never drawn. Written here into the text, they are taken out of it.
+TEST_F(Lines, ElementsEmbedOverrideAndIsolate) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view why;
+    std::u32string_view text;
+    BaseDirection direction;
+    std::optional<float> width;
+    std::string_view drawn;
+  } cases[] = {
+      {"a left-to-right isolate keeps its punctuation",
+       U"מילה \u2066Hello, world!\u2069 סוף.",
+       RightToLeft,
+       {},
+       ".ףוס Hello, world! הלימ"},
+      {"and its signs", U"تعلم لغة \u2066C++\u2069 في أسبوع.", RightToLeft, {}, ".عوبسأ يف C++ ةغل ملعت"},
+      {"an isolate keeps its neighbours' numbers out",
+       U"User \u2067إيمان\u2069: 3 posts.",
+       FirstStrong,
+       {},
+       "User ناميإ: 3 posts."},
+      {"the same without one", U"User إيمان: 3 posts.", FirstStrong, {}, "User 3 :ناميإ posts."},
+      {"an isolated override reverses Latin", U"a \u2068\u202Ebc d\u202C\u2069 e", LeftToRight, {}, "a d cb e"},
+      {"and so in right-to-left text", U"א \u2068\u202Ebc\u202C\u2069 ב", RightToLeft, {}, "ב cb א"},
+      {"a left-to-right override keeps Hebrew in its order", U"א \u202Dבג ד\u202C ה", RightToLeft, {}, "ה בג ד א"},
+      {"a right-to-left embedding puts numbers in its order", U"a \u202B1 2\u202C b", LeftToRight, {}, "a 2 1 b"},
+      {"a first-strong isolate takes its first letter's direction", U"a \u2068ב ג\u2069 d", LeftToRight, {}, "a ג ב d"},
+      {"isolates nest", U"א \u2066b \u2067ג ד\u2069 c\u2069 ה", RightToLeft, {}, "ה b ד ג c א"},
+      {"an isolate split over lines", U"א \u2066bb cc\u2069 ה", RightToLeft, 40, " bb א|ה cc"},
+      {"left-to-right controls in left-to-right text", U"a \u2066b\u2069 \u202Ac\u202C", LeftToRight, {}, "a b c"},
+  };
+  for (const auto& [why, marked, direction, width, drawn] : cases) {
+    SCOPED_TRACE(why);
+    Paragraph paragraph{.direction = direction};
+    for (const char32_t c : marked) {
+      if (is_bidi_control(c)) {
+        paragraph.controls.push_back({static_cast<std::uint32_t>(paragraph.text.size()), c});
+      } else {
+        append_utf8(paragraph.text, c);
+      }
+    }
+    EXPECT_EQ(drawn_order(paragraph, broken(paragraph, width)), drawn);
+  }
+}
+
+// White space that ends a line stands at the end of the paragraph's direction, whatever the text before it.
+TEST_F(Lines, TrailingWhiteSpaceTakesTheParagraphsLevel) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    float width;
+    std::string_view drawn;
+  } cases[] = {
+      {"Hebrew wrapped in a left-to-right paragraph", {"ab גד הו", {}, {}, nullptr, LeftToRight}, 40, "ab דג |וה"},
+      {"Latin wrapped in a right-to-left paragraph", {"אב cd ef", {}, {}, nullptr, RightToLeft}, 40, " cd בא|ef"},
+      {"a line that ends the paragraph", {"ab גד ", {}, {}, nullptr, LeftToRight}, 999, "ab דג "},
+      {"white space that does not end the line keeps its level",
+       {"ab גד הו", {}, {}, nullptr, LeftToRight},
+       999,
+       "ab וה דג"},
+  };
+  for (const auto& [why, paragraph, width, drawn] : cases) {
+    EXPECT_EQ(drawn_order(paragraph, broken(paragraph, width)), drawn) << why;
+  }
+}
+
+// Text that takes its direction from its first letter starts again after each newline: each line that one ends reads
+// in its own direction, and stands at its own start.
+TEST_F(Lines, EachNewlineStartsABidiParagraphOfItsOwn) {
+  using enum BaseDirection;
+  const struct {
+    std::string_view why;
+    Paragraph paragraph;
+    std::string_view drawn;
+    std::vector<bool> right_to_left;  // of each line
+  } cases[] = {
+      {"Latin, then Hebrew", {"ab, cd\nאב, גד"}, "ab, cd|דג ,בא", {false, true}},
+      {"Hebrew, then Latin", {"אב 12\nab 12"}, "12 בא|ab 12", {true, false}},
+      {"a line without letters is left to right", {"אב\n12 34"}, "בא|12 34", {true, false}},
+      {"unless the paragraph has a direction", {"ab\nאב גד", {}, {}, nullptr, LeftToRight}, "ab|דג בא", {false, false}},
+  };
+  for (const auto& [why, paragraph, drawn, right_to_left] : cases) {
+    SCOPED_TRACE(why);
+    Layout layout = broken(paragraph, 999);
+    align(layout, Alignment::Start);
+    EXPECT_EQ(drawn_order(paragraph, layout), drawn);
+    ASSERT_EQ(layout.lines.size(), right_to_left.size());
+    for (std::size_t i = 0; i < right_to_left.size(); ++i) {
+      EXPECT_EQ(layout.lines[i].is_rtl, right_to_left[i]) << i;
+      // A right-to-left line is pushed to the right of the wide line.
+      EXPECT_EQ(layout.lines[i].offset > 100, right_to_left[i]) << i;
+    }
   }
 }
 

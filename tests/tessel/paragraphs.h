@@ -35,10 +35,12 @@ struct Paragraph {
   std::vector<InlineBox> boxes = {};
   LineBreakOverride hook = nullptr;
   BaseDirection direction = BaseDirection::FirstStrong;
+  std::vector<BidiInsertion> controls = {};  // pushed before the boxes
 
   Layout build(LayoutContext& context) const {
     RangedBuilder builder = context.ranged_builder(text);
     for (const auto& [property, range] : pushes) builder.push(property, range);
+    for (const auto& [index, control] : controls) builder.push_bidi_control(control, index);
     for (const InlineBox& box : boxes) builder.push_inline_box(box);
     builder.set_line_break_override(hook);
     builder.set_base_direction(direction);

@@ -24,7 +24,26 @@ Result<BookReader> BookReader::open(ByteView epub, std::span<const PinnedFace> f
     std::string file = file_of(item.href);
     if (item.linear_index && met.insert(file).second) reader.stops_.push_back({std::move(file), item.index});
   }
+  if (locator.href.empty()) HOST_CHECK(reader.note_passed_at_start());
   return reader;
+}
+
+/// The start of the book is where its first chapter that the library shows begins. Those before it are asked for once
+/// more, for the reason that each was refused.
+Result<> BookReader::note_passed_at_start() {
+  const std::string shown = file_of(visible_.locator.href);
+  for (const Stop& stop : stops_) {
+    if (stop.file == shown) break;
+    Result<Artifact> passed = request_artifact({session_, ++last_request_id_, layout_, {.href = stop.file}});
+    if (passed) {
+      HOST_CHECK(release_artifact(session_, passed->id));
+    } else if (passed.error().status == VESK_ENGINE_ERROR) {
+      note_refused(stop.file, passed.error().message);
+    } else {
+      return std::unexpected(passed.error());
+    }
+  }
+  return {};
 }
 
 Result<bool> BookReader::turn(Direction direction) {
@@ -83,7 +102,10 @@ Result<> BookReader::change_layout(const Layout& layout) {
 
 Result<bool> BookReader::lay_out_whole_book() {
   while (!visible_.book_page_count) {
-    HOST_TRY(step, advance_background({session_, visible_.id}));
+    Result<BackgroundAdvance> advanced = advance_background({session_, visible_.id});
+    // A book with a chapter that is refused has no layout of the whole, and is read chapter by chapter.
+    if (!advanced && advanced.error().status == VESK_ENGINE_ERROR) return false;
+    HOST_TRY(step, std::move(advanced));
     if (step.candidate) {
       HOST_CHECK(adopt_background_candidate({session_, visible_.id, step.candidate->id}));
       HOST_CHECK(replace_visible(std::move(*step.candidate)));

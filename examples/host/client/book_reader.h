@@ -19,6 +19,7 @@ struct RefusedChapter {
 /// was visible still is.
 class BookReader {
  public:
+  /// Without a locator, at the first chapter that the library shows: those that it passed over are listed in `refused`.
   static Result<BookReader> open(ByteView epub, std::span<const PinnedFace> faces, const Layout& layout,
                                  const Locator& locator = {});
 
@@ -35,7 +36,7 @@ class BookReader {
   Result<> change_layout(const Layout& layout);
 
   /// Lays the whole book out and moves over to that layout, so that spreads have book page numbers until the next
-  /// `go_to` or `change_layout`. False when the position has no place in it.
+  /// `go_to` or `change_layout`. False when the position has no place in it, or when a chapter is refused.
   Result<bool> lay_out_whole_book();
 
   /// An image or font that the visible spread lists.
@@ -53,6 +54,7 @@ class BookReader {
 
   explicit BookReader(Layout layout) : layout_(std::move(layout)) {}
 
+  Result<> note_passed_at_start();
   Result<bool> step_past(Direction direction, const Error& refusal);
   std::vector<const Stop*> stops_beyond_visible(Direction direction) const;
   void note_refused(const std::string& file, const std::string& message);

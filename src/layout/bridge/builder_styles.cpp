@@ -35,12 +35,17 @@ void strip_box(InlineFormattingStyle& record) {
   record.fragment.margin = style::kZeroMargins;
 }
 
-void merge_decoration(const style::TextDecoration& enclosing, style::TextDecoration& own) {
-  if (own.lines == style::TextDecorationLines{}) own = enclosing;
-  own.lines.underline |= enclosing.lines.underline;
-  own.lines.overline |= enclosing.lines.overline;
-  own.lines.line_through |= enclosing.lines.line_through;
-  own.lines.blink |= enclosing.lines.blink;
+bool has_decoration(const style::TextDecoration& decoration) {
+  return decoration.lines != style::TextDecorationLines{} || !decoration.enclosing.empty();
+}
+
+// The lines of the element around go through to the text inside, each in the colour that the element gave it, beside
+// the text's own.
+void merge_decoration(const style::InlinePaintStyle& enclosing, style::TextDecoration& own) {
+  const style::TextDecoration& outer = enclosing.text_decoration;
+  own.enclosing = outer.enclosing;
+  if (outer.lines != style::TextDecorationLines{})
+    own.enclosing.push_back({outer.lines, outer.color.resolve(enclosing.color)});
 }
 
 // A padding that is a percentage cannot take a length, so its border gets no room.
@@ -194,8 +199,8 @@ EpubResult<StyleId> BuilderStyles::unindented_style(StyleId id) {
 }
 
 EpubResult<StyleId> BuilderStyles::with_propagated_decoration(StyleId enclosing, StyleId own) {
-  const style::TextDecoration outer = (*this)[enclosing].paint.text_decoration;
-  if (outer.lines == style::TextDecorationLines{}) return own;
+  const style::InlinePaintStyle outer = (*this)[enclosing].paint;
+  if (!has_decoration(outer.text_decoration)) return own;
   return derive(decorated_styles_, std::pair(enclosing, own), own, "propagated decoration",
                 [&](InlineFormattingStyle& record) { merge_decoration(outer, record.paint.text_decoration); });
 }

@@ -28,10 +28,8 @@ bool is_plain_shift(const BaselineShift& shift) {
   return shift.kind == Sub || shift.kind == Super || (shift.kind == Offset && shift.offset.is_zero());
 }
 
-bool has_plain_direction(const InlineFormattingStyle& run) {
-  return run.direction == Direction::Ltr && run.writing_mode != WritingMode::VerticalLr &&
-         (run.unicode_bidi == UnicodeBidi::Normal || run.unicode_bidi == UnicodeBidi::Isolate);
-}
+// Every direction and `unicode-bidi` is laid out; of the writing modes, only the left-to-right vertical one is not.
+bool has_plain_direction(const InlineFormattingStyle& run) { return run.writing_mode != WritingMode::VerticalLr; }
 
 }  // namespace
 

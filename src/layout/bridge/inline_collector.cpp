@@ -90,6 +90,21 @@ void InlineCollector::close_box() {
   }
 }
 
+void InlineCollector::open_bidi_span(style::Direction direction, style::UnicodeBidi unicode_bidi) {
+  const auto next = static_cast<std::uint32_t>(content_.items.size());
+  open_bidi_spans_.push_back(content_.bidi_spans.size());
+  content_.bidi_spans.push_back({direction, unicode_bidi, next, next});
+}
+
+void InlineCollector::close_bidi_span() {
+  const std::size_t index = open_bidi_spans_.back();
+  open_bidi_spans_.pop_back();
+  BidiSpan& span = content_.bidi_spans[index];
+  span.end_item = static_cast<std::uint32_t>(content_.items.size());
+  // Those inside an empty one are empty too, and come after it.
+  if (span.first_item == span.end_item) content_.bidi_spans.resize(index);
+}
+
 void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
                                   const publication::SourcePath& source_path, std::string_view alt) {
   if (owed_space_) {
@@ -143,6 +158,11 @@ void InlineCollector::settle_owed_space() {
     last->text += ' ';
   } else {
     append(TextItem{" ", style, 0, std::nullopt});
+    // The space was owed before the elements that have begun since, and stands outside them.
+    for (const std::size_t open : open_bidi_spans_) {
+      BidiSpan& span = content_.bidi_spans[open];
+      if (span.first_item + 1 == content_.items.size()) ++span.first_item;
+    }
   }
 }
 

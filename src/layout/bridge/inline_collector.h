@@ -35,6 +35,7 @@ class InlineCollector {
   struct Content {
     std::vector<InlineItem> items;
     std::vector<FlowItemSource> sources;  // One for each item.
+    std::vector<BidiSpan> bidi_spans;
   };
 
   explicit InlineCollector(SharedLink link) : link_(std::move(link)) {}
@@ -60,6 +61,9 @@ class InlineCollector {
   // box is painted around all of them.
   void open_box(style::StyleId style);
   void close_box();
+  // Around the content of an inline element whose `unicode-bidi` is not `normal`. One that holds nothing is dropped.
+  void open_bidi_span(style::Direction direction, style::UnicodeBidi unicode_bidi);
+  void close_bidi_span();
 
   Content finish() && { return std::move(content_); }
 
@@ -85,6 +89,7 @@ class InlineCollector {
   SharedLink link_;
   std::vector<OpenBox> open_boxes_;
   std::vector<style::StyleId> pending_boxes_;  // Opened, and waiting for their first text.
+  std::vector<std::size_t> open_bidi_spans_;   // Into `content_.bidi_spans`.
   std::optional<OwedSpace> owed_space_;
   bool has_content_ = false;
 };

@@ -155,9 +155,12 @@ EpubResult<void> InlineWalker::collect_element_content(const ElementNode& elemen
   // Its box is painted once around all that it holds on a line, even where it takes no room there.
   const style::InlineFormattingStyle& style = styles_[context.style];
   const bool has_box = takes_inline_room(style.fragment) || render::paints_inline_box(style);
+  const bool sets_direction = style.unicode_bidi != style::UnicodeBidi::Normal;
+  if (sets_direction) context.collector.open_bidi_span(style.direction, style.unicode_bidi);
   if (has_box) context.collector.open_box(context.style);
   VESK_CHECK(collect_nodes(element.children, context));
   if (has_box) context.collector.close_box();
+  if (sets_direction) context.collector.close_bidi_span();
   return {};
 }
 

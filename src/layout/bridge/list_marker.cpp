@@ -11,7 +11,7 @@
 namespace vesk::layout {
 namespace {
 
-// Past 3999 the Ms simply go on.
+// From 1 to 3999.
 std::string roman_ordinal(std::uint32_t ordinal) {
   static constexpr std::pair<std::uint32_t, std::string_view> kNumerals[] = {
       {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
@@ -59,7 +59,9 @@ std::int64_t ListNumbering::next(const publication::SharedAttributes& item) {
 std::optional<std::string> list_marker_text(style::ListStyleType type, std::int64_t ordinal) {
   using enum style::ListStyleType;
   const bool counts_from_one = type == LowerRoman || type == UpperRoman || type == LowerAlpha || type == UpperAlpha;
-  if (counts_from_one && ordinal < 1) type = Decimal;
+  const bool is_roman = type == LowerRoman || type == UpperRoman;
+  // Roman numerals have no way to write what they cannot reach, and the number is written in digits instead.
+  if ((counts_from_one && ordinal < 1) || (is_roman && ordinal > 3999)) type = Decimal;
   const auto positive = static_cast<std::uint32_t>(std::clamp<std::int64_t>(ordinal, 0, UINT32_MAX));
   switch (type) {
     case None: break;

@@ -36,12 +36,7 @@ bool takes_back_its_blocks(std::optional<style::LayoutDisplay> display) {
                       display->inside != style::LayoutDisplayInside::Contents));
 }
 
-std::uint32_t count_items(DocumentNodes children) {
-  return static_cast<std::uint32_t>(std::ranges::count_if(children, [](const publication::DocumentNode& child) {
-    const publication::ElementNode* block = child.block();
-    return block != nullptr && block->tag == "li";
-  }));
-}
+bool is_list(std::string_view tag) { return tag == "ol" || tag == "ul" || tag == "menu" || tag == "dir"; }
 
 double rule_height(const style::LayoutStyle& box, const style::PhysicalSides<style::BorderEdge>& border) {
   if (!border.top.is_visible()) return kDefaultRuleHeight;
@@ -194,9 +189,9 @@ EpubResult<FormattingNodeId> TreeBuilder::build_rule(const BlockSource& rule) {
 EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& block) {
   const style::LayoutStyleId layout_style = styles_.layout_style_id(block.node, block.tag);
   styles_.check_block_capabilities(layout_style, block.tag);
-  const bool is_list = block.tag == "ol" || block.tag == "ul";
+  const bool holds_items = is_list(block.tag);
   std::optional<std::string> marker = next_list_marker(block, layout_style);
-  if (is_list) list_counters_.emplace_back(block.attributes, count_items(block.children));
+  if (holds_items) list_counters_.emplace_back(block.attributes, count_shown_items(block.children));
   VESK_TRY(box, styles_.decorate(block.node, layout_style, block.tag));
 
   const SharedLink link = link_of(block.attributes);
@@ -204,7 +199,7 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   if (link) current_link_ = link;
   VESK_TRY(id, build_content(block, box.layout_style));
   current_link_ = std::move(outer_link);
-  if (is_list) list_counters_.pop_back();
+  if (holds_items) list_counters_.pop_back();
 
   record_element(id, block, std::move(box.paint));
   if (link) draft_.records.node_links.emplace(id, link);
@@ -229,6 +224,14 @@ EpubResult<FormattingNodeId> TreeBuilder::build_content(const BlockSource& block
   VESK_TRY(content, inline_walker_.collect(block.children, text_style, current_link_));
   if (!content.has_content()) return draft_.push_node({BlockContainer{}, layout_style, {}}, block.node);
   return draft_.push_flow(std::move(content), layout_style, text_style, block.node);
+}
+
+// The items that a reversed list counts down from: those that are shown.
+std::uint32_t TreeBuilder::count_shown_items(DocumentNodes children) {
+  return static_cast<std::uint32_t>(std::ranges::count_if(children, [&](const publication::DocumentNode& child) {
+    const publication::ElementNode* block = child.block();
+    return block != nullptr && block->tag == "li" && !styles_.is_hidden(block->source_node, block->tag);
+  }));
 }
 
 std::optional<std::string> TreeBuilder::next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style) {

@@ -70,6 +70,7 @@ class TreeBuilder {
   Built build_container(const BlockSource& block);
   Built build_content(const BlockSource& block, style::LayoutStyleId layout_style);
 
+  std::uint32_t count_shown_items(DocumentNodes children);
   std::optional<std::string> next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style);
   std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
   void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);

@@ -28,8 +28,9 @@ struct TreeDraft {
 
   FormattingNodeId push_flow(InlineCollector content, style::LayoutStyleId layout_style, style::StyleId strut,
                              std::optional<source::NodeId> source_node) {
-    auto [items, sources] = std::move(content).finish();
-    const FormattingNodeId id = push_node({InlineFlow{std::move(items)}, layout_style, {}}, source_node);
+    auto [items, sources, bidi_spans] = std::move(content).finish();
+    const FormattingNodeId id =
+        push_node({InlineFlow{std::move(items), std::move(bidi_spans)}, layout_style, {}}, source_node);
     records.flow_item_sources.emplace(id, std::move(sources));
     strut_styles.emplace_hint(strut_styles.end(), id, strut);
     return id;

@@ -76,9 +76,20 @@ struct SizedLeaf {
   bool breakable = false;
 };
 
+// An inline element whose `unicode-bidi` sets the direction of what it holds apart from the text around it: the items
+// from `first_item` up to `end_item`, which is excluded.
+struct BidiSpan {
+  style::Direction direction = style::Direction::Ltr;
+  style::UnicodeBidi unicode_bidi = style::UnicodeBidi::Isolate;
+  std::uint32_t first_item = 0;
+  std::uint32_t end_item = 0;
+  bool operator==(const BidiSpan&) const = default;
+};
+
 // A paragraph.
 struct InlineFlow {
   std::vector<InlineItem> items;
+  std::vector<BidiSpan> bidi_spans{};  // In the order in which the elements begin; those inside come later.
 };
 
 // Its children are rows. Its first column is at the start of its direction: on the right in a right-to-left table.

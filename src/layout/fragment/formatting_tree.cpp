@@ -108,7 +108,11 @@ class Fingerprint {
   void add(const InlineBlockItem& block) { feed(block.node, block.style, block.layout_style, block.baseline_shift_px); }
   void add(const EmptyBoxItem& box) { feed(box.style, box.baseline_shift_px); }
   void add(const SizedLeaf& leaf) { feed(leaf.breakable, leaf.block_size); }
-  void add(const InlineFlow& flow) { feed(flow.items); }
+  void add(const BidiSpan& span) { feed(span.direction, span.unicode_bidi, span.first_item, span.end_item); }
+  void add(const InlineFlow& flow) {
+    feed(flow.items);
+    if (!flow.bidi_spans.empty()) feed(flow.bidi_spans);
+  }
   void add(const TableCell& cell) { feed(cell.col_span, cell.row_span); }
   void add(const Table& table) { add(table.direction); }
   void add(const FormattingNode& node) { feed(node.layout_style, node.content, node.children); }

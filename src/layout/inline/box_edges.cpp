@@ -36,12 +36,25 @@ float end_room(const style::InlineFormattingStyle& box, std::optional<double> in
                                                 : right_room(box.fragment, inline_size);
 }
 
+// Of the boxes that `counts` picks.
 float room_of(std::span<const style::InlineFormattingStyle* const> boxes,
               float (*side)(const style::InlineFormattingStyle&, std::optional<double>),
-              std::optional<double> inline_size) {
+              std::optional<double> inline_size, auto counts) {
   float room = 0;
-  for (const style::InlineFormattingStyle* box : boxes) room += side(*box, inline_size);
+  for (const style::InlineFormattingStyle* box : boxes) {
+    if (counts(*box)) room += side(*box, inline_size);
+  }
   return room;
+}
+
+// The direction of the paragraph, unless its text decides it.
+std::optional<style::Direction> paragraph_direction(const FlowItems& flow) {
+  switch (flow.base_direction()) {
+    case tessel::BaseDirection::LeftToRight: return style::Direction::Ltr;
+    case tessel::BaseDirection::RightToLeft: return style::Direction::Rtl;
+    case tessel::BaseDirection::FirstStrong: return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,12 +72,25 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
                                [](CharacterSpacing& spacing, float part) { spacing.edge += part; });
   };
 
+  // The start of an element that reads against the paragraph lies on the far side of its first character from the
+  // text before it, and its room is made there, before that character's glyph.
+  const std::optional<style::Direction> direction = paragraph_direction(flow);
+  const auto reads_against = [&](const style::InlineFormattingStyle& box) {
+    return direction && box.direction != *direction;
+  };
+  const auto reads_along = [&](const style::InlineFormattingStyle& box) { return !reads_against(box); };
+  const auto every = [](const style::InlineFormattingStyle&) { return true; };
+
   float leading_room = 0;
   FlowItem* previous = nullptr;
   for (FlowItem& item : flow.items) {
     if (item.range.empty()) continue;
-    const float end = room_of(item.closed_boxes, end_room, inline_size);
-    const float start = room_of(item.opened_boxes, start_room, inline_size);
+    const float end = room_of(item.closed_boxes, end_room, inline_size, every);
+    const float start = room_of(item.opened_boxes, start_room, inline_size, reads_along);
+    if (const float lead = room_of(item.opened_boxes, start_room, inline_size, reads_against); lead > 0) {
+      item.lead_room = lead;
+      edits.at(item.range.start).lead += lead;
+    }
 
     if (end > 0) add_after(item, end);
     if (start > 0) {

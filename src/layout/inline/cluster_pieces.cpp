@@ -79,7 +79,8 @@ double ClusterPiecer::accumulate(tessel::IndexRange clusters, PieceSpacing spaci
     positions.push_back({x - spacing.shift, layout_.clusters[i].text_offset});
     const bool mark_follows =
         spacing.extra != 0 && i + 1 < clusters.end && is_attached_mark(layout_.clusters[i + 1].character);
-    x += static_cast<Accumulator>((mark_follows ? 0 : spacing.extra) + advance(i));
+    x += static_cast<Accumulator>((mark_follows ? 0 : spacing.extra) + advance(i) -
+                                  (i == clusters.start ? spacing.lead : 0));
   }
   return x;
 }

@@ -30,6 +30,7 @@ bool is_cjk_run(const tessel::Layout& layout, tessel::IndexRange clusters);
 struct PieceSpacing {
   double extra = 0;  // Follows every character, or the last of the marks that it carries.
   double shift = 0;  // Draws every cluster this far to the left, and changes no advance.
+  double lead = 0;   // Of the first cluster's advance, the room that lies before its glyph and outside the piece.
 };
 
 // Knows the fixed-point advances of one stretch of clusters at a time, such as a line.

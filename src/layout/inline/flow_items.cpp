@@ -23,6 +23,7 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
   flow.node = node;
   flow.layout_style = styles.layout.style(box.layout_style).value_or(nullptr);
   flow.text = joined.text;
+  flow.bidi_spans = content->bidi_spans;
   flow.items.reserve(content->items.size());
   for (const InlineItem& item : content->items) {
     const std::size_t index = flow.items.size();

@@ -47,6 +47,9 @@ struct FlowItem {
   // What building the paragraph finds out about text.
   double edge_extent = 0;      // The padding, borders and margins that follow its last character.
   double line_start_edge = 0;  // Those before its first character, for a line that starts with it.
+  // Those of elements that read against the paragraph and begin right before it: their room is made on their own start
+  // side of its first character, within its advance.
+  double lead_room = 0;
   std::optional<double> annotation_advance{};
   std::optional<RubySpread> ruby_spread{};
 
@@ -66,6 +69,7 @@ struct FlowItems {
   const style::LayoutStyle* layout_style = nullptr;  // Null when the node's is not in the table.
   std::string_view text;
   std::vector<FlowItem> items;
+  std::span<const BidiSpan> bidi_spans;
   // The style of the block itself, or failing that of the first item.
   std::optional<TextStyle> strut_style;
   bool is_vertical = false;

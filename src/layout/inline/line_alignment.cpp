@@ -64,14 +64,14 @@ double line_end_correction(const LineView& line, const TrailingSpace& trailing, 
 // where the line ends.
 double content_width(const LineView& line, double at_end) {
   double total = 0;
-  double item_width = line.layout().is_rtl ? at_end : 0;
+  double item_width = line.data.is_rtl ? at_end : 0;
   for (std::size_t i = 0; i < line.parts.size(); ++i) {
     const tessel::PositionedItem& part = line.parts[i];
     const auto* run = std::get_if<tessel::GlyphRun>(&part);
     item_width += run != nullptr ? run->advance : std::get<tessel::PositionedInlineBox>(part).width;
 
     const bool is_last = i + 1 == line.parts.size();
-    if (is_last && !line.layout().is_rtl) item_width += at_end;
+    if (is_last && !line.data.is_rtl) item_width += at_end;
     if (!is_last && &line.item_of(line.parts[i + 1]) == &line.item_of(part)) continue;
     total += run != nullptr ? snap_up_to_grid(item_width) : item_width;
     item_width = 0;
@@ -91,7 +91,7 @@ std::optional<JustifyPlan> plan_line(const LineView& line, double slack) {
 double start_edge(const LineView& line) { return line.flow().line_start_edge_at(line.data.text_range.start); }
 
 // The room at the start of a right-to-left line lies at its right, where the engine already left it.
-double shift_for_start_edge(const LineView& line) { return line.layout().is_rtl ? 0 : start_edge(line); }
+double shift_for_start_edge(const LineView& line) { return line.data.is_rtl ? 0 : start_edge(line); }
 
 LineAlignment justify(const LineView& line, float width, const InlineTraces& traces) {
   const tessel::LineData& data = line.data;
@@ -104,7 +104,7 @@ LineAlignment justify(const LineView& line, float width, const InlineTraces& tra
   const double used = content_width(line, line_end_correction(line, trailing, traces) - hanging);
   aligned.plan = plan_line(line, double{width} - data.indent - edge - used);
   // A stretched line grows rightwards from the left margin, whichever way it reads.
-  if (aligned.plan && line.layout().is_rtl) aligned.x = -hanging;
+  if (aligned.plan && line.data.is_rtl) aligned.x = -hanging;
   return aligned;
 }
 
@@ -114,7 +114,7 @@ LineAlignment align_off_start(const LineView& line, float width, double weight) 
   const tessel::LineData& data = line.data;
   const double edge = start_edge(line);
   const double free = width - edge + kFitAllowance + (data.trailing_whitespace - data.advance);
-  const TrailingSpace trailing = line.layout().is_rtl ? TrailingSpace() : measure_trailing_space(line);
+  const TrailingSpace trailing = line.data.is_rtl ? TrailingSpace() : measure_trailing_space(line);
   const double correction = trailing.excess - trailing.no_break - (free > 0 ? kFitAllowance : 0);
   return {.x = floor_to_grid(data.offset + shift_for_start_edge(line) + correction * weight)};
 }

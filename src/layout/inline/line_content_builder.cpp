@@ -70,14 +70,20 @@ void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& r
   const FlowItem& item = paragraph_.flow.items[run.style->brush];
   const TextDetails details = details_of(line, item, run);
   if (run.text_range.end == item.range.end) pieces_.back().width -= item.edge_extent;
+  // The room before the item's first glyph lies outside its text, on its right when it reads right to left.
+  const bool has_lead = run.text_range.start == item.range.start && item.lead_room > 0;
+  if (has_lead) pieces_.front().width -= item.lead_room;
 
   std::vector<ClusterPosition>& clusters = content_.clusters;
   for (const RunPiece& piece : pieces_) {
     const tessel::TextRange range = paragraph_.layout.text_range(piece.clusters);
     const auto first_cluster = static_cast<std::uint32_t>(clusters.size());
-    const auto extent = piecer_.piece_clusters(piece.clusters, {piece.cluster_extra, details.leading_trim}, clusters);
+    const double lead = has_lead && &piece == &pieces_.front() ? item.lead_room : 0;
+    const auto extent =
+        piecer_.piece_clusters(piece.clusters, {piece.cluster_extra, details.leading_trim, lead}, clusters);
     if (run.is_rtl()) piecer_.mirror(piece.clusters, piece.width, std::span(clusters).subspan(first_cluster));
-    TextFragment text{.x = placed.x + (run.is_rtl() ? placed.width - piece.offset - piece.width : piece.offset),
+    const double offset = run.is_rtl() ? placed.width - piece.offset - piece.width - lead : piece.offset + lead;
+    TextFragment text{.x = placed.x + offset,
                       .y = metrics.max_rise - item.baseline_shift + metrics.excess,
                       .width = piece.width,
                       .height = metrics.content_height,

@@ -52,6 +52,48 @@ void isolate_spaces_after_cjk(tessel::RangedBuilder& builder, std::string_view t
   }
 }
 
+// The explicit formatting characters that stand for an element's `unicode-bidi` before and after its content.
+struct BidiControls {
+  std::u32string_view before;
+  std::u32string_view after;
+};
+
+BidiControls controls_of(const BidiSpan& span) {
+  const bool rtl = span.direction == style::Direction::Rtl;
+  switch (span.unicode_bidi) {
+    case style::UnicodeBidi::Normal: return {};
+    case style::UnicodeBidi::Embed: return {rtl ? U"\u202B" : U"\u202A", U"\u202C"};
+    case style::UnicodeBidi::Isolate: return {rtl ? U"\u2067" : U"\u2066", U"\u2069"};
+    case style::UnicodeBidi::BidiOverride: return {rtl ? U"\u202E" : U"\u202D", U"\u202C"};
+    case style::UnicodeBidi::IsolateOverride: return {rtl ? U"\u2068\u202E" : U"\u2068\u202D", U"\u202C\u2069"};
+    case style::UnicodeBidi::Plaintext: return {U"\u2068", U"\u2069"};
+  }
+  return {};
+}
+
+// The atomic inlines, and the controls of the elements around them, in the order of the flow.
+void push_boxes_and_controls(tessel::RangedBuilder& builder, const FlowItems& flow, std::span<const AtomicBox> boxes) {
+  const auto push_controls = [&](std::u32string_view controls, std::uint32_t index) {
+    for (const char32_t control : controls) builder.push_bidi_control(control, index);
+  };
+  std::vector<const BidiSpan*> open;
+  auto next_span = flow.bidi_spans.begin();
+  auto next_box = boxes.begin();
+  for (std::uint32_t item = 0; item < flow.items.size(); ++item) {
+    const tessel::TextRange range = flow.items[item].range;
+    for (; next_span != flow.bidi_spans.end() && next_span->first_item == item; ++next_span) {
+      push_controls(controls_of(*next_span).before, range.start);
+      open.push_back(&*next_span);
+    }
+    for (; next_box != boxes.end() && next_box->box.id == item; ++next_box) builder.push_inline_box(next_box->box);
+    while (!open.empty() && open.back()->end_item == item + 1) {
+      push_controls(controls_of(*open.back()).after, range.end);
+      open.pop_back();
+    }
+  }
+  for (; next_box != boxes.end(); ++next_box) builder.push_inline_box(next_box->box);
+}
+
 tessel::Layout shape_paragraph(const ParagraphLayout& paragraph, FontBook& fonts) {
   const FlowItems& flow = paragraph.flow;
   tessel::RangedBuilder builder = fonts.engine().ranged_builder(flow.text);
@@ -65,7 +107,7 @@ tessel::Layout shape_paragraph(const ParagraphLayout& paragraph, FontBook& fonts
   }
   paragraph.spacing.for_each_edit(flow, {0, static_cast<std::uint32_t>(flow.text.size())},
                                   [&](auto spacing, auto range) { builder.push(spacing, range); });
-  for (const AtomicBox& atomic : paragraph.boxes) builder.push_inline_box(atomic.box);
+  push_boxes_and_controls(builder, flow, paragraph.boxes);
   return builder.build();
 }
 

@@ -17,6 +17,7 @@ namespace vesk::layout {
 struct CharacterSpacing {
   float pair_trim = 0;                   // It is the first of two punctuation marks.
   float edge = 0;                        // An inline box ends after it, or begins after it.
+  float lead = 0;                        // An inline box that reads against the paragraph begins before it.
   float uncovered = 0;                   // No font has it, and the host has measured it.
   std::optional<float> ruby{};           // It is in a spread ruby base. Takes the place of the three above.
   float ruby_spread = 0;                 // The part of its base that is on its line is still too narrow.
@@ -24,7 +25,7 @@ struct CharacterSpacing {
 
   float added_to(float own) const {
     if (line_end_trim) return own + *line_end_trim;
-    return (ruby ? own + *ruby : own + pair_trim + uncovered + edge) + ruby_spread;
+    return (ruby ? own + *ruby : own + pair_trim + uncovered + edge + lead) + ruby_spread;
   }
 };
 

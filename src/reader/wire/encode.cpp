@@ -245,7 +245,11 @@ ReaderResult<Bytes> encode_reader_publication(const ReaderPublication& publicati
 
 ReaderResult<Bytes> encode_reader_background_advance(const ReaderBackgroundAdvance& advance) {
   Bytes candidate;
-  if (advance.candidate) VESK_ASSIGN(candidate, encode_reader_artifact(*advance.candidate));
+  if (advance.candidate && !advance.candidate->record.empty()) {
+    candidate = advance.candidate->record;
+  } else if (advance.candidate) {
+    VESK_ASSIGN(candidate, encode_reader_artifact(*advance.candidate));
+  }
   Writer out("VESKBGA1");
   out.enumeration(advance.outcome);
   out.external_id(advance.intent_request_id, "intentRequestId");

@@ -13,5 +13,7 @@ inline constexpr std::size_t kTagLength = 8;
 inline constexpr std::size_t kMaxMessageBytes = std::size_t{256} << 20;
 inline constexpr std::size_t kMaxStringBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxListItems = 1'000'000;
+// An artifact also travels inside a background advance, so it leaves room for that message's other fields.
+inline constexpr std::size_t kMaxArtifactBytes = kMaxMessageBytes - 1024;
 
 }  // namespace vesk::reader::wire

@@ -87,27 +87,37 @@ void TextLowering::lower_text(const DisplayTextCommand& run) {
   const ReaderRunPaint& paint = *run.paint;
   if (paint.has_inline_box()) lower_inline_box(out_, run.rect, paint);
 
-  if (out_.size() != series_end_) series_begin_ = out_.size();
+  if (out_.size() != open_lines_end_) open_lines_.clear();
   out_.emplace_back(primitive::DecoratedText{run});
-  series_end_ = out_.size();
 
-  if (!paint.decoration) return;
-  const ReaderTextDecoration& decoration = *paint.decoration;
-  const Rect line{run.rect.x, std::round(run.rect.y + decoration.position - decoration.thickness / 2), run.rect.width,
-                  crisp_thickness(decoration.thickness)};
   const bool continues = !paint.has_inline_box() && !paint.first_piece;
-  if (continues && extend_previous_line(line, decoration.color)) return;
-  out_.emplace_back(primitive::FillRect{line, decoration.color});
+  std::vector<std::size_t> lines;
+  const BoxSpan across = paint.decoration_span.value_or(BoxSpan{0, run.rect.width});
+  for (const ReaderTextDecoration& decoration : paint.decorations) {
+    if (across.right <= across.left) break;
+    const Rect line{run.rect.x + across.left, std::round(run.rect.y + decoration.position - decoration.thickness / 2),
+                    across.right - across.left, crisp_thickness(decoration.thickness)};
+    if (continues && extend_previous_line(line, decoration.color)) continue;
+    lines.push_back(out_.size());
+    out_.emplace_back(primitive::FillRect{line, decoration.color});
+  }
+  // A line carried on from the text before stays open for the text after.
+  open_lines_.insert(open_lines_.end(), lines.begin(), lines.end());
+  if (paint.decorations.empty() || !continues) open_lines_ = std::move(lines);
+  open_lines_end_ = out_.size();
 }
 
 bool TextLowering::extend_previous_line(const Rect& line, const ReaderColor& color) {
-  auto* previous = series_begin_ > 0 ? std::get_if<primitive::FillRect>(&out_[series_begin_ - 1]) : nullptr;
-  if (!previous || previous->mode.kind != FillMode::Kind::Plain || previous->color != color) return false;
-  Rect& rect = previous->rect;
-  const bool touches = std::fabs(rect.right() - line.x) < kWidestJoinedGap;
-  if (!touches || rect.y != line.y || rect.height != line.height) return false;
-  rect.width = line.right() - rect.x;
-  return true;
+  for (const std::size_t index : open_lines_) {
+    auto* previous = std::get_if<primitive::FillRect>(&out_[index]);
+    if (!previous || previous->mode.kind != FillMode::Kind::Plain || previous->color != color) continue;
+    Rect& rect = previous->rect;
+    const bool touches = std::fabs(rect.right() - line.x) < kWidestJoinedGap;
+    if (!touches || rect.y != line.y || rect.height != line.height) continue;
+    rect.width = line.right() - rect.x;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vesk::render

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "render/display_command.h"
 #include "render/primitive.h"
@@ -20,9 +21,9 @@ class TextLowering {
   bool extend_previous_line(const Rect& line, const ReaderColor& color);
 
   Primitives& out_;
-  // The latest unbroken series of decorated texts in the list.
-  std::size_t series_begin_ = 0;
-  std::size_t series_end_ = 0;
+  // The lines of the latest decorated text, which the next can carry on while nothing else comes between.
+  std::vector<std::size_t> open_lines_;
+  std::size_t open_lines_end_ = 0;
 };
 
 }  // namespace vesk::render

@@ -35,7 +35,7 @@ std::expected<void, std::string> FragmentBuiltLayout::add_chapter(std::size_t ch
   VESK_TRY(source, build_settled_chapter_source(*engine_, inputs, restyle));
   // Further fragments would only push the earlier ones out, and are no likelier to be looked at.
   if (page_count() >= kMaterializedPageBudget) {
-    VESK_TRY(digest, digest_chapter(*engine_, source, inputs, config_));
+    VESK_TRY(digest, digest_chapter(*engine_, source, config_));
     append(chapter_index, std::move(inputs), std::make_shared<const ChapterDigest>(std::move(digest)));
     return {};
   }
@@ -54,8 +54,9 @@ void FragmentBuiltLayout::append(std::size_t chapter_index, ChapterInputs inputs
 }
 
 const FragmentBackendChapter* FragmentBuiltLayout::chapter(std::size_t chapter_index) const {
-  const auto found = std::ranges::lower_bound(chapters_, chapter_index, {}, &FragmentBackendChapter::chapter_index);
-  return found != chapters_.end() && found->chapter_index == chapter_index ? &*found : nullptr;
+  // The book need not keep to the order of the spine.
+  const auto found = std::ranges::find(chapters_, chapter_index, &FragmentBackendChapter::chapter_index);
+  return found != chapters_.end() ? &*found : nullptr;
 }
 
 const FragmentBackendChapter* FragmentBuiltLayout::chapter_of_page(std::size_t page) const {

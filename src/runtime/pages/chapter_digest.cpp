@@ -165,16 +165,15 @@ std::expected<DigestedChapter, std::string> paginate_and_digest(RuntimeFragmentE
                                                                 const LayoutConfig& config) {
   auto paginated = std::make_shared<PaginatedChapter>(unpaginated(std::move(source), chapter));
   DigestBuilder builder(paginated->source);
-  VESK_CHECK(paginate(engine, *paginated, chapter.id, config,
-                      [&](const layout::BoxFragment& page) { builder.add_page(page); }));
+  VESK_CHECK(paginate(engine, *paginated, config, [&](const layout::BoxFragment& page) { builder.add_page(page); }));
   return DigestedChapter{std::move(paginated), std::move(builder).finish()};
 }
 
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
                                                          const layout::ChapterFormattingTree& source,
-                                                         const ChapterInputs& chapter, const LayoutConfig& config) {
+                                                         const LayoutConfig& config) {
   DigestBuilder builder(source);
-  VESK_CHECK(for_each_page(engine, chapter.id, source.tree, config,
+  VESK_CHECK(for_each_page(engine, source.tree, config,
                            [&](const layout::BoxFragment& page, const PageStart&) { builder.add_page(page); }));
   return std::move(builder).finish();
 }

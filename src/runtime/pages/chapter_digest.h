@@ -35,6 +35,6 @@ std::expected<DigestedChapter, std::string> paginate_and_digest(RuntimeFragmentE
 // The same for a chapter whose fragments are not wanted. It never holds more than one page of them.
 std::expected<ChapterDigest, std::string> digest_chapter(RuntimeFragmentEngine& engine,
                                                          const layout::ChapterFormattingTree& source,
-                                                         const ChapterInputs& chapter, const LayoutConfig& config);
+                                                         const LayoutConfig& config);
 
 }  // namespace vesk::runtime

@@ -80,7 +80,7 @@ layout::ImageDimensionMap collect_image_dimensions(std::span<const publication::
 std::expected<layout::ChapterFormattingTree, std::string> build_chapter_source(RuntimeFragmentEngine& engine,
                                                                                const ChapterInputs& chapter) {
   auto source = chapter_formatting_tree(chapter);
-  if (!source) return std::unexpected(fmt::format("chapter {}: {}", chapter.id, source.error().message));
+  if (!source) return std::unexpected(std::move(source.error().message));
   source->measure_painted_runs(engine.inline_context());
   return std::move(*source);
 }
@@ -97,13 +97,11 @@ std::expected<layout::ChapterFormattingTree, std::string> build_settled_chapter_
   return build_chapter_source(engine, chapter);
 }
 
-std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
-                                               const layout::FormattingTree& tree, const LayoutConfig& config,
+std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, const layout::FormattingTree& tree,
+                                               const LayoutConfig& config,
                                                absl::FunctionRef<void(layout::BoxFragment, const PageStart&)> take) {
   if (!config.content_box().has_area()) return std::unexpected("page content box is empty");
-  const auto filled = fill_pages(engine.block_context(), tree, page_constraints(tree, config), take);
-  if (!filled) return std::unexpected(fmt::format("chapter {} pagination: {}", id, filled.error()));
-  return {};
+  return fill_pages(engine.block_context(), tree, page_constraints(tree, config), take);
 }
 
 std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngine& engine,
@@ -125,10 +123,10 @@ PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const Chapter
   return {.styles = chapter.style_tables, .source = std::move(source), .vertical = vertical};
 }
 
-std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter, std::string_view id,
+std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter,
                                           const LayoutConfig& config,
                                           absl::FunctionRef<void(const layout::BoxFragment&)> each_page) {
-  return for_each_page(engine, id, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
+  return for_each_page(engine, chapter.source.tree, config, [&](layout::BoxFragment page, const PageStart& start) {
     each_page(page);
     chapter.add_page(std::move(page), start);
   });
@@ -139,7 +137,7 @@ std::expected<std::shared_ptr<const PaginatedChapter>, std::string> paginate_cha
                                                                                      const LayoutConfig& config) {
   VESK_TRY(source, build_chapter_source(engine, chapter));
   auto paginated = std::make_shared<PaginatedChapter>(unpaginated(std::move(source), chapter));
-  VESK_CHECK(paginate(engine, *paginated, chapter.id, config, [](const layout::BoxFragment&) {}));
+  VESK_CHECK(paginate(engine, *paginated, config, [](const layout::BoxFragment&) {}));
   return paginated;
 }
 

@@ -24,9 +24,9 @@ class RuntimeFragmentEngine;
 
 // All that a chapter's pages depend on besides the engine and the layout: with these it comes out the same every time.
 struct ChapterInputs {
-  std::string id;                                   // The spine item's idref.
-  std::span<const publication::DocumentNode> flow;  // Without the footnotes that were lifted out.
-  std::optional<source::NodeId> body;               // None for a chapter beyond repair, which gives one blank page.
+  std::string id;                                          // The spine item's idref.
+  std::span<const publication::DocumentNode> flow;         // Without the footnotes that were lifted out.
+  std::optional<source::NodeId> body;                      // None for a chapter beyond repair, which is refused.
   std::shared_ptr<const style::StyleTables> style_tables;  // Never null.
   layout::ImageDimensionMap image_sizes;
 };
@@ -51,9 +51,9 @@ std::expected<layout::ChapterFormattingTree, std::string> build_settled_chapter_
 // Where a page begins: absent for the first.
 using PageStart = std::optional<layout::BreakToken>;
 
-// Hands each page of the chapter with that id to `take` as soon as it is full, with where it began.
-std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, std::string_view id,
-                                               const layout::FormattingTree& tree, const LayoutConfig& config,
+// Hands each page of the chapter to `take` as soon as it is full, with where it began.
+std::expected<void, std::string> for_each_page(RuntimeFragmentEngine& engine, const layout::FormattingTree& tree,
+                                               const LayoutConfig& config,
                                                absl::FunctionRef<void(layout::BoxFragment, const PageStart&)> take);
 
 struct PaginatedChapter {
@@ -83,7 +83,7 @@ std::expected<layout::BoxFragment, std::string> lay_out_page(RuntimeFragmentEngi
 PaginatedChapter unpaginated(layout::ChapterFormattingTree source, const ChapterInputs& chapter);
 
 // Lays out its pages, and shows each to `each_page` as soon as it is full.
-std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter, std::string_view id,
+std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, PaginatedChapter& chapter,
                                           const LayoutConfig& config,
                                           absl::FunctionRef<void(const layout::BoxFragment&)> each_page);
 

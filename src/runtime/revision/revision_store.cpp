@@ -27,9 +27,9 @@ std::unexpected<RuntimeRevisionError> stale(const RuntimeRevisionHandle& handle)
 
 std::string RevisionStore::allocate_id() { return fmt::format("rev-{}", next_revision_id_++); }
 
-RuntimeRevisionHandle RevisionStore::insert_new_revision(std::string id, RuntimeRevision revision) {
-  RuntimeRevisionHandle handle{.id = id, .chapter_index = revision.chapter_index};
-  const bool is_new = revisions_.emplace(std::move(id), std::make_unique<RuntimeRevision>(std::move(revision))).second;
+RuntimeRevisionHandle RevisionStore::insert_new_revision(std::string id, std::unique_ptr<RuntimeRevision> revision) {
+  RuntimeRevisionHandle handle{.id = id, .chapter_index = revision->chapter_index};
+  const bool is_new = revisions_.emplace(std::move(id), std::move(revision)).second;
   invariant(is_new, "runtime revision id must be unique");
   return handle;
 }

@@ -28,7 +28,7 @@ enum class RuntimeRevisionErrorKind : std::uint8_t {
   RevisionNotFound,
   StaleVersion,
   CoordinateMismatch,
-  ChapterRefused,  // A chapter cannot be read, or its style sheets cannot be applied. Nothing has changed.
+  ChapterRefused,  // A chapter cannot be read, or styled, or laid out. Nothing has changed.
   OperationFailed,
 };
 
@@ -48,7 +48,7 @@ class RevisionStore {
  public:
   // A build takes its id first, and has used it up even if it fails.
   std::string allocate_id();
-  RuntimeRevisionHandle insert_new_revision(std::string id, RuntimeRevision revision);
+  RuntimeRevisionHandle insert_new_revision(std::string id, std::unique_ptr<RuntimeRevision> revision);
 
   // Never null.
   RevisionResult<RuntimeRevision*> validate_revision_handle(const RuntimeRevisionHandle& handle) const;

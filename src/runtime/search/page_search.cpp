@@ -98,7 +98,8 @@ std::uint32_t source_offset_at(std::span<const RunSegment> segments, std::uint32
   return segment->source_offset + (std::max(run_offset, segment->run_offset) - segment->run_offset);
 }
 
-// Follows a hit through its runs, and keeps the longest stretch that stays in one text node; the later of two equals.
+// Follows a hit through its runs. It keeps the whole of it, from where its first text node is met to where its last one
+// is left, and the longest stretch that stays in one text node, the later of two equals.
 class SourceTracer {
  public:
   explicit SourceTracer(const SearchPageText& page) : page_(page) {}
@@ -112,12 +113,20 @@ class SourceTracer {
     // A space between two words has no segment, and is a run of its own where the font or the direction changes.
     if (segments.empty()) {
       if (current_) spaces_ += text;
+      if (whole_) whole_spaces_ += text;
       return;
     }
-    if (!current_) current_ = SearchSourceRange{.range = {{*path, source_offset_at(segments, from)}, {*path}}};
-    current_->range.end.offset = source_offset_at(segments, to);
+    const RuntimeSourcePoint start{*path, source_offset_at(segments, from)};
+    const RuntimeSourcePoint end{*path, source_offset_at(segments, to)};
+    if (!current_) current_ = SearchSourceRange{.range = {start, end}};
+    current_->range.end = end;
     current_->text.append(std::exchange(spaces_, {})).append(text);
+    if (!whole_) whole_ = SearchSourceRange{.range = {start, end}};
+    whole_->range.end = end;
+    whole_->text.append(std::exchange(whole_spaces_, {})).append(text);
   }
+
+  std::optional<SearchSourceRange> whole() const { return whole_; }
 
   std::optional<SearchSourceRange> longest() && {
     close();
@@ -140,7 +149,9 @@ class SourceTracer {
   const SearchPageText& page_;
   std::optional<SearchSourceRange> current_;
   std::optional<SearchSourceRange> longest_;
+  std::optional<SearchSourceRange> whole_;
   std::string spaces_;  // After the current stretch, which takes them in only if it goes on.
+  std::string whole_spaces_;
   std::uint32_t previous_end_ = 0;
 };
 
@@ -156,7 +167,8 @@ SearchResultDetail describe_hit(const SearchPageText& page, std::span<const Frag
   return {.start = {runs.front().key, start.unit - runs.front().start},
           .end = {runs.back().key, end.unit - runs.back().start},
           .context = context_of(page, start, end),
-          .source = std::move(tracer).longest()};
+          .source = tracer.whole(),
+          .longest_part = std::move(tracer).longest()};
 }
 
 }  // namespace

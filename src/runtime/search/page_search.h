@@ -18,7 +18,7 @@ struct RuntimeSearchRequest {
   std::optional<std::size_t> limit;
 };
 
-// The longest part of a hit that comes from one text node, and what that part reads on the page.
+// Where a hit, or a part of it, lies in the source, and what it reads on the page.
 struct SearchSourceRange {
   RuntimeSourceRange range;
   std::string text;
@@ -29,6 +29,9 @@ struct SearchResultDetail {
   PageAddress end;
   std::string context;
   std::optional<SearchSourceRange> source;
+  // For a hit whose source reads otherwise than its page, as it may where it crosses an element: the longest part that
+  // comes from one text node.
+  std::optional<SearchSourceRange> longest_part;
 };
 
 class PageSearcher {

@@ -3,12 +3,17 @@
 namespace vesk::runtime {
 namespace {
 
+// The whole hit where the source reads as the page does, or else its longest part that does.
 std::optional<RuntimeSourceLocator> locator_of(ChapterSources& sources, std::size_t chapter_index,
-                                               std::optional<SearchSourceRange> traced) {
-  if (!traced) return std::nullopt;
+                                               SearchResultDetail& hit) {
   const auto index = sources.ensure_source_chapter_index(chapter_index);
-  if (!index || (*index)->text_of(traced->range) != traced->text) return std::nullopt;
-  return RuntimeSourceLocator{.href = sources.href_of(chapter_index), .source_range = std::move(traced->range)};
+  if (!index) return std::nullopt;
+  for (std::optional<SearchSourceRange>* traced : {&hit.source, &hit.longest_part}) {
+    if (*traced && (*index)->text_of((*traced)->range) == (*traced)->text) {
+      return RuntimeSourceLocator{.href = sources.href_of(chapter_index), .source_range = std::move((*traced)->range)};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -27,7 +32,7 @@ std::vector<RuntimeSearchResult> search_revision(ChapterSources& sources, const 
                            .start = hit.start,
                            .end = hit.end,
                            .context = std::move(hit.context),
-                           .locator = locator_of(sources, chapter.chapter_index, std::move(hit.source))});
+                           .locator = locator_of(sources, chapter.chapter_index, hit)});
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -114,16 +115,77 @@ std::optional<StrongDirection> direction_of_text(const source::SourceArena& aren
   return std::nullopt;
 }
 
-// An element whose `dir` is auto and whose text has no letter with a direction takes its parent's.
+// An element whose `dir` is auto, as that of a `bdi` is unless it says otherwise, takes the direction of its first
+// letter that has one, and is left to right when it has none.
 std::string_view direction_hint(const source::SourceArena& arena, source::NodeId node) {
-  const source::SourceNode& own = arena.node(node);
-  const std::string_view value = own.element()->attribute("dir").value_or("");
+  const source::SourceElement& element = *arena.node(node).element();
+  const std::string_view value = element.attribute("dir").value_or("");
   if (equals_ignoring_ascii_case(value, "ltr")) return "direction:ltr;";
   if (equals_ignoring_ascii_case(value, "rtl")) return "direction:rtl;";
-  if (!equals_ignoring_ascii_case(value, "auto")) return {};
+  const bool is_auto =
+      equals_ignoring_ascii_case(value, "auto") || (element.name.local == "bdi" && !has_own_direction(element));
+  if (!is_auto) return {};
   const std::optional<StrongDirection> found = direction_of_text(arena, node);
-  if (!found) return own.parent && arena.node(*own.parent).element() ? "" : "direction:ltr;";
-  return *found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
+  return found == StrongDirection::RightToLeft ? "direction:rtl;" : "direction:ltr;";
+}
+
+bool is_one_of(std::string_view tag, std::initializer_list<std::string_view> tags) {
+  return std::ranges::find(tags, tag) != tags.end();
+}
+
+// A length in pixels, or a percentage when a "%" follows the number (HTML §2.3.4.4): what follows is ignored, and
+// without a digit there is nothing.
+std::optional<std::string> dimension_value(std::string_view text, bool ignores_zero) {
+  text = trim_ascii_whitespace(text);
+  std::size_t end = 0;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  if (end == 0) return std::nullopt;
+  if (end + 1 < text.size() && text[end] == '.' && is_ascii_digit(text[end + 1])) {
+    ++end;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  }
+  const std::optional<double> value = parse_double(text.substr(0, end));
+  if (!value || !std::isfinite(*value) || *value > 1e7 || (ignores_zero && *value == 0)) return std::nullopt;
+  const bool is_percentage = end < text.size() && text[end] == '%';
+  return fmt::format("{}{}", *value, is_percentage ? "%" : "px");
+}
+
+std::string dimension_hint(const source::SourceElement& element, std::string_view attribute, bool ignores_zero) {
+  const auto value = dimension_value(element.attribute(attribute).value_or(""), ignores_zero);
+  return value ? fmt::format("{}:{};", attribute, *value) : std::string();
+}
+
+// `width` and `height` on an image, and `width` on a table, its columns and its cells (HTML §15.3.10, §15.4.3).
+std::string dimension_hints(const source::SourceElement& element) {
+  const std::string_view tag = element.name.local;
+  if (tag == "img") return dimension_hint(element, "width", false) + dimension_hint(element, "height", false);
+  if (tag == "col" || tag == "colgroup") return dimension_hint(element, "width", false);
+  if (tag == "table" || tag == "td" || tag == "th") return dimension_hint(element, "width", true);
+  return {};
+}
+
+// `align` on blocks and the parts of a table, and `valign` on rows and cells (HTML §15.3.3, §15.3.10).
+std::string alignment_hints(const source::SourceElement& element) {
+  const std::string_view tag = element.name.local;
+  const std::string_view align = trim_ascii_whitespace(element.attribute("align").value_or(""));
+  const auto is = [&](std::string_view keyword) { return equals_ignoring_ascii_case(align, keyword); };
+  std::string hints;
+  if (tag == "table") {
+    if (is("left")) hints += "float:left;";
+    if (is("right")) hints += "float:right;";
+    if (is("center")) hints += "margin-inline-start:auto;margin-inline-end:auto;";
+  } else if (is_one_of(tag, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "caption", "thead", "tbody", "tfoot", "tr",
+                             "td", "th"})) {
+    if (is("left") || is("right") || is("justify")) hints += fmt::format("text-align:{};", to_ascii_lower(align));
+    if (is("center") || is("middle")) hints += "text-align:center;";
+  }
+  if (is_one_of(tag, {"col", "colgroup", "thead", "tbody", "tfoot", "tr", "td", "th"})) {
+    const std::string_view valign = trim_ascii_whitespace(element.attribute("valign").value_or(""));
+    for (const std::string_view keyword : {"top", "middle", "bottom", "baseline"}) {
+      if (equals_ignoring_ascii_case(valign, keyword)) hints += fmt::format("vertical-align:{};", keyword);
+    }
+  }
+  return hints;
 }
 
 // `type` on a list or an item (HTML §15.3.8). The numbered kinds are told apart by case, the bullets are not.
@@ -156,6 +218,8 @@ StyleResult<std::string> presentational_hints(const source::SourceArena& arena, 
   if (element.name.namespace_uri != source::kXhtmlNamespace) return {};
   VESK_TRY(hints, background_hint(element, node));
   hints += table_part_hints(arena, arena.node(node));
+  hints += alignment_hints(element);
+  hints += dimension_hints(element);
   return std::move(hints.append(direction_hint(arena, node)).append(list_type_hint(element)));
 }
 

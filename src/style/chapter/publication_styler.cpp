@@ -122,9 +122,9 @@ BackendResult<StyleTables> PublicationStyler::resolve_prepared_chapter_style(
   if (!chapter.body_source_node) return failure(Kind::MissingBodyNode);
 
   const auto author_sheets = caches_->selector.select_cascader_sources(chapter_path, chapter.stylesheets);
-  if (!author_sheets) return failure(Kind::SourceSelectionRejected, debug_form(author_sheets.error()));
+  if (!author_sheets) return failure(Kind::SourceSelectionRejected, describe(author_sheets.error()));
   const auto screened = validate_cascader_source_arena(*chapter.source);
-  if (!screened) return failure(Kind::SourceArenaRejected, debug_form(screened.error()));
+  if (!screened) return failure(Kind::SourceArenaRejected, describe(screened.error()));
   VESK_TRY(device, make_device(viewport, root_font_size));
   VESK_TRY(overrides, user_sheet(options));
 

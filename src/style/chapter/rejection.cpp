@@ -29,4 +29,30 @@ std::string debug_form(const CascaderSourceRejection& rejection) {
       });
 }
 
+std::string describe(const CascaderSourceRejection& rejection) {
+  using Rejection = CascaderSourceRejection;
+  const auto sheet = [](const std::string& href) {
+    return href.empty() ? std::string("a style element") : "the style sheet " + quoted(href);
+  };
+  return match(
+      rejection.reason,
+      [&](const Rejection::SelectionIssue& issue) {
+        return fmt::format("{} is not applied, because its {}", sheet(issue.sheet), issue.issue);
+      },
+      [&](const Rejection::MediaEnvironmentIssue& issue) {
+        return fmt::format("{} is not applied, because its {}", sheet(issue.sheet), issue.issue);
+      },
+      [&](const Rejection::ExternalStylesheetMissing& missing) {
+        return fmt::format("the style sheet {} is not in the book", quoted(missing.resolved_href));
+      },
+      [&](const Rejection::ExternalStylesheetAmbiguous& ambiguous) {
+        return fmt::format("{} files of the book are named {}, and their texts differ", ambiguous.matches,
+                           quoted(ambiguous.resolved_href));
+      },
+      [&](Rejection::BackslashEscape) { return std::string("a backslash escape in CSS is not read"); },
+      [&](const Rejection::UnsupportedProperty& property) {
+        return fmt::format("the property {} is the engine's own", quoted(property.name));
+      });
+}
+
 }  // namespace vesk::style

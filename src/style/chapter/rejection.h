@@ -8,10 +8,16 @@
 namespace vesk::style {
 
 struct CascaderSourceRejection {
-  // An alternate, scoped, disabled or non-CSS sheet.
-  struct SelectionIssue {};
+  // An alternate, scoped, disabled or non-CSS sheet. The sheet is a link's href, or empty for a `style` element.
+  struct SelectionIssue {
+    std::string sheet;
+    std::string issue;
+  };
   // A `media` attribute that the engine does not model.
-  struct MediaEnvironmentIssue {};
+  struct MediaEnvironmentIssue {
+    std::string sheet;
+    std::string issue;
+  };
   struct ExternalStylesheetMissing {
     std::string resolved_href;
   };
@@ -35,5 +41,7 @@ struct CascaderSourceRejection {
 
 // As in `BackslashEscape { source_index: 2 }`.
 std::string debug_form(const CascaderSourceRejection& rejection);
+// In words, for a reader: as in `the alternate style sheet "s2.css" is not applied`.
+std::string describe(const CascaderSourceRejection& rejection);
 
 }  // namespace vesk::style

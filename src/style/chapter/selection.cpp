@@ -110,8 +110,14 @@ const SheetSelector::Selection& SheetSelector::whole_publication() {
 
 std::expected<Sheet*, Rejection::Reason> SheetSelector::sheet_of(std::string_view chapter_path,
                                                                  const AuthorStylesheetSource& source) {
-  if (!source.selection_issues.empty()) return std::unexpected(Rejection::SelectionIssue{});
-  if (!source.media_issues.empty()) return std::unexpected(Rejection::MediaEnvironmentIssue{});
+  const bool is_link = source.kind == AuthorStylesheetSource::Kind::Link;
+  std::string name = is_link ? source.content : std::string();
+  if (!source.selection_issues.empty()) {
+    return std::unexpected(Rejection::SelectionIssue{std::move(name), source.selection_issues.front()});
+  }
+  if (!source.media_issues.empty()) {
+    return std::unexpected(Rejection::MediaEnvironmentIssue{std::move(name), source.media_issues.front()});
+  }
   if (source.kind == AuthorStylesheetSource::Kind::Style) return &library_.embedded(chapter_path, source.content);
 
   std::string path = resolve_stylesheet_href(chapter_path, source.content);

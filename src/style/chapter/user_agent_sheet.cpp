@@ -6,7 +6,7 @@ std::string_view user_agent_sheet() {
   return R"css(@namespace url("http://www.w3.org/1999/xhtml");
 
 html, body, address, article, aside, blockquote, center, details, dialog, div, dl, dt, dd, fieldset, figcaption,
-figure, footer, form, h1, h2, h3, h4, h5, h6, header, hgroup, hr, legend, listing, main, menu, nav, ol, p, plaintext,
+figure, footer, form, h1, h2, h3, h4, h5, h6, header, hgroup, hr, legend, listing, main, menu, dir, nav, ol, p, plaintext,
 pre, search, section, summary, ul, xmp { display: block; }
 area, base, basefont, datalist, head, link, meta, noembed, noframes, param, rp, script, style, template,
 title { display: none; }
@@ -37,19 +37,21 @@ blockquote { margin-block: 1em; margin-inline: 40px; }
 listing, plaintext, pre, xmp { font-family: monospace; white-space: pre; margin-block: 1em; }
 code { font-family: monospace; }
 address, cite, dfn, em, i, var { font-style: italic; }
-strong, b, dt, th { font-weight: bold; }
+strong, b, th { font-weight: bold; }
+th { text-align: center; }
 center { text-align: center; }
+:is(center, div[align="center" i], div[align="middle" i]) > table { margin-inline: auto; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
 small { font-size: smaller; }
 big { font-size: larger; }
 mark { background-color: yellow; color: black; }
 
-ul { margin-block: 1em; padding-inline-start: 40px; list-style-type: disc; }
+dir, menu, ul { margin-block: 1em; padding-inline-start: 40px; list-style-type: disc; }
 ol { margin-block: 1em; padding-inline-start: 40px; list-style-type: decimal; }
 li { margin-block: 0; }
-:is(dir, menu, ol, ul) ul { list-style-type: circle; }
-:is(dir, menu, ol, ul) :is(dir, menu, ol, ul) ul { list-style-type: square; }
+:is(dir, menu, ol, ul) :is(dir, menu, ul) { list-style-type: circle; }
+:is(dir, menu, ol, ul) :is(dir, menu, ol, ul) :is(dir, menu, ul) { list-style-type: square; }
 ol ol, ol ul, ul ol, ul ul, dl ol, dl ul, ol dl, ul dl, dl dl { margin-block: 0; }
 dl { margin-block: 1em; }
 dd { margin-inline-start: 40px; }

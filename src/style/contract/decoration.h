@@ -125,10 +125,21 @@ struct TextDecorationLines {
   bool operator==(const TextDecorationLines&) const = default;
 };
 
+// Lines that an element around the text asked for, in the colour that element gave them.
+struct EnclosingDecoration {
+  TextDecorationLines lines{};
+  AbsoluteColor color{};
+
+  bool operator==(const EnclosingDecoration&) const = default;
+};
+
 struct TextDecoration {
   TextDecorationLines lines{};
   ComputedColor color{};
   TextDecorationStyle style = TextDecorationStyle::Solid;
+  // Those of the elements that the text stands in, the outermost first. Layout fills them in; a cascaded style has
+  // none.
+  std::vector<EnclosingDecoration> enclosing{};
 
   bool operator==(const TextDecoration&) const = default;
 };

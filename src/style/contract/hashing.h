@@ -114,9 +114,14 @@ H AbslHashValue(H h, const BackgroundImage& v) {
 }
 
 template <class H>
+H AbslHashValue(H h, const EnclosingDecoration& v) {
+  return H::combine(std::move(h), v.lines.underline, v.lines.overline, v.lines.line_through, v.color);
+}
+
+template <class H>
 H AbslHashValue(H h, const TextDecoration& v) {
   return H::combine(std::move(h), v.lines.underline, v.lines.overline, v.lines.line_through, v.lines.blink, v.color,
-                    v.style);
+                    v.style, v.enclosing);
 }
 
 template <class H>

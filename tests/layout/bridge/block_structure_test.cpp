@@ -163,6 +163,13 @@ TEST(Lists, TheirAttributesNumberAndMarkTheItems) {
            "ol(li<3.>['a'] li<2.>['b'] li<1.>['c'])"},
           {"reversed from a start", "<ol reversed='' start='10'><li>a</li><li>b</li></ol>",
            "ol(li<10.>['a'] li<9.>['b'])"},
+          {"reversed counts only the items shown",
+           "<ol reversed=''><li>a</li><li hidden=''>x</li><li style='display: none'>y</li><li>b</li></ol>",
+           "ol(li<2.>['a'] li<1.>['b'])"},
+          {"a Roman numeral past 3999 is decimal", "<ol type='I' start='3999'><li>a</li><li>b</li></ol>",
+           "ol(li<MMMCMXCIX.>['a'] li<4000.>['b'])"},
+          {"menu and dir count their items as ul does", "<menu><li>a</li></menu><dir><li>b</li></dir>",
+           "a(li<•>['a']) a(li<•>['b'])"},
           {"a nested list keeps its own count", "<ol start='7'><li><ol start='3'><li>a</li></ol></li><li>b</li></ol>",
            "ol(li<7.>(ol(li<3.>['a'])) li<8.>['b'])"},
           {"type a", "<ol type='a'><li>a</li><li>b</li></ol>", "ol(li<a.>['a'] li<b.>['b'])"},
@@ -198,7 +205,10 @@ TEST(Lists, MarkerTexts) {
                {Decimal, 10, "10."},
                {LowerRoman, 4, "iv."},
                {UpperRoman, 1994, "MCMXCIV."},
-               {UpperRoman, 4000, "MMMM."},
+               {UpperRoman, 3999, "MMMCMXCIX."},
+               {UpperRoman, 4000, "4000."},
+               {LowerRoman, 12345, "12345."},
+               {LowerRoman, 0, "0."},
                {UpperAlpha, 26, "Z."},
                {LowerAlpha, 27, "aa."},
                {LowerAlpha, 702, "zz."},
@@ -338,7 +348,8 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<b style='padding-left:10%'/>", "b inline decoration ignored: inline percentage padding-left"},
       {"<b style='vertical-align:3px'/>",
        "b inline decoration ignored: vertical-align Offset(Length(CssPx(FiniteF32(3.0))))"},
-      {"<p dir='rtl'>a</p>", "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, HorizontalTb)"},
+      {"<p dir='rtl' style='writing-mode: vertical-lr'>a</p>",
+       "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, VerticalLr)"},
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
       {too_many_shadows, "<p> inline style missing: text defaults applied"},
@@ -349,6 +360,12 @@ TEST(Degradations, NameWhatIsNotHonoured) {
       {"<img src='b.png'/>", "image dimensions unavailable, placeholder rendered: b.png"},
   };
   for (const auto& [body, message] : cases) EXPECT_THAT(build_chapter(body).degradations, Contains(message));
+}
+
+TEST(Degradations, LeaveOutWhatIsHonoured) {
+  EXPECT_THAT(build_chapter("<p dir='rtl'>a <bdo dir='ltr'>b</bdo> <span style='unicode-bidi: embed'>c</span></p>")
+                  .degradations,
+              IsEmpty());
 }
 
 TEST(Degradations, ComeOnceEachInOrder) {

@@ -91,9 +91,11 @@ TEST(InlineContent, DecorationsReachDescendants) {
   const auto decoration = [&](std::size_t index) {
     return chapter.tree.styles().inline_styles[item_of_x<TextItem>(chapter, index).style].paint.text_decoration;
   };
-  EXPECT_EQ(decoration(0), (style::TextDecoration{{.underline = true}, {style::AbsoluteColor::srgb(1, 0, 0)}}));
+  const std::vector<style::EnclosingDecoration> red_underline = {
+      {{.underline = true}, style::AbsoluteColor::srgb(1, 0, 0)}};
+  EXPECT_EQ(decoration(0), (style::TextDecoration{.enclosing = red_underline}));
   EXPECT_EQ(decoration(1),
-            (style::TextDecoration{{.underline = true, .overline = true}, {style::AbsoluteColor::srgb(0, 0, 1)}}));
+            (style::TextDecoration{{.overline = true}, {style::AbsoluteColor::srgb(0, 0, 1)}, {}, red_underline}));
 }
 
 TEST(Ruby, ABaseBelongsToTheNextAnnotation) {

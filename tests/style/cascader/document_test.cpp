@@ -95,15 +95,17 @@ TEST(Hints, SizeAnSvgElement) {
                                          width + R"("><rect id="r" width="1"/></svg><img id="i" width="1"/>)"});
     EXPECT_EQ(chapter.layout_style().width.as_value(), size) << width;
     EXPECT_EQ(chapter.layout_style().height.as_length(), 7) << width;
-    EXPECT_TRUE(chapter.layout_style("r").width.is_auto() && chapter.layout_style("i").width.is_auto());
+    EXPECT_TRUE(chapter.layout_style("r").width.is_auto());
   }
 }
 
 TEST(Hints, SetTheDirectionOfXhtmlElements) {
   const StyledChapter chapter({.body = R"(<p id="upper" dir="RTL"><i id="auto" dir="auto"/><i id="ltr" dir="ltr"/></p>
       <p id="spaced" dir=" rtl"/><svg xmlns="http://www.w3.org/2000/svg" id="svg" dir="rtl"/>)"});
-  for (const auto* id : {"upper", "auto"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Rtl) << id;
-  for (const auto* id : {"ltr", "spaced", "svg"}) EXPECT_EQ(chapter.inline_style(id).direction, Direction::Ltr) << id;
+  EXPECT_EQ(chapter.inline_style("upper").direction, Direction::Rtl);
+  // An element whose dir is auto and that has no letter is left to right, whatever its parent's direction.
+  for (const auto* id : {"auto", "ltr", "spaced", "svg"})
+    EXPECT_EQ(chapter.inline_style(id).direction, Direction::Ltr) << id;
 }
 
 TEST(Hints, ColourTheBodyBelowEveryAuthorRule) {
@@ -150,6 +152,51 @@ TEST(Hints, FrameATableAndItsOwnCells) {
   EXPECT_EQ(padding("c"), LengthPercentage::px(4));
   EXPECT_EQ(padding("i"), LengthPercentage::px(1)) << "the inner table has no cellpadding of its own";
   EXPECT_EQ(padding("p"), LengthPercentage::px(9));
+}
+
+// HTML §15.3.3 and §15.3.10: `align` and `valign` set the alignment of blocks, tables and cells, and `width` and
+// `height` the size of images, tables, columns and cells. An author rule still wins.
+TEST(Hints, AlignAndSizeBlocksTablesAndImages) {
+  const StyledChapter chapter(
+      {.body = R"(<p id="p" align="Right"/><div id="div" align="middle"/><h2 id="h" align="justify"/>
+        <p id="nonsense" align="top"/><p id="author" align="right"/>
+        <table id="centred" align="center" width="50%"><caption id="cap" align="left"/>
+          <colgroup><col id="col" width="120"/></colgroup>
+          <tr id="tr" align="center" valign="top"><td id="td" width="0" valign="bottom"/><th id="th" width="40.5"/></tr>
+        </table>
+        <table id="left" align="left" width="0"/><table id="right" align="right" width="12px"/>
+        <img id="img" width="200" height=" 7%"/><img id="bad" width="x1" height="-3"/>)"},
+      {{"a.css", "#author { text-align: center }"}});
+  const auto align = [&](const char* id) { return chapter.inline_style(id).text.text_align; };
+  EXPECT_EQ(align("p"), TextAlign::Right);
+  EXPECT_EQ(align("div"), TextAlign::Center);
+  EXPECT_EQ(align("h"), TextAlign::Justify);
+  EXPECT_EQ(align("nonsense"), TextAlign::Start);
+  EXPECT_EQ(align("author"), TextAlign::Center);
+  EXPECT_EQ(align("cap"), TextAlign::Left);
+  EXPECT_EQ(align("tr"), TextAlign::Center);
+  EXPECT_EQ(align("td"), TextAlign::Center) << "inherited from its row";
+  EXPECT_EQ(align("th"), TextAlign::Center);
+
+  EXPECT_EQ(chapter.layout_style("tr").cell_vertical_align, CellVerticalAlign::Top);
+  EXPECT_EQ(chapter.layout_style("td").cell_vertical_align, CellVerticalAlign::Bottom);
+
+  const auto width = [&](const char* id) { return chapter.layout_style(id).width.as_value(); };
+  EXPECT_EQ(width("centred"), LengthPercentage::fraction(0.5));
+  EXPECT_EQ(width("col"), LengthPercentage::px(120));
+  EXPECT_EQ(width("td"), std::nullopt) << "a zero width is no width";
+  EXPECT_EQ(width("th"), LengthPercentage::px(40.5));
+  EXPECT_EQ(width("left"), std::nullopt);
+  EXPECT_EQ(width("right"), LengthPercentage::px(12));
+  EXPECT_EQ(width("img"), LengthPercentage::px(200));
+  EXPECT_EQ(chapter.layout_style("img").height.as_value(), LengthPercentage::fraction(0.07));
+  EXPECT_EQ(width("bad"), std::nullopt);
+  EXPECT_TRUE(chapter.layout_style("bad").height.is_auto());
+
+  EXPECT_EQ(chapter.layout_style("left").float_side, Float::Left);
+  EXPECT_EQ(chapter.layout_style("right").float_side, Float::Right);
+  const auto& margin = chapter.layout_style("centred").margin;
+  EXPECT_TRUE(margin.left.is_auto() && margin.right.is_auto());
 }
 
 }  // namespace

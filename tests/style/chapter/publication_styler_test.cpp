@@ -31,9 +31,9 @@ TEST(Styler, ReportsTheFirstFailure) {
       {{.options = {.root_font_size = 1e-46}}, bad_size},
       {{.options = {.root_font_size = NAN}}, bad_size},
       {{.head = "<style>\\</style>", .viewport = std::nullopt},
-       "stylesheet source selection rejected: BackslashEscape { source_index: 0 }"},
+       "stylesheet source selection rejected: a backslash escape in CSS is not read"},
       {{.body = R"(<p style="a: '\'"/>)", .viewport = std::nullopt},
-       "source arena validation rejected: BackslashEscape { source_index: 4 }"},
+       "source arena validation rejected: a backslash escape in CSS is not read"},
       {{.viewport = std::nullopt}, "invalid viewport: viewport is missing"},
       {{.viewport = StyleViewport{0, 0}}, "invalid viewport: width"},
       {{.viewport = StyleViewport{1, 0, 0}}, "invalid viewport: height"},
@@ -276,9 +276,13 @@ TEST(RealBooks, AreRefusedWithTheChapterAndTheReason) {
   const struct {
     std::string book, chapter, reason;
   } cases[] = {
-      {"fonts-verse-waste-land", "wasteland-content.xhtml", "SelectionIssue { source_index: 1, issue_index: 0 }"},
-      {"ja-vertical-kusamakura", "xhtml/表紙.xhtml", "SelectionIssue { source_index: 0, issue_index: 0 }"},
-      {"long-chapter-childrens-literature", "nav.xhtml", "BackslashEscape { source_index: 1 }"},
+      {"fonts-verse-waste-land", "wasteland-content.xhtml",
+       R"(the style sheet "wasteland-night.css" is not applied, because its alternate stylesheet activation is not )"
+       "modeled"},
+      {"ja-vertical-kusamakura", "xhtml/表紙.xhtml",
+       R"(the style sheet "../css/horizontal.css" is not applied, because its alternate stylesheet activation is not )"
+       "modeled"},
+      {"long-chapter-childrens-literature", "nav.xhtml", "a backslash escape in CSS is not read"},
   };
   for (const auto& [book, chapter, reason] : cases) {
     EXPECT_EQ(style_book("refused/" + book + ".epub"), "style resolution failed for chapter \"" + chapter +
