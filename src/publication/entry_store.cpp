@@ -1,9 +1,12 @@
 #include "publication/entry_store.h"
 
+#include <fmt/core.h>
+
 #include "base/invariant.h"
 #include "base/result.h"
 #include "publication/resources/content_hash.h"
 #include "publication/xhtml/element_scan.h"
+#include "source/text_encoding.h"
 
 namespace vesk::publication {
 namespace {
@@ -51,16 +54,31 @@ std::optional<ImageDimensions> EntryStore::image_dimensions(std::size_t entry) {
   return products.dimensions;
 }
 
+const EpubResult<EntryStore::SharedText>& EntryStore::markup(std::size_t entry) {
+  auto& kept = products_[entry].markup;
+  if (!kept) kept.emplace(shared(archive_.read_markup(entry)));
+  return *kept;
+}
+
 EpubResult<void> EntryStore::load_chapter(std::size_t entry) {
-  if (!products_[entry].source_tree) VESK_CHECK(text(entry));
+  Products& products = products_[entry];
+  if (!products.source_tree) {
+    VESK_TRY(text, markup(entry));
+    if (const auto encoding = source::undecodable_encoding(*text)) {
+      products.refusal = fmt::format(R"(EPUB entry "{}" is in the text encoding "{}", which cannot be decoded)",
+                                     archive_.entry_name(entry), *encoding);
+    }
+  }
+  if (products.refusal) return epub_error(*products.refusal);
   return {};
 }
 
 const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
   Products& products = products_[entry];
   if (!products.source_tree) {
-    products.source_tree.emplace(parse_source_tree(*text(entry).value()));
-    products.text.reset();
+    static_cast<void>(load_chapter(entry));  // which notes a refusal for `parse`
+    products.source_tree.emplace(parse_source_tree(*markup(entry).value()));
+    products.markup.reset();
   }
   return *products.source_tree;
 }
@@ -68,11 +86,11 @@ const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
 std::shared_ptr<const source::SourceArena> EntryStore::source_with_epub_type(std::size_t entry, std::string_view word) {
   Products& products = products_[entry];
   if (!products.source_tree) {
-    const bool was_loaded = products.text.has_value();
-    if (products.absent_epub_type == word || !text(entry)) return nullptr;
-    if (!may_declare_epub_type(**text(entry), word)) {
+    const bool was_loaded = products.markup.has_value();
+    if (products.absent_epub_type == word || !markup(entry)) return nullptr;
+    if (!may_declare_epub_type(**markup(entry), word)) {
       products.absent_epub_type = word;
-      if (!was_loaded) products.text.reset();
+      if (!was_loaded) products.markup.reset();
       return nullptr;
     }
   }

@@ -51,6 +51,8 @@ class EntryStore {
   struct Products {
     std::optional<EpubResult<SharedBytes>> bytes;
     std::optional<EpubResult<SharedText>> text;
+    std::optional<EpubResult<SharedText>> markup;  // of a chapter, until it is parsed
+    std::optional<std::string> refusal;            // why a chapter that was read cannot be decoded
     std::string content_hash;
     bool measured = false;
     std::optional<ImageDimensions> dimensions;
@@ -59,6 +61,7 @@ class EntryStore {
     SharedParse parse;
   };
 
+  const EpubResult<SharedText>& markup(std::size_t entry);
   // The chapter must be loaded.
   const SourceTree& source_tree(std::size_t entry);
 

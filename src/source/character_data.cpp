@@ -54,9 +54,36 @@ bool is_predefined_entity(std::string_view name) {
   return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
 
+// What old pages meant by the references from 128 to 159, which name controls: windows-1252's characters there.
+std::optional<char32_t> windows_1252_character(std::uint32_t reference) {
+  static constexpr char16_t kCharacters[32] = {
+      u'\u20AC', 0,         u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', 0,         u'\u017D', 0,
+      0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
+  if (reference < 0x80 || reference > 0x9F || kCharacters[reference - 0x80] == 0) return std::nullopt;
+  return kCharacters[reference - 0x80];
+}
+
+// Characters as they may stand anywhere in markup: ASCII as references, which cannot end a value or start a tag.
+std::string as_markup(std::string_view characters) {
+  if (std::ranges::none_of(characters, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(characters);
+  }
+  std::string written;
+  for (const char c : characters) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      written += fmt::format("&#{};", static_cast<int>(c));
+    } else {
+      written += c;
+    }
+  }
+  return written;
+}
+
 class Sanitizer {
  public:
-  explicit Sanitizer(std::string_view text) : text_(text), output_(text) {}
+  Sanitizer(std::string_view text, References references) : text_(text), output_(text), references_(references) {}
 
   std::optional<std::string> run() && {
     for (std::size_t at = 0; at < text_.size(); ++at) {
@@ -76,36 +103,68 @@ class Sanitizer {
   // An accepted reference holds nothing else that needs attention, so the walk can go on right after its "&".
   bool accept_reference(std::size_t start) {
     const std::string_view window = text_.substr(start + 1, kReferenceWindow);
-    const std::size_t length = window.find(';');
-    if (length == std::string_view::npos) return false;
-    const std::string_view name = window.substr(0, length);
-    const std::size_t end = start + length + 2;
-
-    if (name.starts_with('#')) return accept_numeric_reference(start, end, name.substr(1));
-    if (is_predefined_entity(name)) return true;
-    const auto character = named_character(name);
-    if (character) output_.replace(start, end, to_utf8(*character));
-    return character.has_value();
+    if (const std::size_t length = window.find(';'); length != std::string_view::npos) {
+      const std::string_view name = window.substr(0, length);
+      const std::size_t end = start + length + 2;
+      if (name.starts_with('#')) {
+        if (accept_numeric_reference(start, end, name.substr(1))) return true;
+      } else if (is_predefined_entity(name)) {
+        return true;
+      } else if (const auto characters = named_characters(name)) {
+        output_.replace(start, end, as_markup(*characters));
+        return true;
+      }
+    }
+    return window.starts_with('#') ? accept_digits_without_semicolon(start, window.substr(1))
+                                   : accept_name_without_semicolon(start, window);
   }
 
   bool accept_numeric_reference(std::size_t start, std::size_t end, std::string_view digits) {
     const auto reference = read_reference_digits(digits);
     if (!reference) return false;
-    if (!reference->value || !is_xml_character(*reference->value)) {
+    const auto remapped =
+        references_ == References::Html && reference->value ? windows_1252_character(*reference->value) : std::nullopt;
+    if (remapped) {
+      output_.replace(start, end, to_utf8(*remapped));
+    } else if (!reference->value || !is_xml_character(*reference->value)) {
       output_.remove(start, end);
-    } else if (!reference->canonical) {
+    } else if (!reference->canonical || text_[end - 1] != ';') {
       output_.replace(start, end, fmt::format("&#{};", *reference->value));
     }
     return true;
   }
 
+  // HTML reads "&#169" and "&#x2014" as far as their digits go.
+  bool accept_digits_without_semicolon(std::size_t start, std::string_view after_hash) {
+    const bool hexadecimal = after_hash.starts_with('x') || after_hash.starts_with('X');
+    const auto is_digit = [&](char c) { return hexadecimal ? is_ascii_hex_digit(c) : is_ascii_digit(c); };
+    const std::size_t first = hexadecimal ? 1 : 0;
+    std::size_t length = first;
+    while (length < after_hash.size() && is_digit(after_hash[length])) ++length;
+    if (length == first) return false;
+    return accept_numeric_reference(start, start + 2 + length, after_hash.substr(0, length));
+  }
+
+  // HTML reads the oldest names without their ";", unless a letter, a digit or "=" follows, as in a link's query.
+  bool accept_name_without_semicolon(std::size_t start, std::string_view window) {
+    const auto prefix = name_without_semicolon(window);
+    if (!prefix) return false;
+    const std::size_t end = start + 1 + prefix->name.size();
+    if (end < text_.size() && (is_ascii_alphanumeric(text_[end]) || text_[end] == '=')) return false;
+    output_.replace(start, end, as_markup(prefix->characters));
+    return true;
+  }
+
   std::string_view text_;
   Splicer output_;
+  References references_;
 };
 
 }  // namespace
 
-std::optional<std::string> sanitize_character_data(std::string_view text) { return Sanitizer(text).run(); }
+std::optional<std::string> sanitize_character_data(std::string_view text, References references) {
+  return Sanitizer(text, references).run();
+}
 
 bool may_lose_characters(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "source/source_error.h"
+
 namespace vesk::source {
 namespace {
 
@@ -64,6 +66,7 @@ void FormattingElements::push(const HtmlTag& tag, OpenElementRef element) {
     }
   }
   if (alike >= kMaxAlike) remove(*earliest);
+  if (entries_.size() - after_last_marker() >= kMaxElementDepth) remove(after_last_marker());
   entries_.push_back(std::move(entry));
 }
 

@@ -41,7 +41,7 @@ class FormattingElements {
   };
 
   // Lists the element that `tag` opened. Of the entries since the last marker, no more than three are alike: a
-  // fourth pushes out the earliest.
+  // fourth pushes out the earliest. No more can be opened again than a chapter may nest, and no more are listed.
   void push(const HtmlTag& tag, OpenElementRef element);
   void push_marker(OpenElementRef owner);
 
@@ -53,11 +53,14 @@ class FormattingElements {
   [[nodiscard]] const Entry& at(std::size_t index) const { return entries_[index]; }
   void remove(std::size_t index);
 
-  // The entries to open again, in order: those after the last one still open, and after the last marker.
+  // The entries to open again, in order: those after the last one still open, and after the last marker; no more
+  // than `room` of them, the last.
   template <typename IsOpen>
-  std::span<Entry> to_reopen(IsOpen is_open) {
+  std::span<Entry> to_reopen(IsOpen is_open, std::size_t room) {
     std::size_t first = entries_.size();
-    while (first > after_last_marker() && !is_open(entries_[first - 1].element)) --first;
+    while (first > after_last_marker() && entries_.size() - first < room && !is_open(entries_[first - 1].element)) {
+      --first;
+    }
     return std::span(entries_).subspan(first);
   }
 

@@ -84,6 +84,12 @@ bool stops_list_item_search(std::string_view name) {
   return is_special(name) && name != "address" && name != "div" && name != "p";
 }
 
+// What a head holds; anything else ends it.
+bool belongs_to_head(std::string_view name) {
+  return is_one_of(name,
+                   {"base", "basefont", "bgsound", "link", "meta", "noscript", "script", "style", "template", "title"});
+}
+
 bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table", "tbody", "tfoot", "thead"}); }
 
 }  // namespace
@@ -92,12 +98,19 @@ bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table",
 // insertion modes are not followed: a row outside a body stays where it is written.
 std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name) {
   OpenElements elements(open);
+  if (!belongs_to_head(name)) elements.close_current({"head"});
   if (name == "li") elements.close_innermost({"li"}, stops_list_item_search);
   if (name == "dd" || name == "dt") elements.close_innermost({"dd", "dt"}, stops_list_item_search);
   if (closes_paragraph(name)) elements.close_innermost({"p"}, bounds_button_scope);
   if (is_heading(name)) elements.close_current({"h1", "h2", "h3", "h4", "h5", "h6"});
   if (name == "option") elements.close_current({"option"});
   if (name == "optgroup") elements.close_current({"option", "optgroup"});
+  // A caption or a column group left open ends where the table's rows start.
+  if (is_one_of(name, {"caption", "colgroup", "tbody", "tfoot", "thead", "tr", "td", "th"})) {
+    elements.close_innermost({"caption"}, [](std::string_view current) { return current == "table"; });
+    elements.close_current({"colgroup"});
+  }
+  if (name == "col") elements.close_current({"caption"});
   if (name == "tr") elements.close_innermost({"tr"}, bounds_table_body);
   if (name == "td" || name == "th") {
     elements.close_innermost({"td", "th"},

@@ -85,6 +85,10 @@ std::optional<std::string> close_void_elements(std::string_view text) {
   return std::move(output).finish();
 }
 
+std::optional<std::string> sanitize_as_xml(std::string_view text) {
+  return sanitize_character_data(text, References::Xml);
+}
+
 }  // namespace
 
 bool may_join_pieces(std::string_view text) {
@@ -96,7 +100,7 @@ bool may_join_pieces(std::string_view text) {
 
 std::optional<std::string> normalize_xhtml_source(std::string_view text) {
   std::optional<std::string> normalized;
-  for (const auto step : {requote_xml_declaration, remove_doctypes, close_void_elements, sanitize_character_data}) {
+  for (const auto step : {requote_xml_declaration, remove_doctypes, close_void_elements, sanitize_as_xml}) {
     if (auto changed = step(normalized ? *normalized : text)) normalized = std::move(changed);
   }
   return normalized;

@@ -17,9 +17,8 @@ namespace vesk::source {
 // Reads text that XML refuses as HTML reads it, and writes that as XML: a "<" that starts no tag and text that only
 // looks like a tag stay letters; attributes are quoted and the first of a repeated name kept; a comment inside a tag is
 // cut out; the elements that HTML closes without an end tag are closed there, and so are those that an outer end tag
-// or the end of the text leaves open; end tags that close nothing are removed. Fails when the tree that it makes would
-// be too deep for a chapter.
-[[nodiscard]] SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized);
+// or the end of the text leaves open; end tags that close nothing are removed; text before the root goes into the body.
+[[nodiscard]] std::optional<std::string> repair_mismatched_tags(std::string_view normalized);
 
 // Whether the repair would cut a comment or a processing instruction out of a tag, and so join what stands on either
 // side of it.

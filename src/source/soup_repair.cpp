@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "base/ascii.h"
 #include "base/result.h"
+#include "base/utf8.h"
 #include "source/character_data.h"
 #include "source/formatting_elements.h"
 #include "source/html_tag.h"
@@ -23,7 +25,13 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kEmptyComment = "<!---->";
+constexpr std::size_t kReach = 2 * kMaxElementDepth;
+constexpr std::size_t kMaxReopened = 32;
+constexpr std::size_t kMaxReopenedInAll = kMaxNodeCount / 10;
 
+bool is_heading(std::string_view name) {
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
 bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
 bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
 bool is_control_character(char c) {
@@ -65,26 +73,35 @@ class NextOccurrence {
 class SoupRepair {
  public:
   explicit SoupRepair(std::string_view text)
-      : text_(text), output_(text), comment_ends_(text, "-->"), section_ends_(text, "]]>") {}
+      : text_(text),
+        output_(text),
+        comment_ends_(text, "-->"),
+        bang_comment_ends_(text, "--!>"),
+        section_ends_(text, "]]>") {}
 
   [[nodiscard]] bool cuts_into_tags() const { return cuts_into_tags_; }
 
-  SourceResult<std::optional<std::string>> run() {
+  std::optional<std::string> run() {
     std::size_t at = 0;
     while (at < text_.size()) {
       const std::size_t markup = text_.find('<', at);
-      VESK_CHECK(keep_text(at, markup == npos ? text_.size() : markup));
+      keep_text(at, markup == npos ? text_.size() : markup);
       if (markup == npos) break;
-      VESK_TRY(next, read_markup(markup));
-      at = next;
+      at = read_markup(markup);
     }
     if (in_cdata_section_) output_.insert(text_.size(), "]]>");
+    if (!stray_text_.empty() && open_.empty()) {
+      output_.insert(text_.size(), "<html><body>");
+      push("html");
+      push("body");
+    }
+    place_stray_text(text_.size());
     close_down_to(0, text_.size());
     return std::move(output_).finish();
   }
 
  private:
-  SourceResult<std::size_t> read_markup(std::size_t start) {
+  std::size_t read_markup(std::size_t start) {
     const std::string_view rest = text_.substr(start);
     if (rest.starts_with("<!--")) return pass_comment(start, text_.size());
     if (rest.starts_with("<![CDATA[")) return pass_cdata_section(start);
@@ -119,29 +136,41 @@ class SoupRepair {
     for (HtmlAttribute& attribute : tag.attributes) attribute.name = to_ascii_lower(attribute.name);
   }
 
-  SourceResult<std::size_t> start_tag(HtmlTag tag) {
+  std::size_t start_tag(HtmlTag tag) {
+    if (!std::exchange(root_started_, true) && tag.name != "html" && !stray_text_.empty()) {
+      output_.insert(tag.start, "<html>");
+      push("html");
+    }
+    if (tag.name != "body" && tag.name != "html" && !belongs_to_head(tag.name)) place_stray_text(tag.start);
+    // A document holds one root, one head and one body: HTML reads what a second one holds as more of the first.
+    if (foreign_depth_ == 0 && ((tag.name == "html" && !open_.empty()) || (tag.name == "head" && body_seen_) ||
+                                (tag.name == "body" && std::exchange(body_seen_, true)))) {
+      output_.remove(tag.start, tag.end);
+      return tag.end;
+    }
     if (foreign_depth_ == 0) {
       // A link does not hold another link, nor a nobr another nobr: the first ends where the second starts.
       if (tag.name == "a" || tag.name == "nobr") close_formatting_element(tag.name, tag.start);
-      close_down_to(open_after_start_tag(open_, tag.name), tag.start);
-      if (reopens_formatting(tag.name)) VESK_CHECK(reopen_formatting(tag.start));
+      close_down_to(first_reachable() + open_after_start_tag(reachable(), tag.name), tag.start);
+      if (reopens_formatting(tag.name)) reopen_formatting(tag.start);
     }
     if (is_void_element(tag.name)) tag.self_closing = true;
     write(tag);
+    if (tag.name == "body") place_stray_text(tag.end);
     if (tag.self_closing) return tag.end;
-    VESK_CHECK(push(tag.name));
+    push(tag.name);
     if (foreign_depth_ == 0 && is_formatting_element(tag.name)) formatting_.push(tag, current());
     if (foreign_depth_ == 0 && sets_formatting_marker(tag.name)) formatting_.push_marker(current());
     if (is_foreign_root(tag.name)) ++foreign_depth_;
     return is_raw_text_element(tag.name) ? pass_raw_text(tag) : tag.end;
   }
 
-  SourceResult<std::size_t> end_tag(HtmlTag tag) {
+  std::size_t end_tag(HtmlTag tag) {
     if (foreign_depth_ == 0 && !open_.empty()) {
       if (tag.name == "br") {
         // HTML reads it as a line break, which many books mean by it.
         tag = HtmlTag{.name = "br", .start = tag.start, .end = tag.end, .self_closing = true};
-        VESK_CHECK(reopen_formatting(tag.start));
+        reopen_formatting(tag.start);
         write(tag);
         return tag.end;
       }
@@ -153,24 +182,36 @@ class SoupRepair {
         output_.remove(tag.start, tag.end);
         return tag.end;
       }
-      if (!end_tag_reaches(open_, tag.name)) {
+      if (is_heading(tag.name)) close_any_heading(tag);
+      if (!end_tag_reaches(reachable(), tag.name)) {
         output_.remove(tag.start, tag.end);
         return tag.end;
       }
     }
-    const auto match = std::ranges::find_if(open_.rbegin(), open_.rend(), [&](const std::string& open) {
-      return equals_ignoring_ascii_case(open, tag.name);
-    });
-    const auto depth = static_cast<std::size_t>(open_.rend() - match);
+    const auto within_reach = reachable() | std::views::reverse;
+    const auto match = std::ranges::find_if(
+        within_reach, [&](const std::string& open) { return equals_ignoring_ascii_case(open, tag.name); });
+    const auto depth =
+        match == within_reach.end() ? 0 : first_reachable() + static_cast<std::size_t>(within_reach.end() - match);
     if (is_void_element(tag.name) || depth == 0 || (depth == 1 && root_closes_early(tag.end))) {
       output_.remove(tag.start, tag.end);
       return tag.end;
     }
-    tag.name = *match;
+    tag.name = open_[depth - 1];
     close_down_to(depth, tag.start);
     pop();
     write(tag);
     return tag.end;
+  }
+
+  // The end tag of one heading closes whichever heading is open, as when a title starts as h2 and ends as h3.
+  void close_any_heading(HtmlTag& tag) const {
+    for (const std::string& open : reachable() | std::views::reverse) {
+      if (is_heading(open)) {
+        if (end_tag_reaches(reachable(), open)) tag.name = open;
+        return;
+      }
+    }
   }
 
   // XML has one root element. When more follows the end of the first, as it may in HTML, the first holds it all.
@@ -192,8 +233,8 @@ class SoupRepair {
     return false;
   }
 
-  // Script and style hold text, whatever looks like a tag in them, up to their own end tag. Their CDATA sections and
-  // comments stay what they are in XML.
+  // Script and style hold text, whatever looks like a tag in them, comments too, up to their own end tag: a sheet
+  // that hides its rules in a comment keeps them. Their CDATA sections stay what they are in XML.
   std::size_t pass_raw_text(const HtmlTag& start_tag) {
     std::size_t end = start_tag.end;
     for (; (end = text_.find("</", end)) != npos; end += 2) {
@@ -212,8 +253,6 @@ class SoupRepair {
               rest.starts_with("<![CDATA[") ? section_ends_.end_before(at + 9, end) : std::nullopt) {
         remove_control_characters(at, *section_end);
         at = *section_end;
-      } else if (rest.starts_with("<!--") && comment_ends_.end_before(at + 4, end)) {
-        at = pass_comment(at, end);
       } else if (rest.starts_with("]]>")) {
         output_.replace(at + 2, at + 3, "&gt;");
         at += 3;
@@ -226,9 +265,17 @@ class SoupRepair {
   }
 
   // XML's comments may not hold "--" nor end in "-", and must end; one that breaks those rules holds nothing anyone
-  // reads, so an empty one stands for it. HTML ends one that never ends with the text.
+  // reads, so an empty one stands for it. HTML ends one that never ends with the text, one that closes as it opens
+  // ("<!-->", "<!--->"), and one at "--!>".
   std::size_t pass_comment(std::size_t start, std::size_t limit) {
-    const auto end = comment_ends_.end_before(start + 4, limit);
+    for (const std::string_view closed_at_once : {"<!-->", "<!--->"}) {
+      if (text_.substr(start, limit - start).starts_with(closed_at_once)) {
+        output_.replace(start, start + closed_at_once.size(), kEmptyComment);
+        return start + closed_at_once.size();
+      }
+    }
+    auto end = comment_ends_.end_before(start + 4, limit);
+    if (const auto bang_end = bang_comment_ends_.end_before(start + 4, end.value_or(limit))) end = bang_end;
     if (!end) {
       output_.replace(start, limit, kEmptyComment);
       return limit;
@@ -289,19 +336,20 @@ class SoupRepair {
   }
 
   // Each "<" from `start` up to `end` (or the end of the text) is a letter.
-  SourceResult<std::size_t> keep_as_text(std::size_t start, std::size_t end) {
+  std::size_t keep_as_text(std::size_t start, std::size_t end) {
     end = std::min(end, text_.size());
-    VESK_CHECK(keep_text(start, end));
+    keep_text(start, end);
     return end;
   }
 
   // XML lets text hold anything but "<", "&" and "]]>"; the normaliser has seen to "&". The formatting around text
   // goes on in it; white space alone, as between blocks, is left outside.
-  SourceResult<void> keep_text(std::size_t start, std::size_t end) {
+  void keep_text(std::size_t start, std::size_t end) {
+    if (open_.empty() && !root_started_) return hold_stray_text(start, end);
     const std::string_view text = text_.substr(0, end);
     if (foreign_depth_ == 0 && !open_.empty() &&
         !std::ranges::all_of(text.substr(start), [](char c) { return is_ascii_whitespace(c); })) {
-      VESK_CHECK(reopen_formatting(start));
+      reopen_formatting(start);
     }
     for (std::size_t at = start; (at = text.find_first_of("<]", at)) != npos; ++at) {
       if (text[at] == '<') {
@@ -311,17 +359,50 @@ class SoupRepair {
         at += 2;
       }
     }
-    return {};
+  }
+
+  // Text before the root element, which XML refuses, is the start of the body to HTML. It waits for the body, or for
+  // whatever else starts it; a byte-order mark at the start of the text stays where it is.
+  void hold_stray_text(std::size_t start, std::size_t end) {
+    if (start == 0 && text_.starts_with(kByteOrderMark)) start = std::min(end, kByteOrderMark.size());
+    const std::string_view piece = text_.substr(start, end - start);
+    if (stray_text_.empty() && std::ranges::all_of(piece, [](char c) { return is_ascii_whitespace(c); })) return;
+    for (const char c : piece) {
+      if (c == '<') {
+        stray_text_ += "&lt;";
+      } else if (c == '>') {
+        stray_text_ += "&gt;";
+      } else {
+        stray_text_ += c;
+      }
+    }
+    output_.remove(start, end);
+  }
+
+  void place_stray_text(std::size_t offset) {
+    if (stray_text_.empty() || open_.empty()) return;
+    output_.insert(offset, stray_text_);
+    stray_text_.clear();
+  }
+
+  static bool belongs_to_head(std::string_view name) {
+    return name == "head" || name == "title" || name == "meta" || name == "link" || name == "style" ||
+           name == "script" || name == "base";
   }
 
   // Opens again, at `offset`, the formatting elements that a block closed and that HTML keeps around what follows.
-  SourceResult<void> reopen_formatting(std::size_t offset) {
-    for (FormattingElements::Entry& entry : formatting_.to_reopen([&](OpenElementRef ref) { return is_open(ref); })) {
+  // Only the innermost few, and no more than the chapter has depth left for, so that what differs in every paragraph
+  // does not nest ever deeper; and none once a tenth of the nodes that a chapter may hold have been opened again.
+  void reopen_formatting(std::size_t offset) {
+    const std::size_t depth_left = open_.size() < kMaxElementDepth ? kMaxElementDepth - open_.size() : 0;
+    const std::size_t room = reopened_ < kMaxReopenedInAll ? std::min(depth_left, kMaxReopened) : 0;
+    const auto is_open_ref = [&](OpenElementRef ref) { return is_open(ref); };
+    for (FormattingElements::Entry& entry : formatting_.to_reopen(is_open_ref, room)) {
       output_.insert(offset, entry.start_tag);
-      VESK_CHECK(push(entry.name));
+      push(entry.name);
       entry.element = current();
+      ++reopened_;
     }
-    return {};
   }
 
   // What HTML does at the end tag of a formatting element that it lists, or at the start of a second link: closes it
@@ -343,7 +424,8 @@ class SoupRepair {
   }
 
   bool in_scope(std::size_t depth) const {
-    return std::ranges::none_of(std::span(open_).subspan(depth + 1),
+    return depth >= first_reachable() &&
+           std::ranges::none_of(std::span(open_).subspan(depth + 1),
                                 [](const std::string& name) { return bounds_scope(name); });
   }
 
@@ -352,7 +434,7 @@ class SoupRepair {
   }
 
   bool paragraph_in_button_scope() const {
-    for (std::size_t depth = open_.size(); depth-- > 0;) {
+    for (std::size_t depth = open_.size(); depth-- > first_reachable();) {
       if (open_[depth] == "p") return true;
       if (bounds_scope(open_[depth]) || open_[depth] == "button") return false;
     }
@@ -364,13 +446,19 @@ class SoupRepair {
   }
   [[nodiscard]] OpenElementRef current() const { return {.depth = open_.size() - 1, .serial = serials_.back()}; }
 
-  // The tree that the repaired text makes nests as this stack does, so the stack keeps to a chapter's depth.
-  SourceResult<void> push(const std::string& name) {
-    if (open_.size() > kMaxElementDepth) return std::unexpected(SourceError{SourceError::Kind::NestingTooDeep});
+  // The tree that the repaired text makes nests as this stack does; the parser places what lies past a chapter's depth
+  // beside the deepest element.
+  void push(const std::string& name) {
     open_.push_back(name);
     serials_.push_back(next_serial_++);
-    return {};
   }
+
+  // The innermost open elements, as far as a tag looks for the one it closes, which keeps every tag's work bounded
+  // however deep the elements nest; and the depth of the first of them.
+  [[nodiscard]] std::span<const std::string> reachable() const {
+    return std::span(open_).last(std::min(open_.size(), kReach));
+  }
+  [[nodiscard]] std::size_t first_reachable() const { return open_.size() - reachable().size(); }
 
   void write(const HtmlTag& tag) {
     const std::string written = write_xml_tag(tag);
@@ -394,6 +482,7 @@ class SoupRepair {
   std::string_view text_;
   Splicer output_;
   NextOccurrence comment_ends_;
+  NextOccurrence bang_comment_ends_;
   NextOccurrence section_ends_;
   std::vector<std::string> open_;       // outermost first
   std::vector<std::uint64_t> serials_;  // of each open element, which no other element shares
@@ -403,16 +492,20 @@ class SoupRepair {
   std::size_t content_after_root_ = 0;  // where something was found to follow the root's end tag
   bool in_cdata_section_ = false;
   bool cuts_into_tags_ = false;
+  std::size_t reopened_ = 0;  // formatting elements opened again, in all
+  bool root_started_ = false;
+  bool body_seen_ = false;
+  std::string stray_text_;  // as XML text, until it is placed
 };
 
 }  // namespace
 
-SourceResult<std::optional<std::string>> repair_mismatched_tags(std::string_view normalized) {
-  VESK_TRY(repaired, SoupRepair(normalized).run());
+std::optional<std::string> repair_mismatched_tags(std::string_view normalized) {
+  std::optional<std::string> repaired = SoupRepair(normalized).run();
   // Where the repair reads as text what the normaliser took for a comment or an instruction, such as the rest of a
-  // tag that never ends, what it holds has not been made fit for text.
-  if (repaired) {
-    if (auto sanitized = sanitize_character_data(*repaired)) repaired = std::move(sanitized);
+  // tag that never ends, what it holds has not been made fit for text. And HTML reads some references otherwise.
+  if (auto sanitized = sanitize_character_data(repaired ? *repaired : normalized, References::Html)) {
+    repaired = std::move(sanitized);
   }
   return repaired;
 }
@@ -422,7 +515,8 @@ bool repair_cuts_into_tags(std::string_view text) {
   const std::size_t first_section = std::min(text.find("<!--"), text.find("<?", text.starts_with("<?") ? 2 : 0));
   if (first_section == npos) return false;
   SoupRepair repair(text);
-  return !repair.run() || repair.cuts_into_tags();
+  static_cast<void>(repair.run());
+  return repair.cuts_into_tags();
 }
 
 }  // namespace vesk::source

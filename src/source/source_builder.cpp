@@ -6,10 +6,30 @@
 #include <absl/container/flat_hash_set.h>
 #include <absl/container/inlined_vector.h>
 
+#include "base/ascii.h"
 #include "base/result.h"
 
 namespace vesk::source {
 namespace {
+
+constexpr std::string_view kHtml4Namespace = "http://www.w3.org/TR/REC-html40";
+
+// The elements of SVG and MathML that hold HTML.
+bool is_html_integration_point(const QName& name) {
+  if (name.namespace_uri == kSvgNamespace) {
+    return name.local == "foreignObject" || name.local == "desc" || name.local == "title";
+  }
+  if (name.namespace_uri == kMathMlNamespace) {
+    return name.local == "mi" || name.local == "mo" || name.local == "mn" || name.local == "ms" ||
+           name.local == "mtext" || name.local == "annotation-xml";
+  }
+  return false;
+}
+
+// Names in these are HTML's when the root is HTML's.
+bool reads_namespaces_as_html(std::string_view namespace_uri) {
+  return namespace_uri.empty() || namespace_uri == kHtml4Namespace;
+}
 
 bool is_namespace_declaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
 
@@ -32,21 +52,49 @@ SourceBuilder::SourceBuilder(TreeLimits limits, NameRules rules) : limits_(limit
 }
 
 BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const RawAttribute> attributes) {
+  // HTML's root is always `html`, and it reads what follows the body's end tag as more of the body.
+  if (rules_ == NameRules::Html && arena_.nodes_.size() == 1 && name != "html") VESK_CHECK(open_html_root());
+  if (closed_body_ && target() == SourceArena::root_element()) reopen_body();
   VESK_CHECK(flush_text());
-  if (++depth_ > limits_.depth) return std::unexpected(BuildFault::TooDeep);
-  VESK_CHECK(declare_namespaces(attributes));
+  std::uint32_t depth = open_.empty() ? 1 : open_.back().target_depth + 1;
+  if (depth > limits_.depth) {
+    if (!limits_.place_past_depth) return std::unexpected(BuildFault::TooDeep);
+    // The deepest open element takes nothing more: what would go inside it goes beside it.
+    OpenElement& deepest = open_.back();
+    SourceNode& node = arena_.nodes_[deepest.element.index];
+    node.subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+    deepest.target = node.parent.value_or(SourceArena::document());
+    deepest.target_depth = --depth - 1;
+  }
+  VESK_CHECK(declare_namespaces(attributes, open_.size() + 1));
   VESK_CHECK(append_attributes(attributes));
-  VESK_TRY(expanded, expand(name, namespaces_.default_namespace()));
-  VESK_ASSIGN(parent_, append_node(SourceElement{.name = expanded, .attributes = {}}));
+  const bool html_names = rules_ == NameRules::Html;
+  VESK_TRY(expanded, expand(name, html_names ? html_namespace_for(name) : namespaces_.default_namespace()));
+  if (open_.empty() && !html_names)
+    html_root_ = expanded.local == "html" && reads_namespaces_as_html(expanded.namespace_uri);
+  if (html_root_ && reads_namespaces_as_html(expanded.namespace_uri)) {
+    expanded.namespace_uri = html_namespace_for(expanded.local);
+  }
+  VESK_TRY(element, append_node(SourceElement{.name = expanded, .attributes = {}}));
+  open_.push_back({.element = element, .target = element, .target_depth = depth});
   return {};
 }
 
 BuildResult<> SourceBuilder::close_element() {
-  VESK_CHECK(flush_text());
-  SourceNode& element = arena_.nodes_[parent_.index];
-  element.subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
-  parent_ = element.parent.value_or(SourceArena::document());
-  namespaces_.leave(depth_--);
+  VESK_CHECK(flush_text(false));
+  if (open_.back().implied) {
+    arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+    open_.pop_back();
+  }
+  const OpenElement closing = open_.back();
+  SourceNode& element = arena_.nodes_[closing.element.index];
+  if (closing.target == closing.element) {
+    element.subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+    const QName& name = std::get<SourceElement>(element.kind).name;
+    if (open_.size() == 2 && name == QName{kXhtmlNamespace, "body"}) closed_body_ = closing.element;
+  }
+  namespaces_.leave(open_.size());
+  open_.pop_back();
   after_comment_ = false;
   return {};
 }
@@ -57,7 +105,38 @@ BuildResult<> SourceBuilder::pass_comment() {
   return {};
 }
 
+std::string_view SourceBuilder::html_namespace_for(std::string_view local) const {
+  const SourceElement* parent = arena_.nodes_[target().index].element();
+  if (parent != nullptr && !is_html_integration_point(parent->name) &&
+      (parent->name.namespace_uri == kSvgNamespace || parent->name.namespace_uri == kMathMlNamespace)) {
+    return parent->name.namespace_uri;
+  }
+  if (local == "svg") return kSvgNamespace;
+  if (local == "math") return kMathMlNamespace;
+  return kXhtmlNamespace;
+}
+
+// Only a body that nothing has followed yet can take more without moving what stands after it.
+void SourceBuilder::reopen_body() {
+  const NodeId body = *std::exchange(closed_body_, std::nullopt);
+  if (arena_.nodes_[body.index].subtree_end != arena_.nodes_.size()) return;
+  open_.push_back({.element = body, .target = body, .target_depth = 2, .implied = true});
+}
+
+BuildResult<> SourceBuilder::open_html_root() {
+  attribute_counts_.push_back(0);
+  VESK_TRY(root, append_node(SourceElement{.name = {kXhtmlNamespace, "html"}, .attributes = {}}));
+  open_.push_back({.element = root, .target = root, .target_depth = 1, .implied = true});
+  return {};
+}
+
 SourceArena SourceBuilder::finish() && {
+  // What the parser did not open, it does not close.
+  for (; !open_.empty(); open_.pop_back()) {
+    if (open_.back().target == open_.back().element) {
+      arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+    }
+  }
   arena_.nodes_.shrink_to_fit();
   arena_.attributes_.shrink_to_fit();
   arena_.nodes_.front().subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
@@ -74,12 +153,12 @@ SourceArena SourceBuilder::finish() && {
   return std::move(arena_);
 }
 
-BuildResult<> SourceBuilder::declare_namespaces(std::span<const RawAttribute> attributes) {
+BuildResult<> SourceBuilder::declare_namespaces(std::span<const RawAttribute> attributes, std::size_t depth) {
   for (const auto& [name, value] : attributes) {
     if (!is_namespace_declaration(name)) continue;
     const std::string_view prefix = name == "xmlns" ? "" : name.substr(name.find(':') + 1);
     const bool malformed = name.ends_with(':') || prefix.contains(':');
-    if (!malformed && namespaces_.declare(prefix, value, depth_)) continue;
+    if (!malformed && namespaces_.declare(prefix, value, depth)) continue;
     if (rules_ == NameRules::Xml)
       return std::unexpected(malformed ? BuildFault::MalformedName : BuildFault::ForbiddenBinding);
   }
@@ -131,8 +210,13 @@ void SourceBuilder::drop_repeated_names(std::size_t first) {
   attributes.erase(repeated, attributes.end());
 }
 
-BuildResult<> SourceBuilder::flush_text() {
+BuildResult<> SourceBuilder::flush_text(bool may_wait) {
   if (pending_text_.empty()) return {};
+  if (closed_body_ && target() == SourceArena::root_element()) {
+    const bool blank = std::ranges::all_of(pending_text_, [](char c) { return is_ascii_whitespace(c); });
+    if (blank && may_wait) return {};
+    if (!blank) reopen_body();
+  }
   VESK_CHECK(append_node(SourceText{arena_.strings_.store(pending_text_)}));
   pending_text_.clear();
   return {};
@@ -144,9 +228,10 @@ BuildResult<NodeId> SourceBuilder::append_node(SourceNodeKind kind) {
 
   const NodeId id{static_cast<std::uint32_t>(nodes.size())};
   SourceNode& node = nodes.emplace_back();
-  SourceNode& parent = nodes[parent_.index];
+  const NodeId parent_id = target();
+  SourceNode& parent = nodes[parent_id.index];
   node.kind = kind;
-  node.parent = parent_;
+  node.parent = parent_id;
   node.previous_sibling = parent.last_child;
   node.subtree_end = id.index + 1;
   node.follows_comment = std::exchange(after_comment_, false);

@@ -12,6 +12,7 @@ std::string SourceError::message() const {
     case Kind::NestingTooDeep:
       return fmt::format("XHTML nesting depth exceeds the {}-element safety limit", kMaxElementDepth);
     case Kind::TooManyNodes: return fmt::format("XHTML node count exceeds the {}-node safety limit", kMaxNodeCount);
+    case Kind::UnknownEncoding: return fmt::format("text encoding \"{}\" is not one that can be decoded", detail);
   }
   invariant_stop("source error has a known kind");
 }

@@ -6,12 +6,15 @@
 #include "base/invariant.h"
 #include "base/result.h"
 #include "source/normalizer.h"
+#include "source/text_encoding.h"
 #include "source/xml_parser.h"
 
 namespace vesk::source {
 namespace {
 
 constexpr TreeLimits kChapterLimits = {.depth = kMaxElementDepth + 1, .nodes = kMaxNodeCount};
+constexpr TreeLimits kRepairedChapterLimits = {
+    .depth = kMaxElementDepth + 1, .nodes = kMaxNodeCount, .place_past_depth = true};
 constexpr TreeLimits kWhatIdsAllow = {.depth = std::numeric_limits<std::uint32_t>::max(),
                                       .nodes = std::numeric_limits<std::uint32_t>::max()};
 
@@ -44,19 +47,25 @@ std::optional<std::string_view> SourceElement::attribute_ns(std::string_view nam
 }
 
 SourceResult<SourceArena> SourceArena::from_xhtml(std::string_view text) {
+  auto decoded = decode_markup(text);
+  if (!decoded)
+    return std::unexpected(SourceError{SourceError::Kind::UnknownEncoding, std::move(decoded.error().label)});
+  if (*decoded) text = **decoded;
+
   const std::optional<std::string> normalized = normalize_xhtml_source(text);
   if (normalized) text = *normalized;
 
-  // Text that XML takes is read as XML. Only what it refuses is read as HTML would read it, and the depth is judged on
-  // the tree that this makes.
+  // Text that XML takes is read as XML. Only what it refuses, or what nests too deep, is read as HTML would read it,
+  // and the depth is judged on the tree that this makes. Past the limit, elements go beside the deepest.
   auto as_written = parse_xml(text, kChapterLimits);
   if (!needs_repair(as_written)) return as_written;
-  VESK_TRY(repaired_text, repair_mismatched_tags(text));
+  const std::optional<std::string> repaired_text = repair_mismatched_tags(text);
 
+  auto repaired = parse_xml(repaired_text ? *repaired_text : text, kRepairedChapterLimits, NameRules::Html);
+  if (!is_malformed(repaired)) return repaired;
+  if (!is_malformed(as_written)) return parse_xml(text, kRepairedChapterLimits);
   // An error's position should be one that the author can find.
-  auto repaired = parse_xml(repaired_text ? *repaired_text : text, kChapterLimits, NameRules::Html);
-  if (is_malformed(repaired)) return as_written;
-  return repaired;
+  return as_written;
 }
 
 SourceResult<SourceArena> SourceArena::from_xml(std::string_view text) { return parse_xml(text, kWhatIdsAllow); }

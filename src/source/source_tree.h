@@ -17,6 +17,7 @@ namespace vesk::source {
 
 inline constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+inline constexpr std::string_view kMathMlNamespace = "http://www.w3.org/1998/Math/MathML";
 inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 inline constexpr std::string_view kOpsNamespace = "http://www.idpf.org/2007/ops";
@@ -82,7 +83,8 @@ struct SourceNode {
 // address, is good for as long as the arena lives, also across a move.
 class SourceArena {
  public:
-  // A chapter: normalised, held to the depth and node limits, and repaired once if its tags do not match.
+  // A chapter, in any encoding that it can be read in: decoded, normalised, held to the depth and node limits, and
+  // repaired once if its tags do not match.
   [[nodiscard]] static SourceResult<SourceArena> from_xhtml(std::string_view text);
   // A document that must be well-formed as it stands, of any depth and size. A document type declaration is refused.
   [[nodiscard]] static SourceResult<SourceArena> from_xml(std::string_view text);

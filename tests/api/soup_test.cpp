@@ -59,5 +59,64 @@ TEST(TagSoup, FindsANoteWhoseTagHoldsAComment) {
   EXPECT_THAT(notes, ::testing::ElementsAre("a.xhtml#n1"));
 }
 
+// Chapters in UTF-16 and in what they declare are decoded, a byte that is not UTF-8 costs one character, and only an
+// encoding that nothing can decode refuses its chapter, by name.
+TEST(TagSoup, ReadsAChapterInTheEncodingItIsIn) {
+  using enum testing::BookBuilder::Encoding;
+  testing::BookBuilder book = plain_book();
+  book.encoded_chapter("a.xhtml", "<p>café “q” — 5 €</p>", Windows1252)
+      .encoded_chapter("b.xhtml", "<p>ünï 😀</p>", Utf16LittleEndian)
+      .encoded_chapter("c.xhtml", "<p>ünï 😀</p>", Utf16BigEndian)
+      .raw_chapter("d.xhtml", testing::xhtml_document("<p>caf\xE9</p>"))
+      .raw_chapter("e.xhtml", R"(<?xml version="1.0" encoding="x-none"?><html><body><p>caf)"
+                              "\xE9</p></body></html>");
+  Session session(book);
+  EXPECT_EQ(text_of(session.first()), "café “q” — 5 €");
+  EXPECT_EQ(text_of(ok(session.request({"b.xhtml"}))), "ünï 😀");
+  EXPECT_EQ(text_of(ok(session.request({"c.xhtml"}))), "ünï 😀");
+  EXPECT_EQ(text_of(ok(session.request({"d.xhtml"}))), "caf\uFFFD");
+  const Error refused = error_of(session.request({"e.xhtml"}));
+  EXPECT_EQ(refused.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(refused.message, ::testing::HasSubstr("e.xhtml"));
+  EXPECT_THAT(refused.message, ::testing::HasSubstr(R"("x-none")"));
+  EXPECT_EQ(text_of(ok(session.request({"a.xhtml"}))), "café “q” — 5 €");
+}
+
+// HTML in no namespace, in HTML 4's, or with no root of its own is HTML: a heading is larger, a cell stands beside the
+// one before it, and after the body's end tag the text goes on.
+TEST(TagSoup, ReadsHtmlInNoNamespaceAsHtml) {
+  const std::string_view body = "<h1>T</h1><p>T<table><tr><td>a<td>b</table><ul><li>i</ul>";
+  for (const std::string& text : {
+           fmt::format("<html><body>{}</body></html>", body),
+           fmt::format(R"(<html xmlns="http://www.w3.org/TR/REC-html40"><body>{}</body></html>)", body),
+           std::string(body),
+       }) {
+    const Session session(plain_book().raw_chapter("a.xhtml", text));
+    const Page& page = session.first().pages.at(0);
+    ASSERT_EQ(page.hits.size(), 5U) << text;
+    EXPECT_GT(page.hits[0].rect.width, 1.5 * page.hits[1].rect.width) << text;
+    EXPECT_EQ(page.hits[2].rect.y, page.hits[3].rect.y) << text;
+    EXPECT_GT(page.hits[3].rect.x, page.hits[2].rect.x) << text;
+    std::vector<SemanticRole> roles;
+    for (const SemanticNode& node : page.semantic_nodes) roles.push_back(node.role);
+    EXPECT_THAT(roles, ::testing::Contains(SemanticRole::Heading)) << text;
+    EXPECT_THAT(roles, ::testing::Contains(SemanticRole::List)) << text;
+  }
+}
+
+TEST(TagSoup, KeepsWhatFollowsTheEndOfTheBody) {
+  const struct {
+    std::string_view text, shown;
+  } cases[] = {
+      {R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>a</p></body><p>b</p></html>)", "a\nb"},
+      {"<html><body><p>a</p></body></html><p>b</p>", "a\nb"},
+      {"<html><body><p>a</p></body></html><html><body><p>b</p></body></html>", "a\nb"},
+      {"Stray words<html><body><p>a</p></body></html>", "Stray words\na"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(text_of(Session(plain_book().raw_chapter("a.xhtml", text)).first()), shown) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::host

@@ -70,7 +70,7 @@ TEST(Opening, NeedsItsSpineAndFirstChapter) {
 }
 
 TEST(Loading, AChapterBeyondRepairIsEmpty) {
-  const auto parse = open(BookBuilder().raw_chapter("a", "not markup")).parsed_chapter(0).value()->parse;
+  const auto parse = open(BookBuilder().raw_chapter("a", "")).parsed_chapter(0).value()->parse;
   EXPECT_THAT(parse->nodes, IsEmpty());
   EXPECT_EQ(parse->source, nullptr);
   EXPECT_THAT(parse->warnings, ElementsAre(StartsWith("Invalid XHTML: ")));

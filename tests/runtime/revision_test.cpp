@@ -65,7 +65,7 @@ TEST(Revision, ARefusedChapterFailsTheBookAndSoDoesOneBeyondRepair) {
       plain_book()
           .chapter("a.xhtml", "<p>1</p>")
           .raw_chapter("b.xhtml", testing::xhtml_document("", R"(<link rel="alternate stylesheet" href="plain.css"/>)"))
-          .raw_chapter("c.xhtml", "no markup")
+          .raw_chapter("c.xhtml", "")
           .build());
   const std::string refusal = R"(style resolution failed for chapter "b.xhtml": )";
   const auto book = document->create_revision(small_page());

@@ -27,7 +27,7 @@ TEST(Normalizer, Rewrites) {
       {"unknown names", "&MDASH; &a b;", "&amp;MDASH; &amp;a b;"},
       {"references to no character", "a&#31;&#xD800;&#x110000;&#99999999999;b", "ab"},
       {"numbers that XML does not accept as written", "&#X41;&#+65;&#x+41;", "&#65;&#65;&#65;"},
-      {"what only looks numeric", "item &#1 is first; &#; &#x;", "item &amp;#1 is first; &amp;#; &amp;#x;"},
+      {"what only looks numeric", "item &#a is first; &#; &#x;", "item &amp;#a is first; &amp;#; &amp;#x;"},
       {"control characters", "a\0b\vc\t<!--\v-->"sv, "abc\t<!--\v-->"},
   };
   for (const auto& [why, from, to] : cases) EXPECT_EQ(normalize_xhtml_source(from), to) << why;
@@ -56,8 +56,8 @@ TEST(Normalizer, RepairsTags) {
       {"a sound tag stays as written", "<p id='a'>x", "<p id='a'>x</p>"},
       {"a tag that XML refuses is written again", "<p id=a   b>x", R"(<p id="a" b="">x</p>)"},
   };
-  for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from).value(), to) << why;
-  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>").value(), std::nullopt);
+  for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from), to) << why;
+  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>"), std::nullopt);
 }
 
 // Each would take minutes if every "<" were scanned to the end of the text. What never ends is text.
@@ -66,8 +66,8 @@ TEST(Normalizer, GetsThroughTagsThatNeverEnd) {
     for (const std::string_view start : {"", "<script>"}) {
       const std::string text = std::string(start) + repeat(piece, 200'000);
       EXPECT_EQ(normalize_xhtml_source(text), std::nullopt) << piece;
-      const std::string repaired = repair_mismatched_tags(text).value().value();
-      EXPECT_LE(repaired.size(), text.size() * 4) << piece;
+      const std::string repaired = repair_mismatched_tags(text).value();
+      EXPECT_LE(repaired.size(), text.size() * 4 + 64) << piece;
     }
   }
 }

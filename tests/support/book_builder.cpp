@@ -1,10 +1,15 @@
 #include "support/book_builder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include <fmt/core.h>
 #include <libdeflate.h>
+
+#include "base/utf16.h"
 
 namespace vesk::testing {
 namespace {
@@ -69,13 +74,53 @@ BookBuilder& BookBuilder::creator(std::string_view name) {
 }
 
 BookBuilder& BookBuilder::chapter(std::string_view href, std::string_view body) {
+  return raw_chapter(href, chapter_text(href, body));
+}
+
+BookBuilder& BookBuilder::encoded_chapter(std::string_view href, std::string_view body, Encoding encoding) {
+  std::string text = chapter_text(href, body);
+  const std::string_view declared = R"(encoding="UTF-8")";
+  const bool utf16 = encoding != Encoding::Windows1252;
+  text.replace(text.find(declared), declared.size(), utf16 ? R"(encoding="UTF-16")" : R"(encoding="windows-1252")");
+  std::u16string units;
+  append_utf16(units, text);
+
+  std::string encoded;
+  if (utf16) {
+    const bool big_endian = encoding == Encoding::Utf16BigEndian;
+    for (const char16_t unit : std::u16string(1, u'\uFEFF') + units) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      encoded += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return raw_chapter(href, encoded);
+  }
+  // The characters that windows-1252 has from 128 to 159, as its code page chart shows them.
+  static constexpr std::pair<char16_t, unsigned char> kHigh[] = {
+      {u'€', 0x80}, {u'‚', 0x82}, {u'ƒ', 0x83}, {u'„', 0x84}, {u'…', 0x85}, {u'†', 0x86}, {u'‡', 0x87},
+      {u'ˆ', 0x88}, {u'‰', 0x89}, {u'Š', 0x8A}, {u'‹', 0x8B}, {u'Œ', 0x8C}, {u'Ž', 0x8E}, {u'‘', 0x91},
+      {u'’', 0x92}, {u'“', 0x93}, {u'”', 0x94}, {u'•', 0x95}, {u'–', 0x96}, {u'—', 0x97}, {u'˜', 0x98},
+      {u'™', 0x99}, {u'š', 0x9A}, {u'›', 0x9B}, {u'œ', 0x9C}, {u'ž', 0x9E}, {u'Ÿ', 0x9F}};
+  for (const char16_t unit : units) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      encoded += static_cast<char>(unit);
+      continue;
+    }
+    const auto high = std::ranges::find(kHigh, unit, &std::pair<char16_t, unsigned char>::first);
+    if (high == std::end(kHigh)) throw std::invalid_argument("windows-1252 has no such character");
+    encoded += static_cast<char>(high->second);
+  }
+  return raw_chapter(href, encoded);
+}
+
+std::string BookBuilder::chapter_text(std::string_view href, std::string_view body) const {
   std::string up;
   for (auto depth = std::ranges::count(href, '/'); depth > 0; --depth) up += "../";
   std::string links;
   for (const std::string& sheet : stylesheets_) {
     links += fmt::format(R"(<link rel="stylesheet" type="text/css" href="{}{}"/>)", up, sheet);
   }
-  return raw_chapter(href, xhtml_document(body, links));
+  return xhtml_document(body, links);
 }
 
 BookBuilder& BookBuilder::raw_chapter(std::string_view href, std::string_view text) {

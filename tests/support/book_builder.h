@@ -23,6 +23,10 @@ class BookBuilder {
   // A spine item whose body is `body`, with no white space around it. It links every sheet added before it, and has
   // the epub and xlink prefixes declared. Spine items have the ids "c0", "c1", ... in the order of adding.
   BookBuilder& chapter(std::string_view href, std::string_view body);
+  enum class Encoding { Utf16LittleEndian, Utf16BigEndian, Windows1252 };
+  // A spine item as `chapter` writes it, but in another encoding, which its XML declaration names: UTF-16 with a
+  // byte-order mark, or windows-1252, in which the body may hold only what that encoding has.
+  BookBuilder& encoded_chapter(std::string_view href, std::string_view body, Encoding encoding);
   // A spine item whose file is exactly `text`.
   BookBuilder& raw_chapter(std::string_view href, std::string_view text);
   // One more spine item for an id that is already there.
@@ -47,6 +51,8 @@ class BookBuilder {
   [[nodiscard]] std::vector<std::uint8_t> build() const;
 
  private:
+  [[nodiscard]] std::string chapter_text(std::string_view href, std::string_view body) const;
+
   struct ItemRef {
     std::string idref;
     bool linear = true;

@@ -148,6 +148,8 @@ EpubResult<std::string> EpubArchive::read_text(std::size_t index) const {
   return std::move(text);
 }
 
+EpubResult<std::string> EpubArchive::read_markup(std::size_t index) const { return read<std::string>(index); }
+
 EpubResult<std::string> EpubArchive::read_text(std::string_view path) const {
   VESK_TRY(index, resolve_entry_index(path));
   return read_text(index);

@@ -45,6 +45,8 @@ class EpubArchive {
   // The entry must be UTF-8. A byte order mark stays.
   [[nodiscard]] EpubResult<std::string> read_text(std::size_t index) const;
   [[nodiscard]] EpubResult<std::string> read_text(std::string_view path) const;
+  // Markup, in whatever encoding it has: the source tree decodes it.
+  [[nodiscard]] EpubResult<std::string> read_markup(std::size_t index) const;
 
  private:
   EpubArchive() = default;

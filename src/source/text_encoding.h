@@ -1,0 +1,31 @@
+// Chapters that are not written in UTF-8: UTF-16 with or without a byte-order mark, and the encodings that a chapter
+// declares in its XML declaration or a `meta` element.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk::source {
+
+// The label of an encoding that cannot be decoded.
+struct UnknownEncoding {
+  std::string label;
+};
+
+// The text as UTF-8; nothing when it is valid UTF-8 as it stands, which is then read as UTF-8 whatever it declares. A
+// byte that its encoding does not allow becomes U+FFFD. Text that declares nothing, or UTF-8, is UTF-8.
+[[nodiscard]] std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes);
+
+// The label of the encoding that the text declares when `decode_markup` would refuse it, and cannot decode it.
+[[nodiscard]] std::optional<std::string> undecodable_encoding(std::string_view bytes);
+
+// Whether `decode_markup` leaves the text as it is.
+[[nodiscard]] bool reads_as_utf8(std::string_view bytes);
+
+// The encoding that the start of a text declares, as written: in an XML declaration, or in a `meta` element's `charset`
+// or its `content` after "charset=".
+[[nodiscard]] std::optional<std::string_view> declared_encoding(std::string_view text);
+
+}  // namespace vesk::source
