@@ -1,6 +1,4 @@
 // A chapter whose style sheets strict styling refuses: it costs the request that meets it, and never the session.
-#include <functional>
-
 #include <fmt/core.h>
 
 #include "api/session.h"
@@ -39,46 +37,13 @@ TEST(RefusedChapter, CostsTheRequestThatMeetsItAndNeverTheSession) {
 
   Layout larger = small_spread();
   larger.render_ratio = 2;
-  const struct {
-    std::string_view why;
-    Locator opened_at;
-    std::function<Result<Artifact>(Session&, const Artifact&)> meet;
-    Direction away;
-    std::string_view away_text;
-  } cases[] = {
-      {"turning forward into it",
-       {"a.xhtml", {}, {}, {}, 1},
-       [](Session& s, const Artifact& at) { return s.turn(at); },
-       Previous,
-       "a0"},
-      {"turning back into it",
-       {"c.xhtml"},
-       [](Session& s, const Artifact& at) { return s.turn(at, Previous); },
-       Next,
-       "c1"},
-      {"peeking forward at it",
-       {"a.xhtml", {}, {}, {}, 1},
-       [](Session& s, const Artifact& at) { return s.peek(at); },
-       Previous,
-       "a0"},
-      {"peeking back at it",
-       {"c.xhtml"},
-       [](Session& s, const Artifact& at) { return s.peek(at, Previous); },
-       Next,
-       "c1"},
-      {"asking for it", {"a.xhtml"}, [](Session& s, const Artifact&) { return s.request({"r.xhtml"}); }, Next, "a1"},
-      {"asking for a place in it",
-       {"c.xhtml"},
-       [](Session& s, const Artifact&) { return s.request({"r.xhtml#gone", {}, {}, {}, 0.5}); },
-       Next,
-       "c1"},
-      {"changing the layout on it",
-       {"a.xhtml"},
-       [&](Session& s, const Artifact&) { return s.request({"r.xhtml"}, larger); },
-       Next,
-       "a1"},
-  };
-  for (const auto& [why, opened_at, meet, away, away_text] : cases) {
+  std::vector<Meeting> ways = ways_to_meet("r.xhtml", larger);
+  ways.push_back({"asking for a place in it",
+                  {"c.xhtml"},
+                  [](Session& s, const Artifact&) { return s.request({"r.xhtml#gone", {}, {}, {}, 0.5}); },
+                  Next,
+                  "c1"});
+  for (const auto& [why, opened_at, meet, away, away_text] : ways) {
     SCOPED_TRACE(why);
     Session session(epub, small_page(), opened_at);
     const Artifact& visible = session.first();

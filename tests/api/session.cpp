@@ -104,4 +104,29 @@ Artifact Session::show_whole_book() const {
   return candidate;
 }
 
+std::vector<Meeting> ways_to_meet(const std::string& chapter, const Layout& larger) {
+  using enum Direction;
+  const Locator on_a1{"a.xhtml", {}, {}, {}, 1};
+  return {
+      {"turning forward into it", on_a1, [](Session& s, const Artifact& at) { return s.turn(at); }, Previous, "a0"},
+      {"turning back into it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.turn(at, Previous); },
+       Next,
+       "c1"},
+      {"peeking forward at it", on_a1, [](Session& s, const Artifact& at) { return s.peek(at); }, Previous, "a0"},
+      {"peeking back at it",
+       {"c.xhtml"},
+       [](Session& s, const Artifact& at) { return s.peek(at, Previous); },
+       Next,
+       "c1"},
+      {"asking for it", {"a.xhtml"}, [=](Session& s, const Artifact&) { return s.request({chapter}); }, Next, "a1"},
+      {"changing the layout on it",
+       {"a.xhtml"},
+       [=](Session& s, const Artifact&) { return s.request({chapter}, larger); },
+       Next,
+       "a1"},
+  };
+}
+
 }  // namespace vesk::host

@@ -1,12 +1,14 @@
 // A session as the tests drive it: through vesk.h alone, and with no help beyond counting request ids.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -80,5 +82,18 @@ class Session {
   Id last_request_id_ = 1;
   Artifact first_;
 };
+
+// One way for a host to meet `chapter` in a book of a.xhtml (pages a0, a1), `chapter` and c.xhtml (c0, c1): a session
+// opened at `opened_at` meets it, then turns `away` to a page that shows `away_text`.
+struct Meeting {
+  std::string why;
+  Locator opened_at;
+  std::function<Result<Artifact>(Session&, const Artifact&)> meet;
+  Direction away;
+  std::string away_text;
+};
+
+// Turning and peeking into it both ways, asking for it, and asking for it in `larger`, a layout of its own.
+std::vector<Meeting> ways_to_meet(const std::string& chapter, const Layout& larger);
 
 }  // namespace vesk::host

@@ -1,7 +1,5 @@
 // A chapter that holds one thing the engine may fail to show, between two plain ones. Every way of meeting it either
 // shows its text or refuses it, naming it, and the session goes on as it was.
-#include <functional>
-
 #include <fmt/core.h>
 
 #include "api/session.h"
@@ -121,41 +119,7 @@ void meet_every_way(const Chapter& chapter) {
   const Bytes epub = around(chapter).build();
   Layout larger = small_page();
   larger.root_font_size = 20;
-  const struct {
-    std::string_view why;
-    Locator opened_at;
-    std::function<Result<Artifact>(Session&, const Artifact&)> meet;
-    Direction away;
-    std::string_view away_text;
-  } ways[] = {
-      {"turning forward into it",
-       {"a.xhtml", {}, {}, {}, 1},
-       [](Session& s, const Artifact& at) { return s.turn(at); },
-       Previous,
-       "a0"},
-      {"turning back into it",
-       {"c.xhtml"},
-       [](Session& s, const Artifact& at) { return s.turn(at, Previous); },
-       Next,
-       "c1"},
-      {"peeking forward at it",
-       {"a.xhtml", {}, {}, {}, 1},
-       [](Session& s, const Artifact& at) { return s.peek(at); },
-       Previous,
-       "a0"},
-      {"peeking back at it",
-       {"c.xhtml"},
-       [](Session& s, const Artifact& at) { return s.peek(at, Previous); },
-       Next,
-       "c1"},
-      {"asking for it", {"a.xhtml"}, [](Session& s, const Artifact&) { return s.request({"b.xhtml"}); }, Next, "a1"},
-      {"changing the layout on it",
-       {"a.xhtml"},
-       [&](Session& s, const Artifact&) { return s.request({"b.xhtml"}, larger); },
-       Next,
-       "a1"},
-  };
-  for (const auto& [why, opened_at, meet, away, away_text] : ways) {
+  for (const auto& [why, opened_at, meet, away, away_text] : ways_to_meet("b.xhtml", larger)) {
     SCOPED_TRACE(why);
     Session session(epub, small_page(), opened_at);
     const Artifact& visible = session.first();
