@@ -297,9 +297,10 @@ class LineSettler {
       } else {
         breaker_.break_next_with_length(forced->second);
       }
-      // A line whose content is too wide for the room beside the floats goes below them, at the full width.
+      // A line whose content is too wide for the room beside the floats goes below them, at the full width. It moves
+      // once at most: a top that already stands where the floats end, but rounds to one beside them, stays.
       const std::size_t last = lines_.size() - 1;
-      if (widths_.is_beside_floats(top) && overflows(last)) {
+      if (widths_.is_beside_floats(top) && widths_.below_floats() > top && overflows(last)) {
         breaker_.revert_to(last);
         breaker_.move_line_down_to(widths_.below_floats());
       }

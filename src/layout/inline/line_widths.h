@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "layout/fragment/formatting_context.h"
 
@@ -26,8 +27,12 @@ class LineWidths {
   double full_width() const { return full_; }
 
   bool is_beside_floats(double top) const { return static_cast<float>(top) < band_.until; }
-  // Where a line that finds no room beside the floats goes instead.
-  double below_floats() const { return band_.until; }
+  // Where a line that finds no room beside the floats goes instead: the first top that is not beside them, as
+  // `is_beside_floats` reads a top in single precision.
+  double below_floats() const {
+    const float until = static_cast<float>(band_.until);
+    return until < band_.until ? std::nextafter(until, std::numeric_limits<float>::infinity()) : band_.until;
+  }
 
  private:
   double full_;

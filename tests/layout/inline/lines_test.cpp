@@ -490,6 +490,20 @@ TEST(Floats, MoveALineWithoutRoomBesideThemBelowThem) {
   }
 }
 
+// The floats end at 40.000001, which the line breaker, counting in floats, reads as 40: a line moved down to that end
+// would still find itself beside them, so it goes to the first top that is clear of them, and goes once.
+TEST(Floats, MoveALineDownOnceWhereTheirEndRoundsToBesideThem) {
+  const Restyle twenty = [](Style& s) { s.font.line_height = style::LineHeight::px(20); };
+  const layout::FloatIntrusion band{0, 60, 40.000001};
+  const Lines lines = lay_out({{"xxxxxxx xx"}, twenty}, {.float_intrusion = band, .inline_size = 100});
+  ASSERT_GE(lines.size(), 1U);
+  EXPECT_NEAR(lines[0].y, band.until, 1e-5);
+  EXPECT_GE(lines[0].y, band.until);
+  std::string words = lines.text();
+  std::erase(words, '|');
+  EXPECT_EQ(words, "xxxxxxx xx");
+}
+
 TEST(HugeFonts, KeepTheirAdvances) {
   const std::vector<double> positions = lay_out({{"xx"}, font_size(1e12)}, 1e13)[0].positions();
   EXPECT_THAT(positions, ElementsAre(0, DoubleNear(5e11, 1e6)));
