@@ -22,15 +22,6 @@ std::vector<Primitive> primitives_of(const testing::BookBuilder& book) {
   return ok(decode_display_list(session.first().display_list)).primitives;
 }
 
-template <class T>
-std::vector<T> all_of(const std::vector<Primitive>& primitives) {
-  std::vector<T> found;
-  for (const Primitive& primitive : primitives) {
-    if (const auto* one = std::get_if<T>(&primitive)) found.push_back(*one);
-  }
-  return found;
-}
-
 const Text& text_record(const std::vector<Text>& texts, std::string_view text) {
   const auto found = std::ranges::find(texts, text, &Text::text);
   if (found == texts.end()) throw std::runtime_error(fmt::format("no text record of {}", text));
