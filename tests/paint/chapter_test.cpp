@@ -651,10 +651,10 @@ text "b" 13.877,2 10.014x20)"},
        R"(<div style="background: #fcf">a<div style="float: left; background: #ccf">F</div></div><p>b</p>)",
        R"(
 block 0,0 200x30 #ffccff
-block 0,30 11.125x30 #ccccff
-text "F" 0,32 11.125x20
-text "a" 0,2 8.891x20
-text "b" 11.125,32 10x20)"},
+block 0,0 11.125x30 #ccccff
+text "F" 0,2 11.125x20
+text "a" 11.125,2 8.891x20
+text "b" 0,32 10x20)"},
       {"a cell beside one whose text overflows",
        R"(<table style="border-spacing: 0"><tr><td style="padding: 0"><div style="width: 10px; white-space: nowrap">aa</div></td>)"
        R"(<td style="padding: 0; background: #ccf">b</td></tr></table>)",
