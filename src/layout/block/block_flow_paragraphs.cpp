@@ -1,7 +1,10 @@
 // Paragraphs as children of a flow. The inline context lays one out whole; the flow deals its lines out to the pages.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "base/arithmetic.h"
 #include "base/overloaded.h"
