@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -167,7 +168,9 @@ BlockFlow::Step BlockFlow::place_paragraph_lines(const InFlow& child, const Para
 // the float begins.
 void BlockFlow::open_last_line(const InFlow& child) {
   const auto* flow = child.node.as<InlineFlow>();
-  if (!flow || !flow->anonymous || pass_.tree.flow_text(child.step.node).text.ends_with('\n')) return;
+  if (!flow || !flow->anonymous) return;
+  const std::string_view text = pass_.tree.flow_text(child.step.node).text;
+  if (const std::size_t last = text.find_last_not_of(' '); last != std::string_view::npos && text[last] == '\n') return;
   const auto& paragraph = std::get<BoxFragment>(fragments_.back());
   if (!paragraph.children.empty() && std::holds_alternative<LineFragment>(paragraph.children.back())) {
     open_line_ = fragments_.size() - 1;

@@ -135,8 +135,8 @@ Box cell(std::string rules, std::vector<Box> children, std::uint32_t span, std::
 Box words(std::string rules, std::size_t count) {
   return paragraph(std::move(rules), {TextItem{std::string(count, 'x')}});
 }
-Box text(std::string rules, std::size_t count) {
-  Box flow = words(std::move(rules), count);
+Box text(std::string rules, std::size_t count, std::string_view end) {
+  Box flow = paragraph(std::move(rules), {TextItem{std::string(count, 'x') + std::string(end)}});
   std::get<InlineFlow>(flow.content).anonymous = true;
   return flow;
 }

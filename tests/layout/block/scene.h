@@ -22,8 +22,9 @@ struct Box {
 
 Box block(std::string rules, std::vector<Box> children = {});
 Box leaf(std::string rules, double height, bool breakable = false);
-Box words(std::string rules, std::size_t count);                    // Each 10 px square, wrapping anywhere.
-Box text(std::string rules, std::size_t count);                     // The same, as the container's own text.
+Box words(std::string rules, std::size_t count);  // Each 10 px square, wrapping anywhere.
+// The same, as the container's own text, which ends in `end`.
+Box text(std::string rules, std::size_t count, std::string_view end = {});
 Box lines(std::string rules, std::size_t count);                    // Of one word each.
 Box images(std::string rules, const std::vector<double>& heights);  // Each 10 px wide, on a line of its own.
 Box table(std::string rules, std::vector<Box> rows, style::Direction direction = style::Direction::Ltr);
