@@ -236,10 +236,11 @@ void append_column_rules(PagePainter& painter, const BoxFragment& table, const R
     const double right = std::fmax(*start, *end);
     const auto& [top_edge, right_edge, bottom_edge, left_edge] = columns.edges;
     const auto& widths = columns.widths;
-    // The top and bottom run the columns' whole width, under and over the side borders, which are drawn after them.
-    rule(top_edge, {left, edges.top, right - left, std::fmin(widths.top, height)});
-    rule(bottom_edge,
-         {left, edges.bottom - std::fmin(widths.bottom, height), right - left, std::fmin(widths.bottom, height)});
+    // The top and bottom run the columns' whole width; the sides, drawn after them, cover their ends.
+    const double top = std::fmin(widths.top, height);
+    const double bottom = std::fmin(widths.bottom, height);
+    rule(top_edge, {left, edges.top, right - left, top});
+    rule(bottom_edge, {left, edges.bottom - bottom, right - left, bottom});
     rule(left_edge, {left, edges.top, widths.left, height});
     rule(right_edge, {right - widths.right, edges.top, widths.right, height});
   }

@@ -163,9 +163,8 @@ BlockFlow::Step BlockFlow::place_paragraph_lines(const InFlow& child, const Para
   return kGoOn;
 }
 
-// Text of the container's own that a float interrupts is one run with the text after the float, so the float stands
-// in the line that holds the text before it. After a forced break that line is the next one, which the text after
-// the float begins.
+// Text of the container's own that a float interrupts goes on after it, so the float belongs to the line that holds
+// the text before it. A forced break at the end of that text ends the line, and the float goes on the next one.
 void BlockFlow::open_last_line(const InFlow& child) {
   const auto* flow = child.node.as<InlineFlow>();
   if (!flow || !flow->anonymous) return;
