@@ -65,6 +65,7 @@ BlockFlow::Step BlockFlow::place_child(std::uint32_t index, bool resumed) {
 }
 
 BlockFlow::Step BlockFlow::place_in_flow(const Child& child) {
+  open_line_.reset();
   if (breaks_before(child)) return stop_before(child, sealed_height());
   VESK_TRY(in_flow, approach(child));
   if (const auto* flow = child.node.as<InlineFlow>()) return place_paragraph(in_flow, *flow);
