@@ -39,8 +39,7 @@ code { font-family: monospace; }
 address, cite, dfn, em, i, var { font-style: italic; }
 strong, b, th { font-weight: bold; }
 th { text-align: center; }
-center { text-align: center; }
-:is(center, div[align="center" i], div[align="middle" i]) > table { margin-inline: auto; }
+center { text-align: -moz-center; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
 small { font-size: smaller; }
