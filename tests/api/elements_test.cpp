@@ -254,10 +254,10 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
        R"(<div align="center"><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></div>)"}) {
     EXPECT_EQ(text_record(texts_of(centred), "x").rect.x, 161) << centred;
   }
-  // A `center`, and a `div`, `p` or cell whose `align` asks for it, also place the narrower blocks inside them, at any
-  // depth, unless an element between says otherwise with its `text-align` or the block with its own `auto` margins; the
-  // room left is shared after the block's own margins, and a block too wide overflows as it would without the
-  // alignment.
+  // A `center`, a caption, and a `div`, `p` or cell whose `align` asks for it, also place the narrower blocks inside
+  // them, at any depth, unless an element between says otherwise with its `text-align` or the block with its own `auto`
+  // margins; the room left is shared after the block's own margins, and a block too wide overflows as it would without
+  // the alignment.
   {
     const struct {
       std::string_view body;
@@ -289,6 +289,12 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
         {R"(<table width="300" cellspacing="0"><tr align="right"><td><div class="r" style="width: 100px">a</div>)"
          R"(</td></tr></table>)",
          240, 100},
+        {R"(<table width="100%" cellspacing="0"><caption><div class="r" style="width: 100px">a</div></caption>)"
+         R"(<tr><td>b</td></tr></table>)",
+         160, 100},
+        {R"(<table width="300" cellspacing="0"><tr><th><div class="r" style="width: 100px">a</div>)"
+         R"(</th></tr></table>)",
+         40, 100},
         {R"(<center><table width="300" cellspacing="0"><tr><td><div class="r" style="width: 100px">a</div>)"
          R"(</td></tr></table></center>)",
          60, 100},
@@ -302,7 +308,7 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
       SCOPED_TRACE(body);
       const auto primitives =
           primitives_of(plain_book()
-                            .stylesheet("r.css", ".r { width: 200px; background: #f00 } td { padding: 0 }")
+                            .stylesheet("r.css", ".r { width: 200px; background: #f00 } td, th { padding: 0 }")
                             .chapter("a.xhtml", std::string(body)));
       const std::vector<FillRect> fills = all_of<FillRect>(primitives);
       const auto red = std::ranges::find(fills, Color{1, 0, 0, 1}, &FillRect::color);

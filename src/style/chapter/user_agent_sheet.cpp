@@ -16,7 +16,7 @@ li { display: list-item; }
 details > summary:first-of-type { display: list-item; }
 
 table { display: table; box-sizing: border-box; border-collapse: separate; border-spacing: 2px; text-indent: 0; }
-caption { display: table-caption; text-align: center; }
+caption { display: table-caption; text-align: -moz-center; }
 col { display: table-column; }
 colgroup { display: table-column-group; }
 tbody { display: table-row-group; vertical-align: middle; }
