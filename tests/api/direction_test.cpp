@@ -81,6 +81,33 @@ std::vector<std::string> drawn_lines(const std::vector<PlacedText>& texts) {
   return lines;
 }
 
+// Where each character of the page is drawn, from its origin to the next one's.
+struct Glyph {
+  std::string text;
+  double left, right, baseline;
+};
+
+std::vector<Glyph> glyphs_of(const std::vector<PlacedText>& texts) {
+  std::vector<Glyph> glyphs;
+  for (const PlacedText& text : texts) {
+    std::vector<Cluster> clusters = text.clusters;
+    std::ranges::sort(clusters, {}, &Cluster::offset);
+    std::vector<double> xs;
+    for (const Cluster& cluster : clusters) xs.push_back(text.dx + cluster.origin.x);
+    std::vector<double> edges = xs;
+    edges.push_back(text.left);
+    edges.push_back(text.right);
+    std::ranges::sort(edges);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+      const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
+      const double right = *std::ranges::upper_bound(edges, xs[i] + 0.01);
+      glyphs.push_back(
+          {text.text.substr(clusters[i].offset, end - clusters[i].offset), xs[i], right, clusters[i].origin.y});
+    }
+  }
+  return glyphs;
+}
+
 // Whether the text begins with a Latin combining mark or a Hebrew point, which are two bytes long in UTF-8.
 bool begins_with_mark(std::string_view text) {
   if (text.size() < 2 || (static_cast<unsigned char>(text[0]) & 0xE0) != 0xC0) return false;
@@ -269,29 +296,9 @@ TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
       if (fill->color == Color{0, 0, 1, 1}) blue = fill->rect;
     }
     ASSERT_TRUE(red && blue);
-    // Where each character of the line is drawn, from its origin to the next one's.
     const std::vector<PlacedText> texts = texts_of(spread);
     for (const PlacedText& text : texts) EXPECT_FALSE(begins_with_mark(text.text)) << "'" << text.text << "'";
-    struct Glyph {
-      std::string text;
-      double left, right;
-    };
-    std::vector<Glyph> glyphs;
-    for (const PlacedText& text : texts) {
-      std::vector<Cluster> clusters = text.clusters;
-      std::ranges::sort(clusters, {}, &Cluster::offset);
-      std::vector<double> xs;
-      for (const Cluster& cluster : clusters) xs.push_back(text.dx + cluster.origin.x);
-      std::vector<double> edges = xs;
-      edges.push_back(text.left);
-      edges.push_back(text.right);
-      std::ranges::sort(edges);
-      for (std::size_t i = 0; i < clusters.size(); ++i) {
-        const std::size_t end = i + 1 < clusters.size() ? clusters[i + 1].offset : text.text.size();
-        const double right = *std::ranges::upper_bound(edges, xs[i] + 0.01);
-        glyphs.push_back({text.text.substr(clusters[i].offset, end - clusters[i].offset), xs[i], right});
-      }
-    }
+    const std::vector<Glyph> glyphs = glyphs_of(texts);
     const auto glyph = [&](std::string_view which) {
       const auto found = std::ranges::find(glyphs, which, &Glyph::text);
       return found == glyphs.end() ? std::optional<Glyph>() : std::optional(*found);
@@ -304,6 +311,81 @@ TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
       const bool overlaps_red = other.left < red->x + red->width - 0.6 && other.right > red->x + 0.6;
       const bool overlaps_blue = other.left < blue->x + blue->width - 0.6 && other.right > blue->x + 0.6;
       EXPECT_FALSE(overlaps_red || overlaps_blue) << "'" << other.text << "' " << other.left << " to " << other.right;
+    }
+  }
+}
+
+// A box whose first words read the other way from it still has its start side where its text begins on the line, with
+// its room made there: on each line the sides (red on the left, blue on the right, each with 20 px of padding inside)
+// and the glyphs follow one another with no hole between them, and all stand within the line.
+TEST(Direction, AnInlineBoxMakesItsStartRoomAtItsStartSide) {
+  const struct {
+    std::string_view body;
+    std::vector<double> widths;
+  } cases[] = {
+      // The box starts mid-line, and wraps before its last word or not at all.
+      {R"(<p dir="rtl">טקסט בעברית Latin words <span class="b">Latin inside</span> סוף.</p>)", {177, 190, 204, 260}},
+      // The line before it ends with the Latin words before it.
+      {R"(<p dir="rtl">טקסט בעברית Latin words <span class="b">Latin inside</span> סוף.</p>)",
+       {110, 120, 129, 150, 174}},
+      // With an element inside it, and ending in Hebrew.
+      {R"(<p dir="rtl">טקסט בעברית Latin words <span class="b">Latin <i>in</i>side</span> סוף.</p>)", {150, 190, 260}},
+      {R"(<p dir="rtl">טקסט בעברית Latin words <span class="b">Latin עוד</span> סוף.</p>)", {150, 190, 260}},
+  };
+  for (const auto& [body, widths] : cases) {
+    for (const double width : widths) {
+      SCOPED_TRACE(fmt::format("{} at {}", body, width));
+      const Bytes epub =
+          testing::BookBuilder()
+              .stylesheet("a.css",
+                          "body, p { margin: 0; font-size: 16px }"
+                          ".b { padding: 0 20px; border-left: 10px solid #f00; border-right: 10px solid #00f }")
+              .chapter("a.xhtml", std::string(body))
+              .build();
+      const Layout layout{
+          .viewport_width = width, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
+      BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+      const Artifact spread = reader.visible();
+      const DisplayList list = ok(decode_display_list(spread.display_list));
+      struct Piece {
+        std::string what;
+        double left, right, baseline;
+        bool is_side;
+      };
+      std::vector<Piece> pieces;
+      for (const Glyph& glyph : glyphs_of(texts_of(spread)))
+        pieces.push_back({glyph.text, glyph.left, glyph.right, glyph.baseline, false});
+      std::size_t sides = 0;
+      for (const Primitive& primitive : list.primitives) {
+        const auto* fill = std::get_if<FillRect>(&primitive);
+        if (fill == nullptr) continue;
+        const Rect& rect = fill->rect;
+        const auto baseline = std::ranges::find_if(pieces, [&](const Piece& piece) {
+          return !piece.is_side && piece.baseline > rect.y && piece.baseline < rect.y + rect.height;
+        });
+        ASSERT_NE(baseline, pieces.end());
+        // Each side with the padding on its inner side.
+        if (fill->color == Color{1, 0, 0, 1}) {
+          pieces.push_back({"left side", rect.x, rect.x + rect.width + 20, baseline->baseline, true});
+          ++sides;
+        }
+        if (fill->color == Color{0, 0, 1, 1}) {
+          pieces.push_back({"right side", rect.x - 20, rect.x + rect.width, baseline->baseline, true});
+          ++sides;
+        }
+      }
+      EXPECT_EQ(sides, 2U);
+      std::ranges::sort(pieces, [](const Piece& a, const Piece& b) {
+        return std::tie(a.baseline, a.left) < std::tie(b.baseline, b.left);
+      });
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        EXPECT_GE(piece.left, -0.6) << piece.what;
+        EXPECT_LE(piece.right, width + 0.6) << piece.what;
+        if (i == 0 || std::abs(pieces[i - 1].baseline - piece.baseline) > 1) continue;
+        const Piece& before = pieces[i - 1];
+        EXPECT_NEAR(piece.left, before.right, 0.6) << "'" << before.what << "' then '" << piece.what << "'";
+      }
     }
   }
 }

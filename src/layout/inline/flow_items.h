@@ -50,6 +50,16 @@ struct FlowItem {
   // Those of elements that read against the paragraph and begin right before it: their room is made on their own start
   // side of its first character, within its advance.
   double lead_room = 0;
+  // The start room of the elements that begin right before it and read along the paragraph, which the item before
+  // holds at the end of its `edge_extent` (or the line holds at its start), and the end room of those that end right
+  // after it, which comes first in its own `edge_extent`. Bidi order can take either away from where the element's
+  // side is drawn, and a line moves it there.
+  double start_room = 0;
+  double end_room = 0;
+  bool start_room_rtl = false;      // The direction of the elements that begin before it,
+  bool end_room_rtl = false;        // and of those that end after it.
+  std::uint32_t start_box_end = 0;  // Where the elements that begin before it end,
+  std::uint32_t end_box_start = 0;  // and where those that end after it begin.
   std::optional<double> annotation_advance{};
   std::optional<RubySpread> ruby_spread{};
 

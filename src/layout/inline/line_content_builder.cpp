@@ -13,6 +13,7 @@ LineContent LineContentBuilder::build(const LineView& line, const std::optional<
                                       const LineMetrics& metrics) {
   piecer_.measure(line.data.cluster_range);
   place_parts(line, plan, piecer_, placed_);
+  place_edge_rooms(line, placed_);
   content_.children.clear();
   handed_on_.reset();
   content_.clusters.reserve(line.data.cluster_range.size());
