@@ -7,6 +7,7 @@
 #include "base/arithmetic.h"
 #include "base/invariant.h"
 #include "base/utf8.h"
+#include "layout/fragment/ruby_allocation.h"
 
 namespace vesk::layout {
 
@@ -37,6 +38,14 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
       for (const style::StyleId closed : text->closed_boxes)
         flow.items.back().closed_boxes.push_back(&styles.inline_styles[closed]);
     }
+  }
+
+  for (std::size_t index = 0; index < flow.items.size(); ++index) {
+    const std::optional<RubyBaseItems> base = ruby_base_items(content->items, index);
+    if (!base) continue;
+    FlowItem& head = flow.items[base->first];
+    flow.items[index].ruby_head = static_cast<std::uint32_t>(base->first);
+    head.ruby_range = {head.range.start, std::max(head.ruby_range.end, flow.items[index].range.end)};
   }
 
   if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
