@@ -26,19 +26,24 @@ std::optional<BaseOnLine> ruby_base_on_line(const Flow& flow, const layout::Line
                   .right = -std::numeric_limits<double>::infinity()};
   std::uint32_t start = run.start;
   std::uint32_t end = run.end;
+  const auto take = [&](const layout::TextFragment& piece) {
+    const layout::TextDetails& details = line.details(piece);
+    start = std::min(start, piece.start);
+    end = std::max(end, piece.end);
+    base.left = std::min(base.left, piece.x - details.ruby_spread_before);
+    base.right = std::max(base.right, piece.x + piece.width + details.ruby_spread_after);
+  };
   // A base of one item has its annotation shared out over each of its pieces; one of several items, whose pieces
   // differ in style, has it over all of them together.
-  const bool is_single_item = items->end - items->first == 1;
-  for (const layout::InlineFragment& child : line.children()) {
-    const auto* piece = std::get_if<layout::TextFragment>(&child);
-    if (piece == nullptr || piece->item < items->first || piece->item >= items->end) continue;
-    if (is_single_item && !(*piece == run)) continue;
-    if (piece->start < run.start) return std::nullopt;
-    const layout::TextDetails& details = line.details(*piece);
-    start = std::min(start, piece->start);
-    end = std::max(end, piece->end);
-    base.left = std::min(base.left, piece->x - details.ruby_spread_before);
-    base.right = std::max(base.right, piece->x + piece->width + details.ruby_spread_after);
+  if (items->end - items->first == 1) {
+    take(run);
+  } else {
+    for (const layout::InlineFragment& child : line.children()) {
+      const auto* piece = std::get_if<layout::TextFragment>(&child);
+      if (piece == nullptr || piece->item < items->first || piece->item >= items->end) continue;
+      if (piece->start < run.start) return std::nullopt;
+      take(*piece);
+    }
   }
   if (!(base.left <= base.right)) return std::nullopt;
 
