@@ -20,32 +20,39 @@ std::optional<BaseOnLine> ruby_base_on_line(const Flow& flow, const layout::Line
   const std::uint32_t base_end = flow.text.item_end(items->end - 1);
   if (head == nullptr || base_end <= base_start) return std::nullopt;
 
-  BaseOnLine base{.head = items->first,
-                  .item = head,
-                  .left = std::numeric_limits<double>::infinity(),
-                  .right = -std::numeric_limits<double>::infinity()};
+  BaseOnLine base{.head = items->first, .item = head};
   std::uint32_t start = run.start;
   std::uint32_t end = run.end;
-  const auto take = [&](const layout::TextFragment& piece) {
-    const layout::TextDetails& details = line.details(piece);
-    start = std::min(start, piece.start);
-    end = std::max(end, piece.end);
-    base.left = std::min(base.left, piece.x - details.ruby_spread_before);
-    base.right = std::max(base.right, piece.x + piece.width + details.ruby_spread_after);
-  };
   // A base of one item has its annotation shared out over each of its pieces; one of several items, whose pieces
   // differ in style, has it over all of them together.
   if (items->end - items->first == 1) {
-    take(run);
+    const layout::TextDetails& details = line.details(run);
+    base.span = run.width;
+    base.before = details.ruby_spread_before;
+    base.after = details.ruby_spread_after;
   } else {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
     for (const layout::InlineFragment& child : line.children()) {
       const auto* piece = std::get_if<layout::TextFragment>(&child);
       if (piece == nullptr || piece->item < items->first || piece->item >= items->end) continue;
       if (piece->start < run.start) return std::nullopt;
-      take(*piece);
+      const layout::TextDetails& details = line.details(*piece);
+      start = std::min(start, piece->start);
+      end = std::max(end, piece->end);
+      if (piece->x < left) {
+        left = piece->x;
+        base.before = details.ruby_spread_before;
+      }
+      if (piece->x + piece->width > right) {
+        right = piece->x + piece->width;
+        base.after = details.ruby_spread_after;
+      }
     }
+    if (!(left <= right)) return std::nullopt;
+    base.offset = left - run.x;
+    base.span = right - left;
   }
-  if (!(base.left <= base.right)) return std::nullopt;
 
   const std::string_view text = flow.text.text.substr(base_start, base_end - base_start);
   const auto length = static_cast<double>(count_chars(text));

@@ -21,10 +21,12 @@ struct BaseOnLine {
   std::size_t head = 0;  // The item that carries the annotation.
   const layout::TextItem* item = nullptr;
   RubyShare share;
-  // From the left of the base's pieces to their right, in the line's coordinates, with the room that the annotation
-  // may take beside them.
-  double left = 0;
-  double right = 0;
+  // Its pieces on the line reach from `offset` past the run's x for `span`, and the annotation may take `before` and
+  // `after` beside them.
+  double offset = 0;
+  double span = 0;
+  double before = 0;
+  double after = 0;
 };
 
 // Nothing when the run is not part of a base, or does not draw the annotation.

@@ -155,8 +155,8 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layo
   const RunPaint& base_paint = head_paint ? *head_paint : run_paint;
   const double size = base_paint->font_size * double{annotation.size_ratio};
   const double baseline = pen.y - measured->baseline_offset;
-  const double left = pen.x - run.x + base->left;
-  const double width = snap_width(base->right - base->left);
+  const double left = pen.x + base->offset - base->before;
+  const double width = snap_width(base->span + base->before + base->after);
   render::DisplayTextCommand ruby{.text = annotation.text.substr(range->start, range->end - range->start),
                                   .paint = base_paint.for_ruby(size),
                                   .rect = text_rect(left, baseline, width, size)};

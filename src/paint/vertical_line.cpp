@@ -57,7 +57,8 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const Line
   }
   const render::RunPaint& base_paint = head_paint ? *head_paint : run_paint;
   const double size = base_paint->font_size * double{annotation.size_ratio};
-  const Rect rect = painter.to_page({start.x - run.x + base->left, start.y, base->right - base->left, size});
+  const double length = base->before + base->span + base->after;
+  const Rect rect = painter.to_page({start.x + base->offset - base->before, start.y, length, size});
   render::DisplayTextCommand ruby{
       .text = std::string(part), .paint = base_paint.for_ruby(size), .rect = render::round_coordinates(rect)};
   spread_down(ruby, rect, measured->annotation_ascent);

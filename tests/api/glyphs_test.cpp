@@ -147,6 +147,10 @@ TEST(Glyphs, ShowEveryBaseAndAnnotationOfRubyOnce) {
       {"<ruby><rb>東</rb><rb>京</rb><rt>とう</rt><rt>きょう</rt><rtc>Tokyo</rtc></ruby>", "東京", "とうきょうTokyo"},
       {"<ruby>a<span style='color:red'>b</span><a href='#x'>c</a><rt>x</rt><rt>y</rt><rt>z</rt></ruby>", "abc", "xyz"},
       {"<ruby><rb>一</rb><rb>二</rb><rb>三</rb><rt>いち</rt></ruby>", "一二三", "いち"},
+      // Longer than a line, or a column, of the page.
+      {"<ruby>one <b>two</b> three <i>four</i> five <sub>six</sub> seven eight nine ten eleven twelve thirteen "
+       "fourteen fifteen<rt>a b c d e f g h i j k l m n o</rt></ruby>",
+       "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen", "abcdefghijklmno"},
   };
   const auto characters = [](std::string_view text) {
     std::vector<char32_t> found;
