@@ -75,9 +75,10 @@ double AnnotationWords::share_of(double whole, double from, double to) const {
 }
 
 std::optional<RubyBaseItems> ruby_base_items(std::span<const InlineItem> items, std::size_t index) {
+  // Pictures and inline-blocks may stand between its texts.
   for (std::size_t first = index; first < items.size(); --first) {
     const auto* text = std::get_if<TextItem>(&items[first]);
-    if (text == nullptr || !(text->in_ruby_base || first == index)) return std::nullopt;
+    if (text == nullptr) continue;
     if (text->ruby_annotation) {
       const std::size_t end = first + std::max<std::size_t>(text->ruby_annotation->base_items, 1);
       if (index >= end) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "layout/inline/ruby_spreading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/arithmetic.h"
@@ -143,6 +144,9 @@ void spread_ruby_bases(FlowItems& flow, SpacingEdits& edits, TextMeasurer& measu
     const std::string_view text = flow.text_of(base.ruby_range);
     const float annotation_size = base.style.font_size() * annotation->size_ratio;
     base.annotation_advance = measurer.measure_styled_advance(base.style, annotation->text, annotation_size);
+    // A picture's width is known only once it is placed, so a base that holds one is spread on its line.
+    const auto holds_box = [&](const FlowItem& item) { return !item.is_text(); };
+    if (std::ranges::any_of(flow.items_in(base.ruby_range), holds_box)) continue;
     const double spread = snap_width(*base.annotation_advance) - snap_width(base_advance(flow, base, measurer));
     if (!(spread > 0)) continue;
 

@@ -121,7 +121,8 @@ TEST(Ruby, PairsBasesWithAnnotationsAndKeepsTheirMarkup) {
           {"no base", "<ruby> <rt>a</rt>B</ruby>", "['B']"},
           {"no annotation", "<ruby>A<rt/>B<rt>c</rt></ruby>", "['A' 'B'^'c']"},
           {"an image stays", "<ruby><img src='pic.png'/><rt>a</rt></ruby>", "[<pic.png 40x20>]"},
-          {"also inside rb", "<ruby><rb>A<img src='pic.png'/></rb><rt>b</rt></ruby>", "['A'^'b'/2 <pic.png 40x20>]"},
+          {"also inside rb", "<ruby><rb>A<img src='pic.png'/>B</rb><rt>b</rt></ruby>",
+           "['A'^'b'/3 <pic.png 40x20> 'B']"},
           {"a ruby inside a base", "<ruby>A<ruby>B<rt>c</rt></ruby><rt>d</rt></ruby>", "['A'^'d'/3 'B' 'c']"},
           {"outside ruby", "<rt>a</rt>", "['a']"},
       });

@@ -220,6 +220,12 @@ TEST(Ruby, ABaseOfSeveralItemsIsSpreadAsOne) {
     EXPECT_EQ(pieces[2].width, 4) << why;
     EXPECT_GT(pieces[2].y, pieces[1].y) << why;
   }
+
+  // A picture 4 px wide in place of the "n": the text after it is still part of the base, which is spread once it is
+  // placed on its line, to the annotation's 32 px, reaching over neither neighbour.
+  const Lines pictured = lay_out({concat({{"x"}, ruby_over({"o", image(4, 4), "o"}, "xxxxxxxx"), {"x"}})}, 500);
+  ASSERT_EQ(pictured[0].pieces().size(), 4U);
+  EXPECT_EQ(base_room(pictured[0], 1, 2), std::pair(8.0, 32.0));
 }
 
 TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {

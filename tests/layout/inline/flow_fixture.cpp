@@ -68,7 +68,9 @@ Item ruby(std::string base, std::string annotation, style::RubyAlign align) {
 }
 
 std::vector<Item> ruby_over(std::vector<Item> base, std::string annotation, style::RubyAlign align) {
-  for (Item& part : base) std::get<TextItem>(part.item).in_ruby_base = true;
+  for (Item& part : base) {
+    if (auto* text = std::get_if<TextItem>(&part.item)) text->in_ruby_base = true;
+  }
   std::get<TextItem>(base.front().item).ruby_annotation =
       RubyAnnotation{std::move(annotation), 0.5F, align, static_cast<std::uint32_t>(base.size())};
   return base;
