@@ -7,7 +7,6 @@
 #include "base/arithmetic.h"
 #include "base/invariant.h"
 #include "base/utf8.h"
-#include "layout/fragment/ruby_allocation.h"
 
 namespace vesk::layout {
 
@@ -40,12 +39,18 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
     }
   }
 
-  for (std::size_t index = 0; index < flow.items.size(); ++index) {
-    const std::optional<RubyBaseItems> base = ruby_base_items(content->items, index);
-    if (!base) continue;
-    FlowItem& head = flow.items[base->first];
-    flow.items[index].ruby_head = static_cast<std::uint32_t>(base->first);
-    head.ruby_range = {head.range.start, std::max(head.ruby_range.end, flow.items[index].range.end)};
+  // Each ruby base, with all the items that it is made of.
+  for (std::size_t first = 0; first < flow.items.size(); ++first) {
+    const RubyAnnotation* annotation = flow.items[first].annotation();
+    if (annotation == nullptr) continue;
+    const std::size_t end = std::min(first + std::max<std::size_t>(annotation->base_items, 1), flow.items.size());
+    FlowItem& head = flow.items[first];
+    head.ruby_range = head.range;
+    for (std::size_t index = first; index < end; ++index) {
+      flow.items[index].ruby_head = static_cast<std::uint32_t>(first);
+      head.ruby_range.end = std::max(head.ruby_range.end, flow.items[index].range.end);
+    }
+    first = end - 1;
   }
 
   if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
