@@ -10,7 +10,6 @@
 #include "api/session.h"
 #include "api/stray_glyphs.h"
 #include "base/utf8.h"
-#include "host/client/display_list.h"
 #include "support/repeat.h"
 #include "support/test_fonts.h"
 
@@ -175,8 +174,8 @@ TEST(Glyphs, ShowEveryBaseAndAnnotationOfRubyOnce) {
       std::string drawn;
       do {
         for (const Page& page : reader.visible().pages) text += page.text + ' ';
-        for (const Primitive& primitive : ok(decode_display_list(reader.visible().display_list)).primitives) {
-          if (const auto* run = std::get_if<Text>(&primitive)) drawn += run->text;
+        for (const Text& run : all_of<Text>(ok(decode_display_list(reader.visible().display_list)).primitives)) {
+          drawn += run.text;
         }
       } while (ok(reader.turn(Direction::Next)));
       EXPECT_EQ(words_in(text), words_in(testing::repeat(std::string(bases) + ' ', 12)));
