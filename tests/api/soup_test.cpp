@@ -1,7 +1,10 @@
 // A chapter that is not well-formed XML is read as HTML reads it, and shows its words.
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "host/client/display_list.h"
 #include "support/repeat.h"
 
 namespace vesk::host {
@@ -15,6 +18,20 @@ Bytes soup_book(std::string_view body, std::string_view css = {}) {
                                           "<link rel=stylesheet href=soup.css><body>{}",
                                           body))
       .build();
+}
+
+std::vector<Text> texts_of(const Session& session) {
+  std::vector<Text> texts;
+  for (const Primitive& primitive : ok(decode_display_list(session.first().display_list)).primitives) {
+    if (const auto* text = std::get_if<Text>(&primitive)) texts.push_back(*text);
+  }
+  return texts;
+}
+
+const Text& text_record(const std::vector<Text>& texts, std::string_view text) {
+  const auto found = std::ranges::find(texts, text, &Text::text);
+  if (found == texts.end()) throw std::runtime_error(fmt::format("no text record of {}", text));
+  return *found;
 }
 
 TEST(TagSoup, KeepsWhatLooksLikeATagButIsNoneAsText) {
@@ -44,6 +61,25 @@ TEST(TagSoup, GoesOnWithFormattingLeftOpen) {
     if (hit.href == "#end") linked += hit.text + "|";
   }
   EXPECT_EQ(linked, "the |end|of |the |book|");
+}
+
+// A block opened inside a bold that ends first is moved out of it, and its words stay bold up to the bold's end tag:
+// what follows that is plain, but still in the block.
+TEST(TagSoup, MovesABlockOutOfTheFormattingAroundIt) {
+  const Session session(soup_book("<b>bold<p>moved</b>plain</p><i>a<div>b</i>c"));
+  const std::vector<Text> texts = texts_of(session);
+  const struct {
+    std::string_view word;
+    double weight;
+    std::string_view same_line_as;
+  } words[] = {{"bold", 700, "bold"}, {"moved", 700, "moved"}, {"plain", 400, "moved"}, {"c", 400, "b"}};
+  for (const auto& [word, weight, same_line_as] : words) {
+    EXPECT_EQ(text_record(texts, word).font_weight, weight) << word;
+    EXPECT_EQ(text_record(texts, word).rect.y, text_record(texts, same_line_as).rect.y) << word;
+  }
+  EXPECT_GT(text_record(texts, "moved").rect.y, text_record(texts, "bold").rect.y);
+  EXPECT_EQ(text_record(texts, "b").slant, Slant::Italic);
+  EXPECT_EQ(text_record(texts, "c").slant, Slant::Upright);
 }
 
 TEST(TagSoup, FindsANoteWhoseTagHoldsAComment) {
