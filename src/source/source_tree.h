@@ -111,6 +111,9 @@ class SourceArena {
   [[nodiscard]] std::vector<NodeId> child_elements(NodeId parent, std::string_view local) const;
   // The text of all descendants, joined.
   [[nodiscard]] std::string text_content(NodeId id) const;
+  // Whether HTML's rules read the document, as they do a repaired chapter or one whose root is `html` in no namespace:
+  // its HTML elements then answer to their names in any case.
+  [[nodiscard]] bool reads_as_html() const { return reads_as_html_; }
 
  private:
   friend class SourceBuilder;
@@ -119,6 +122,7 @@ class SourceArena {
   std::vector<SourceNode> nodes_;
   std::vector<SourceAttribute> attributes_;
   StringPool strings_;
+  bool reads_as_html_ = false;
 };
 
 }  // namespace vesk::source

@@ -20,9 +20,9 @@ Bytes soup_book(std::string_view body, std::string_view css = {}) {
       .build();
 }
 
-std::vector<Text> texts_of(const Session& session) {
+std::vector<Text> texts_of(const Artifact& artifact) {
   std::vector<Text> texts;
-  for (const Primitive& primitive : ok(decode_display_list(session.first().display_list)).primitives) {
+  for (const Primitive& primitive : ok(decode_display_list(artifact.display_list)).primitives) {
     if (const auto* text = std::get_if<Text>(&primitive)) texts.push_back(*text);
   }
   return texts;
@@ -67,7 +67,7 @@ TEST(TagSoup, GoesOnWithFormattingLeftOpen) {
 // what follows that is plain, but still in the block.
 TEST(TagSoup, MovesABlockOutOfTheFormattingAroundIt) {
   const Session session(soup_book("<b>bold<p>moved</b>plain</p><i>a<div>b</i>c"));
-  const std::vector<Text> texts = texts_of(session);
+  const std::vector<Text> texts = texts_of(session.first());
   const struct {
     std::string_view word;
     double weight;
@@ -80,6 +80,38 @@ TEST(TagSoup, MovesABlockOutOfTheFormattingAroundIt) {
   EXPECT_GT(text_record(texts, "moved").rect.y, text_record(texts, "bold").rect.y);
   EXPECT_EQ(text_record(texts, "b").slant, Slant::Italic);
   EXPECT_EQ(text_record(texts, "c").slant, Slant::Upright);
+}
+
+// A chapter that HTML's rules read matches type selectors without regard to case, as an HTML document does; a
+// well-formed XHTML chapter, with the same sheet, keeps XML's case.
+TEST(TagSoup, MatchesTypeSelectorsInAnyCase) {
+  const std::string_view css = "H1 { font-weight: 400 } P.k { font-style: italic } Div P { font-weight: 700 }";
+  const std::string_view body = "<h1>Title</h1><p class=k>styled</p><div><p>bold</p></div>";
+  const std::string_view links = "<link rel=stylesheet href=plain.css><link rel=stylesheet href=case.css>";
+  Session session(plain_book()
+                      .stylesheet("case.css", css)
+                      .chapter("a.xhtml", R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")
+                      .raw_chapter("b.xhtml", fmt::format("<html><head>{}<body>{}", links, body))
+                      .raw_chapter("c.xhtml", fmt::format("<html><head>{}</head><body>{}</body></html>",
+                                                          R"(<link rel="stylesheet" href="plain.css"/>)"
+                                                          R"(<link rel="stylesheet" href="case.css"/>)",
+                                                          R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")));
+  const struct {
+    std::string_view href;
+    double title_weight;
+    Slant styled;
+    double bold_weight;
+  } cases[] = {
+      {"a.xhtml", 700, Slant::Upright, 400},
+      {"b.xhtml", 400, Slant::Italic, 700},
+      {"c.xhtml", 400, Slant::Italic, 700},
+  };
+  for (const auto& [href, title_weight, styled, bold_weight] : cases) {
+    const std::vector<Text> texts = texts_of(ok(session.request({std::string(href)})));
+    EXPECT_EQ(text_record(texts, "Title").font_weight, title_weight) << href;
+    EXPECT_EQ(text_record(texts, "styled").slant, styled) << href;
+    EXPECT_EQ(text_record(texts, "bold").font_weight, bold_weight) << href;
+  }
 }
 
 TEST(TagSoup, FindsANoteWhoseTagHoldsAComment) {
