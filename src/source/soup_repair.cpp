@@ -143,9 +143,15 @@ class SoupRepair {
   }
 
   std::size_t start_tag(HtmlTag tag) {
-    if (!std::exchange(root_started_, true) && tag.name != "html" && !stray_text_.empty()) {
-      output_.insert(tag.start, "<html>");
-      push("html");
+    // The root holds all that follows, even when it is written as an empty element. One of another name, or one
+    // that stray text comes before, stands inside the root that HTML implies.
+    if (!std::exchange(root_started_, true)) {
+      if (tag.name == "html") {
+        tag.self_closing = false;
+      } else if (!stray_text_.empty() || tag.self_closing || is_void_element(tag.name)) {
+        output_.insert(tag.start, "<html>");
+        push("html");
+      }
     }
     if (tag.name != "body" && tag.name != "html" && !belongs_to_head(tag.name)) place_stray_text(tag.start);
     // A document holds one root, one head and one body: HTML reads what a second one holds as more of the first.

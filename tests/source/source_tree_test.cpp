@@ -230,6 +230,9 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"references from 128 to 159 as HTML reads them", "<p>it&#146;s &#147;q&#148;&#x97;&#129;<br>",
        "(html (p 'it’s “q”—\u0081' (br)))"},
       {"and as XML reads them", "<p>&#146;</p>", "({}p '\u0092')"},
+      {"content after an empty root", "<p/>x<p>y", "(html (p) 'x' (p 'y'))"},
+      {"after an empty html", "<html/><p>x", "(html (p 'x'))"},
+      {"after a void root", "<br>x", "(html (br) 'x')"},
       {"white space after the body stays", "<html><body><p>a</p></body>\n</html>", "(html (body (p 'a')) '\n')"},
 
       {"a block moved out of the bold around it", "<body><b>x<p>y</b>z</body>",
