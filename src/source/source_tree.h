@@ -86,6 +86,8 @@ class SourceArena {
   // A chapter, in any encoding that it can be read in: decoded, normalised, held to the depth and node limits, and
   // repaired once if its tags do not match.
   [[nodiscard]] static SourceResult<SourceArena> from_xhtml(std::string_view text);
+  // The same for a chapter that is UTF-8 already, as `decode_markup` leaves it, whose encoding is not looked at again.
+  [[nodiscard]] static SourceResult<SourceArena> from_utf8_xhtml(std::string_view text);
   // A document that must be well-formed as it stands, of any depth and size. A document type declaration is refused.
   [[nodiscard]] static SourceResult<SourceArena> from_xml(std::string_view text);
 
