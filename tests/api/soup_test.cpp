@@ -88,14 +88,15 @@ TEST(TagSoup, MatchesTypeSelectorsInAnyCase) {
   const std::string_view css = "H1 { font-weight: 400 } P.k { font-style: italic } Div P { font-weight: 700 }";
   const std::string_view body = "<h1>Title</h1><p class=k>styled</p><div><p>bold</p></div>";
   const std::string_view links = "<link rel=stylesheet href=plain.css><link rel=stylesheet href=case.css>";
-  Session session(plain_book()
-                      .stylesheet("case.css", css)
-                      .chapter("a.xhtml", R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")
-                      .raw_chapter("b.xhtml", fmt::format("<html><head>{}<body>{}", links, body))
-                      .raw_chapter("c.xhtml", fmt::format("<html><head>{}</head><body>{}</body></html>",
-                                                          R"(<link rel="stylesheet" href="plain.css"/>)"
-                                                          R"(<link rel="stylesheet" href="case.css"/>)",
-                                                          R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")));
+  Session session(
+      plain_book()
+          .stylesheet("case.css", css)
+          .chapter("a.xhtml", R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")
+          .raw_chapter("b.xhtml", fmt::format("<html><head>{}<body>{}", links, body))
+          .raw_chapter("c.xhtml", fmt::format("<html><head>{}</head><body>{}</body></html>",
+                                              R"(<link rel="stylesheet" href="plain.css"/>)"
+                                              R"(<link rel="stylesheet" href="case.css"/>)",
+                                              R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")));
   const struct {
     std::string_view href;
     double title_weight;

@@ -139,8 +139,8 @@ TEST(Selectors, TypeSelectorsIgnoreCaseOnlyForHtmlElementsReadAsHtml) {
   const struct {
     std::string_view selector, as_xml, as_html;
   } cases[] = {
-      {"p", "be", "be"}, {"P", "d", "bd"}, {"div", "", "c"}, {"DIV", "c", "c"}, {"Body p", "", "be"},
-      {"BODY > P", "", "bd"}, {"svg|P", "d", "d"},
+      {"p", "be", "be"},    {"P", "d", "bd"},       {"div", "", "c"},    {"DIV", "c", "c"},
+      {"Body p", "", "be"}, {"BODY > P", "", "bd"}, {"svg|P", "d", "d"},
   };
   for (const auto& [selector, as_xml, as_html] : cases) {
     EXPECT_EQ(select(xml, selector), as_xml) << selector;

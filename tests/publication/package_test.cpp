@@ -105,8 +105,9 @@ TEST(Toc, ReadsTheNavigationDocumentInItsEncoding) {
     return bytes;
   };
   const std::string items = R"(<li><a href="c">Café “1” 😀</a></li>)";
-  const std::string windows_1252 = R"(<?xml version="1.0" encoding="windows-1252"?>)" +
-                                   nav("<li><a href=\"c\">Caf\xE9 \x93" "1\x94</a></li>");
+  const std::string windows_1252 =
+      R"(<?xml version="1.0" encoding="windows-1252"?>)" + nav("<li><a href=\"c\">Caf\xE9 \x93"
+                                                               "1\x94</a></li>");
   EXPECT_EQ(dump(toc_of(utf16(nav(items), false), "")), "(Café “1” 😀 nav/c)");
   EXPECT_EQ(dump(toc_of(utf16(nav(items), true), "")), "(Café “1” 😀 nav/c)");
   EXPECT_EQ(dump(toc_of(windows_1252, "")), "(Café “1” nav/c)");

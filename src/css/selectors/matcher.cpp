@@ -157,7 +157,8 @@ bool Matcher::matches_compound(const CompoundSelector& compound, ElementIndex el
   const Overloaded test{
       [&](const TypeSelector& type) {
         return subject.local_name == type.local_name ||
-               (document_.names_ignore_case(element) && equals_ignoring_ascii_case(subject.local_name, type.local_name));
+               (document_.names_ignore_case(element) &&
+                equals_ignoring_ascii_case(subject.local_name, type.local_name));
       },
       [&](const NamespaceSelector& space) { return subject.namespace_uri == *space.uri; },
       [&](const IdSelector& id) { return subject.id == id.id; },
