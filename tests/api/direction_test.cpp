@@ -345,7 +345,7 @@ TEST(Direction, AnInlineBoxMakesItsStartRoomAtItsStartSide) {
       const Layout layout{
           .viewport_width = width, .margin_top = 0, .margin_right = 0, .margin_bottom = 0, .margin_left = 0};
       BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
-      const Artifact spread = reader.visible();
+      const Artifact& spread = reader.visible();
       const DisplayList list = ok(decode_display_list(spread.display_list));
       struct Piece {
         std::string what;
