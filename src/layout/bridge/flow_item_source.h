@@ -27,7 +27,7 @@ struct FlowItemSource {
   // The node that the item came from; absent for a space or a line break that stands alone.
   std::optional<source::NodeId> source_node{};
   // The path of that node; null also for an empty box. With ranges, it always names a text node.
-  std::shared_ptr<const publication::SourcePath> source_path{};
+  std::optional<publication::SourcePlace> source_path{};
   // Ascending in both offsets. Collapsed spaces, line breaks and alternative text lie in no range.
   std::vector<SourceTextRange> text_ranges{};
   SharedLink link{};

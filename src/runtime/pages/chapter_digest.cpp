@@ -124,7 +124,7 @@ class DigestBuilder final : public PageVisitor {
 
   // The cursor is where the run begins.
   void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item) {
-    if (page_.paths.empty() || page_.paths.back() != item.source_path) page_.paths.push_back(item.source_path);
+    if (page_.paths.empty() || page_.paths.back() != *item.source_path) page_.paths.push_back(*item.source_path);
     run.source = static_cast<std::uint32_t>(page_.paths.size() - 1);
     run.first_segment = static_cast<std::uint32_t>(page_.segments.size());
 
