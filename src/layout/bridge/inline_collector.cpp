@@ -14,7 +14,7 @@ constexpr bool collapses(char c) { return c == ' ' || c == '\n' || c == '\t' || 
 
 struct CollapsedText {
   std::string text;
-  std::vector<SourceTextRange> ranges;  // One for each word.
+  SourceTextRanges ranges;  // One for each word.
 };
 
 // The words of `source` with one space between them, and one before them if `spaced` is set.
@@ -166,7 +166,7 @@ void InlineCollector::settle_owed_space() {
   }
 }
 
-void InlineCollector::append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges) {
+void InlineCollector::append_text(TextPiece& piece, std::string text, SourceTextRanges ranges) {
   has_content_ = true;
   append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation),
                   std::exchange(pending_boxes_, {})},

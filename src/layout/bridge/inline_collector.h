@@ -75,7 +75,7 @@ class InlineCollector {
   void push_preserved(TextPiece& piece);
   void push_collapsed(TextPiece& piece);
   void settle_owed_space();
-  void append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges);
+  void append_text(TextPiece& piece, std::string text, SourceTextRanges ranges);
   void append(InlineItem item, FlowItemSource source = {});
   TextItem* last_text();
 

@@ -33,7 +33,7 @@ class ItemCursor {
 
   // Those of the item's ranges that end after the place.
   std::span<const layout::SourceTextRange> ranges_ahead(const layout::FlowItemSource& item) {
-    const std::span ranges = item.text_ranges;
+    const std::span<const layout::SourceTextRange> ranges(item.text_ranges);
     while (range_ < ranges.size() && ranges[range_].item_offset + ranges[range_].len <= units_) ++range_;
     return ranges.subspan(range_);
   }
