@@ -5,7 +5,10 @@
 namespace vesk::publication {
 namespace {
 
-// Steps are mixed from the last to the first, the order in which a place meets them.
+// Steps are mixed from the last to the first, the order in which a place meets them. Nodes that differ at all mostly
+// differ near the end of their paths, so a few steps and the length make a good hash that costs the same at any depth.
+constexpr std::size_t kStepsHashed = 8;
+
 std::size_t mix(std::size_t hash, std::uint32_t step) {
   std::uint64_t value = (hash ^ step) * 0x9E3779B97F4A7C15ULL;
   return static_cast<std::size_t>(value ^ (value >> 29));
@@ -62,7 +65,9 @@ bool SourcePlace::operator==(const SourcePath& path) const {
 
 std::size_t SourcePlaceHash::operator()(const SourcePlace& place) const {
   std::size_t hash = place.size();
-  for (const SourcePlace* each = &place; each != nullptr && each->size() > 0; each = each->parent()) {
+  std::size_t hashed = 0;
+  for (const SourcePlace* each = &place; each != nullptr && each->size() > 0 && hashed < kStepsHashed;
+       each = each->parent(), ++hashed) {
     hash = mix(hash, each->last_step());
   }
   return hash;
@@ -70,7 +75,10 @@ std::size_t SourcePlaceHash::operator()(const SourcePlace& place) const {
 
 std::size_t SourcePlaceHash::operator()(const SourcePath& path) const {
   std::size_t hash = path.size();
-  for (auto step = path.rbegin(); step != path.rend(); ++step) hash = mix(hash, *step);
+  const std::size_t hashed = std::min(path.size(), kStepsHashed);
+  for (auto step = path.rbegin(); step != path.rbegin() + static_cast<std::ptrdiff_t>(hashed); ++step) {
+    hash = mix(hash, *step);
+  }
   return hash;
 }
 
