@@ -2,6 +2,7 @@
 #include "publication/xhtml/source_place.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -48,7 +49,7 @@ TEST(SourcePlace, ComparesAndHashesAsItsPath) {
       {{1, 2, 3}, {1, 2}},
       {{1, 2, 3}, {1, 9, 3}},
       {{4, 0, 0, 9}, {4, 0, 0, 9}},
-      // Deeper than the steps that the hash reads: they differ only in the first.
+      // Far apart from their ends.
       {{5, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {5, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
       {{5, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {6, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
@@ -65,6 +66,19 @@ TEST(SourcePlace, ComparesAndHashesAsItsPath) {
       EXPECT_EQ(hash(a), hash(b));
     }
   }
+}
+
+// Formatting opened again in every paragraph nests each text under a chain of single children.
+TEST(SourcePlace, PlacesThatDifferFarFromTheirEndHashApart) {
+  const SourcePlaceHash hash;
+  std::set<std::size_t> hashes;
+  for (std::uint32_t paragraph = 0; paragraph < 1000; ++paragraph) {
+    SourcePath path(120, 0);
+    path.push_back(paragraph);
+    path.resize(path.size() + 12, 0);
+    hashes.insert(hash(place_of(path)));
+  }
+  EXPECT_EQ(hashes.size(), 1000U);
 }
 
 TEST(SourcePlace, LiesInsideEachOfItsProperPrefixes) {

@@ -68,7 +68,7 @@ struct ElementNode {
   std::vector<DocumentNode> children;
   SourcePlace source_path;
   source::NodeId source_node;
-  std::optional<InlineWrapperSource> inline_wrapper;
+  std::shared_ptr<const InlineWrapperSource> inline_wrapper;  // null for a block that was not lifted out
 };
 
 struct TextNode {

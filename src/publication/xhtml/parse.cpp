@@ -49,6 +49,7 @@ struct OpenInline {
   std::optional<std::string_view> style;
   // Made for the first block lifted out of this element, and shared by the others.
   mutable DissolvedInlines dissolved;
+  mutable std::shared_ptr<const InlineWrapperSource> wrapper;
   mutable std::shared_ptr<const std::string> href_copy;
 
   // Copied once, however many elements inside it dissolve.
@@ -160,7 +161,7 @@ class Converter {
     return attributes;
   }
 
-  InlineWrapperSource outermost_wrapper(const OpenInline& innermost) const {
+  std::shared_ptr<const InlineWrapperSource> outermost_wrapper(const OpenInline& innermost) const {
     if (!innermost.dissolved) {
       std::vector<DissolvedInline> chain;
       for (const OpenInline* open = &innermost; open != nullptr; open = open->outer) {
@@ -168,9 +169,11 @@ class Converter {
       }
       std::ranges::reverse(chain);
       innermost.dissolved = std::make_shared<const std::vector<DissolvedInline>>(std::move(chain));
+      const DissolvedInline& outermost = innermost.dissolved->front();
+      innermost.wrapper = std::make_shared<const InlineWrapperSource>(
+          InlineWrapperSource{outermost.source_path, outermost.source_node, innermost.dissolved});
     }
-    const DissolvedInline& outermost = innermost.dissolved->front();
-    return {outermost.source_path, outermost.source_node, innermost.dissolved};
+    return innermost.wrapper;
   }
 
   // The nodes from `first_child` on become its children.

@@ -5,21 +5,30 @@
 namespace vesk::publication {
 namespace {
 
-// Steps are mixed from the last to the first, the order in which a place meets them. Nodes that differ at all mostly
-// differ near the end of their paths, so a few steps and the length make a good hash that costs the same at any depth.
-constexpr std::size_t kStepsHashed = 8;
+constexpr std::uint64_t kEmptyPathHash = 0x243F6A8885A308D3ULL;
 
-std::size_t mix(std::size_t hash, std::uint32_t step) {
-  std::uint64_t value = (hash ^ step) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(value ^ (value >> 29));
+// The hash of a path one step longer. Both operations are one to one, so no two steps after the same path collide.
+std::uint64_t extend(std::uint64_t hash, std::uint32_t step) {
+  hash = (hash ^ step) * 0x9E3779B97F4A7C15ULL;
+  return hash ^ (hash >> 32);
+}
+
+// Spreads every bit over the low ones, which the tables read first.
+std::size_t finish(std::uint64_t hash) {
+  hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  hash = (hash ^ (hash >> 27)) * 0x94D049BB133111EBULL;
+  return static_cast<std::size_t>(hash ^ (hash >> 31));
 }
 
 }  // namespace
 
+SourcePlace::SourcePlace() : hash_(kEmptyPathHash) {}
+
 SourcePlace::SourcePlace(std::shared_ptr<const SourcePlace> parent, std::uint32_t step)
     : parent_(parent && parent->size_ > 0 ? std::move(parent) : nullptr),
       step_(step),
-      size_(parent_ ? parent_->size_ + 1 : 1) {}
+      size_(parent_ ? parent_->size_ + 1 : 1),
+      hash_(extend(parent_ ? parent_->hash_ : kEmptyPathHash, step)) {}
 
 std::shared_ptr<const SourcePlace> SourcePlace::share() const {
   return size_ == 0 ? nullptr : std::make_shared<const SourcePlace>(*this);
@@ -43,7 +52,7 @@ bool SourcePlace::is_inside(const SourcePlace& outer) const {
 bool SourcePlace::operator==(const SourcePlace& other) const {
   const SourcePlace* a = this;
   const SourcePlace* b = &other;
-  if (a->size_ != b->size_) return false;
+  if (a->size_ != b->size_ || a->hash_ != b->hash_) return false;
   // Siblings share their parent, so the walk usually ends at the first step.
   while (a != b && a != nullptr && b != nullptr) {
     if (a->step_ != b->step_) return false;
@@ -63,23 +72,12 @@ bool SourcePlace::operator==(const SourcePath& path) const {
   return true;
 }
 
-std::size_t SourcePlaceHash::operator()(const SourcePlace& place) const {
-  std::size_t hash = place.size();
-  std::size_t hashed = 0;
-  for (const SourcePlace* each = &place; each != nullptr && each->size() > 0 && hashed < kStepsHashed;
-       each = each->parent(), ++hashed) {
-    hash = mix(hash, each->last_step());
-  }
-  return hash;
-}
+std::size_t SourcePlaceHash::operator()(const SourcePlace& place) const { return finish(place.steps_hash()); }
 
 std::size_t SourcePlaceHash::operator()(const SourcePath& path) const {
-  std::size_t hash = path.size();
-  const std::size_t hashed = std::min(path.size(), kStepsHashed);
-  for (auto step = path.rbegin(); step != path.rbegin() + static_cast<std::ptrdiff_t>(hashed); ++step) {
-    hash = mix(hash, *step);
-  }
-  return hash;
+  std::uint64_t hash = kEmptyPathHash;
+  for (const std::uint32_t step : path) hash = extend(hash, step);
+  return finish(hash);
 }
 
 }  // namespace vesk::publication

@@ -18,7 +18,7 @@ using SourcePath = std::vector<std::uint32_t>;
 class SourcePlace {
  public:
   // The empty path, which is the body's.
-  SourcePlace() = default;
+  SourcePlace();
   // The step below `parent`; a null parent is the body.
   SourcePlace(std::shared_ptr<const SourcePlace> parent, std::uint32_t step);
 
@@ -28,6 +28,8 @@ class SourcePlace {
   [[nodiscard]] const SourcePlace* parent() const { return parent_.get(); }
   // The place itself, shared, for its children to hang from.
   [[nodiscard]] std::shared_ptr<const SourcePlace> share() const;
+  // Grown from the parent's with each step, so that a deep place hashes as quickly as a shallow one.
+  [[nodiscard]] std::uint64_t steps_hash() const { return hash_; }
 
   [[nodiscard]] SourcePath path() const;
   // Whether the place lies strictly inside `outer`.
@@ -40,6 +42,7 @@ class SourcePlace {
   std::shared_ptr<const SourcePlace> parent_;
   std::uint32_t step_ = 0;
   std::uint32_t size_ = 0;
+  std::uint64_t hash_;
 };
 
 // Hashes a place and the path that it spells alike, so that a table of places can be asked with a path.
