@@ -222,19 +222,27 @@ void append_column_rules(PagePainter& painter, const BoxFragment& table, const R
   const ColumnEdges edges = column_edges(painter, table);
   if (!(edges.bottom > edges.top)) return;
   const auto edge_at = [&](std::size_t column) { return column < edges.at.size() ? edges.at[column] : std::nullopt; };
-  const auto rule = [&](const ReaderBorderEdge& edge, double x, double width) {
-    if (!edge.color || !(width > 0)) return;
-    const Rect strip{rect.x + x, rect.y + edges.top, width, edges.bottom - edges.top};
-    painter.append(Rule{round_coordinates(painter.to_page(strip)), *edge.color, edge.style});
+  const auto rule = [&](const ReaderBorderEdge& edge, const Rect& strip) {
+    if (!edge.color || !strip.has_area()) return;
+    painter.append(
+        Rule{round_coordinates(painter.to_page(strip.translated({rect.x, rect.y}))), *edge.color, edge.style});
   };
+  const double height = edges.bottom - edges.top;
   for (const layout::ColumnRules& columns : plan.column_rules) {
     const auto start = edge_at(columns.first);
     const auto end = edge_at(columns.first + columns.count);
     if (!start || !end) continue;
     const double left = std::fmin(*start, *end);
     const double right = std::fmax(*start, *end);
-    rule(columns.edges.left, left, columns.widths.left);
-    rule(columns.edges.right, right - columns.widths.right, columns.widths.right);
+    const auto& [top_edge, right_edge, bottom_edge, left_edge] = columns.edges;
+    const auto& widths = columns.widths;
+    // The top and bottom run the columns' whole width; the sides, drawn after them, cover their ends.
+    const double top = std::fmin(widths.top, height);
+    const double bottom = std::fmin(widths.bottom, height);
+    rule(top_edge, {left, edges.top, right - left, top});
+    rule(bottom_edge, {left, edges.bottom - bottom, right - left, bottom});
+    rule(left_edge, {left, edges.top, widths.left, height});
+    rule(right_edge, {right - widths.right, edges.top, widths.right, height});
   }
 }
 

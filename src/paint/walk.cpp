@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -54,45 +55,27 @@ class LayerPainter {
  public:
   explicit LayerPainter(PagePainter& painter) : painter_(painter) {}
 
-  PaintResult<void> paint(const BoxFragment& box, Placement parent) {
-    const layout::SharedBoxPaint* plan = plan_of(box);
-    Placement inside = parent.moved(box.x, box.y);
-    const Rect rect{inside.origin.x, inside.origin.y, box.width, box.height};
-    const bool transformed = plan && !(*plan)->transform.empty();
-    if (transformed) {
-      painter_.append(render::command::Save{});
-      painter_.append(box_transform(painter_.to_page(rect), **plan));
-      painter_.enter_transform();
-      inside.snap_y = rect.y;
-    }
-
-    std::vector<Lifted> floats;
-    std::vector<Lifted> raised;
-    append_decorations(box, rect);
-    paint_backgrounds(box, inside, floats, raised);
-    append_rules_over_cells(box, rect);
-    for (const Lifted& lifted : floats) VESK_CHECK(paint(*lifted.box, lifted.parent));
-    VESK_CHECK(paint_content(box, inside));
-    for (const Lifted& lifted : raised) VESK_CHECK(paint(*lifted.box, lifted.parent));
-
-    if (transformed) {
-      painter_.leave_transform();
-      painter_.append(render::command::Restore{});
-    }
-    return {};
-  }
+  PaintResult<void> paint(const BoxFragment& box, Placement parent) { return paint_box(box, paint_of(box), parent); }
 
  private:
-  // A box painted apart from the flow that holds it, and the place of its parent.
+  // A box painted apart from the flow that holds it, what the chapter paints for it, and the place of its parent.
   struct Lifted {
     const BoxFragment* box;
+    const layout::NodePaint* paint;
     Placement parent;
+    bool raised;  // By a transform, over the lines; else it floats, under them.
   };
 
-  const layout::SharedBoxPaint* plan_of(const BoxFragment& box) const {
-    const auto& plans = painter_.chapter().node_paints;
-    const auto found = plans.find(box.node);
-    return found == plans.end() ? nullptr : std::get_if<layout::SharedBoxPaint>(&found->second);
+  // Each box's paint is looked up once, where the page's walk first meets it, and handed on from there.
+  const layout::NodePaint* paint_of(const BoxFragment& box) const {
+    const auto& paints = painter_.chapter().node_paints;
+    const auto found = paints.find(box.node);
+    return found == paints.end() ? nullptr : &found->second;
+  }
+
+  static const layout::BoxPaintPlan* plan_in(const layout::NodePaint* paint) {
+    const auto* plan = paint ? std::get_if<layout::SharedBoxPaint>(paint) : nullptr;
+    return plan ? plan->get() : nullptr;
   }
 
   bool is_float(const BoxFragment& box) const {
@@ -101,52 +84,75 @@ class LayerPainter {
            tree.styles().layout[tree.node(box.node).layout_style].float_side != style::Float::None;
   }
 
-  bool is_transformed(const BoxFragment& box) const {
-    const layout::SharedBoxPaint* plan = plan_of(box);
-    return plan && !(*plan)->transform.empty();
+  PaintResult<void> paint_box(const BoxFragment& box, const layout::NodePaint* paint, Placement parent) {
+    const layout::BoxPaintPlan* plan = plan_in(paint);
+    Placement inside = parent.moved(box.x, box.y);
+    const Rect rect{inside.origin.x, inside.origin.y, box.width, box.height};
+    const bool transformed = plan && !plan->transform.empty();
+    if (transformed) {
+      painter_.append(render::command::Save{});
+      painter_.append(box_transform(painter_.to_page(rect), *plan));
+      painter_.enter_transform();
+      inside.snap_y = rect.y;
+    }
+
+    std::vector<Lifted> lifted;
+    paint_backgrounds(box, paint, inside, rect, lifted);
+    for (const Lifted& box_apart : lifted) {
+      if (!box_apart.raised) VESK_CHECK(paint_box(*box_apart.box, box_apart.paint, box_apart.parent));
+    }
+    std::size_t next_lifted = 0;
+    VESK_CHECK(paint_content(box, inside, lifted, next_lifted));
+    for (const Lifted& box_apart : lifted) {
+      if (box_apart.raised) VESK_CHECK(paint_box(*box_apart.box, box_apart.paint, box_apart.parent));
+    }
+
+    if (transformed) {
+      painter_.leave_transform();
+      painter_.append(render::command::Restore{});
+    }
+    return {};
   }
 
-  // All of the box's plan but its transform.
-  void append_decorations(const BoxFragment& box, const Rect& rect) {
-    const auto& plans = painter_.chapter().node_paints;
-    const auto found = plans.find(box.node);
-    if (found == plans.end()) return;
-    match(
-        found->second, [&](const layout::RulePaint& rule) { append_rule_command(painter_, rect, rule); },
-        [&](const layout::SharedBoxPaint& plan) { append_box_commands(painter_, box, rect, *plan); });
-  }
-
-  void append_rules_over_cells(const BoxFragment& box, const Rect& rect) {
-    if (const layout::SharedBoxPaint* plan = plan_of(box)) append_column_rules(painter_, box, rect, **plan);
-  }
-
-  void paint_backgrounds(const BoxFragment& box, Placement inside, std::vector<Lifted>& floats,
-                         std::vector<Lifted>& raised) {
+  // The box's decorations but its transform, those of the boxes in its flow, and last the rules of its columns. The
+  // floats and transformed boxes met on the way are kept in `lifted`, in the order of the flow.
+  void paint_backgrounds(const BoxFragment& box, const layout::NodePaint* paint, Placement inside, const Rect& rect,
+                         std::vector<Lifted>& lifted) {
+    if (paint) {
+      match(
+          *paint, [&](const layout::RulePaint& rule) { append_rule_command(painter_, rect, rule); },
+          [&](const layout::SharedBoxPaint& plan) { append_box_commands(painter_, box, rect, *plan); });
+    }
     for (const layout::Fragment& child : box.children) {
       const auto* nested = std::get_if<BoxFragment>(&child);
       if (!nested) continue;
-      if (is_float(*nested)) {
-        floats.push_back({nested, inside});
-      } else if (is_transformed(*nested)) {
-        raised.push_back({nested, inside});
-      } else {
-        const Placement placed = inside.moved(nested->x, nested->y);
-        const Rect rect{placed.origin.x, placed.origin.y, nested->width, nested->height};
-        append_decorations(*nested, rect);
-        paint_backgrounds(*nested, placed, floats, raised);
-        append_rules_over_cells(*nested, rect);
+      const layout::NodePaint* nested_paint = paint_of(*nested);
+      const layout::BoxPaintPlan* plan = plan_in(nested_paint);
+      const bool floats = is_float(*nested);
+      if (floats || (plan && !plan->transform.empty())) {
+        lifted.push_back({nested, nested_paint, inside, !floats});
+        continue;
       }
+      const Placement placed = inside.moved(nested->x, nested->y);
+      paint_backgrounds(*nested, nested_paint, placed,
+                        {placed.origin.x, placed.origin.y, nested->width, nested->height}, lifted);
     }
+    if (const layout::BoxPaintPlan* plan = plan_in(paint)) append_column_rules(painter_, box, rect, *plan);
   }
 
-  PaintResult<void> paint_content(const BoxFragment& box, Placement inside) {
+  // The same walk as that of the backgrounds, so the boxes that it lifted out come in the same order.
+  PaintResult<void> paint_content(const BoxFragment& box, Placement inside, std::span<const Lifted> lifted,
+                                  std::size_t& next_lifted) {
     VESK_CHECK(append_list_marker_commands(painter_, box, inside));
     for (const layout::Fragment& child : box.children) {
       VESK_CHECK(match(
           child,
           [&](const BoxFragment& nested) -> PaintResult<void> {
-            if (is_float(nested) || is_transformed(nested)) return {};
-            return paint_content(nested, inside.moved(nested.x, nested.y));
+            if (next_lifted < lifted.size() && lifted[next_lifted].box == &nested) {
+              ++next_lifted;
+              return {};
+            }
+            return paint_content(nested, inside.moved(nested.x, nested.y), lifted, next_lifted);
           },
           [&](const LineFragment& line) {
             return painter_.column() ? append_vertical_line_commands(painter_, line, inside.origin)

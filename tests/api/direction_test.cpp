@@ -81,6 +81,14 @@ std::vector<std::string> drawn_lines(const std::vector<PlacedText>& texts) {
   return lines;
 }
 
+// Whether the text begins with a Latin combining mark or a Hebrew point, which are two bytes long in UTF-8.
+bool begins_with_mark(std::string_view text) {
+  if (text.size() < 2 || (static_cast<unsigned char>(text[0]) & 0xE0) != 0xC0) return false;
+  const unsigned c =
+      (static_cast<unsigned char>(text[0]) & 0x1FU) << 6U | (static_cast<unsigned char>(text[1]) & 0x3FU);
+  return (c >= 0x300 && c < 0x370) || (c >= 0x591 && c < 0x5C8);
+}
+
 enum class Side : bool { Left, Right };
 enum class Reading : bool { LeftToRight, RightToLeft };
 
@@ -223,7 +231,8 @@ TEST(Direction, EachLineReadsAndEndsInItsParagraphsDirection) {
 
 // A box that reads against its paragraph draws its sides at the ends of its own text, with room made for them there
 // and over nothing beside it: its left side (red) at the left of its leftmost glyph, its right side (blue) at the
-// right of its rightmost.
+// right of its rightmost. A letter that begins the box keeps its marks in its own text, since a host shapes each text
+// apart and a mark alone lands wherever its outline lies.
 TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
   const struct {
     std::string_view body;
@@ -235,6 +244,9 @@ TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
       {R"(<p>one<span dir="rtl" class="b">שלום</span>two</p>)", "ם", "ש"},
       {R"(<p>one <span class="b">box</span> end</p>)", "b", "x"},
       {R"(<p dir="rtl">מילה <span class="b">שלום</span> סוף.</p>)", "ם", "ש"},
+      {"<p dir=\"rtl\">מילה <span dir=\"ltr\" class=\"b\">e\u0301llo</span> סוף.</p>", "e", "o"},
+      {"<p dir=\"rtl\">מילה <span dir=\"ltr\" class=\"b\">e\u0323\u0301llo</span> סוף.</p>", "e", "o"},
+      {"<p>one <span dir=\"rtl\" class=\"b\">\u05e9\u05c1\u05b8לום</span> two</p>", "ם", "ש"},
   };
   for (const auto& [body, leftmost, rightmost] : cases) {
     SCOPED_TRACE(body);
@@ -259,6 +271,7 @@ TEST(Direction, AnInlineBoxDrawsItsSidesBesideItsOwnText) {
     ASSERT_TRUE(red && blue);
     // Where each character of the line is drawn, from its origin to the next one's.
     const std::vector<PlacedText> texts = texts_of(spread);
+    for (const PlacedText& text : texts) EXPECT_FALSE(begins_with_mark(text.text)) << "'" << text.text << "'";
     struct Glyph {
       std::string text;
       double left, right;

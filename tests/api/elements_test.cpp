@@ -22,15 +22,6 @@ std::vector<Primitive> primitives_of(const testing::BookBuilder& book) {
   return ok(decode_display_list(session.first().display_list)).primitives;
 }
 
-template <class T>
-std::vector<T> all_of(const std::vector<Primitive>& primitives) {
-  std::vector<T> found;
-  for (const Primitive& primitive : primitives) {
-    if (const auto* one = std::get_if<T>(&primitive)) found.push_back(*one);
-  }
-  return found;
-}
-
 const Text& text_record(const std::vector<Text>& texts, std::string_view text) {
   const auto found = std::ranges::find(texts, text, &Text::text);
   if (found == texts.end()) throw std::runtime_error(fmt::format("no text record of {}", text));
@@ -253,6 +244,81 @@ TEST(Elements, DrawWhatHtmlsAttributesAsk) {
        R"(<center><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></center>)",
        R"(<div align="center"><table width="100" cellspacing="0"><tr><td style="text-align: left">x</td></tr></table></div>)"}) {
     EXPECT_EQ(text_record(texts_of(centred), "x").rect.x, 161) << centred;
+  }
+  // A `center`, a caption, and a `div`, `p` or cell whose `align` asks for it, also place the narrower blocks inside
+  // them, at any depth, unless an element between says otherwise with its `text-align` or the block with its own `auto`
+  // margins; the room left is shared after the block's own margins, and a block too wide overflows as it would without
+  // the alignment.
+  {
+    const struct {
+      std::string_view body;
+      double x, width;  // of the red box
+    } cases[] = {
+        {R"(<center><div class="r">a</div></center>)", 110, 200},
+        {R"(<center><div align="right" class="r">a</div></center>)", 110, 200},
+        {R"(<center><div><div class="r">a</div></div></center>)", 110, 200},
+        {R"(<center><div class="r" style="margin-left: 10px">a</div></center>)", 115, 200},
+        {R"(<center><div class="r" style="margin-left: 10px; margin-right: 20px">a</div></center>)", 105, 200},
+        {R"(<center><div class="r" style="margin-left: auto">a</div></center>)", 180, 200},
+        {R"(<center><div class="r" style="margin: 0 auto 0 0">a</div></center>)", 40, 200},
+        {R"(<center><div class="r" style="width: 400px">a</div></center>)", 40, 400},
+        {R"(<center><div style="text-align: left"><div class="r">a</div></div></center>)", 40, 200},
+        {R"(<center><div style="text-align: center"><div class="r">a</div></div></center>)", 40, 200},
+        {R"(<center><blockquote style="background: #f00">a</blockquote></center>)", 80, 260},
+        {R"(<center><blockquote><div class="r" style="width: 100px">a</div></blockquote></center>)", 160, 100},
+        {R"(<center><div><table width="100" style="background: #f00"><tr><td>a</td></tr></table></div></center>)", 160,
+         100},
+        {R"(<div align="center"><div class="r">a</div></div>)", 110, 200},
+        {R"(<div align="middle"><div class="r">a</div></div>)", 110, 200},
+        {R"(<div align="right"><div class="r">a</div></div>)", 180, 200},
+        {R"(<div align="justify"><div class="r">a</div></div>)", 40, 200},
+        {R"(<p align="center"><div class="r">a</div></p>)", 110, 200},
+        {R"(<h2 align="center"><div class="r">a</div></h2>)", 40, 200},
+        {R"(<table width="300" cellspacing="0"><tr><td align="center"><div class="r" style="width: 100px">a</div>)"
+         R"(</td></tr></table>)",
+         140, 100},
+        {R"(<table width="300" cellspacing="0"><tr align="right"><td><div class="r" style="width: 100px">a</div>)"
+         R"(</td></tr></table>)",
+         240, 100},
+        {R"(<table width="100%" cellspacing="0"><caption><div class="r" style="width: 100px">a</div></caption>)"
+         R"(<tr><td>b</td></tr></table>)",
+         160, 100},
+        {R"(<table width="300" cellspacing="0"><tr><th><div class="r" style="width: 100px">a</div>)"
+         R"(</th></tr></table>)",
+         40, 100},
+        {R"(<center><table width="300" cellspacing="0"><tr><td><div class="r" style="width: 100px">a</div>)"
+         R"(</td></tr></table></center>)",
+         60, 100},
+        {R"(<center dir="rtl"><div class="r">a</div></center>)", 110, 200},
+        {R"(<center dir="rtl"><div class="r" style="margin-right: 10px">a</div></center>)", 105, 200},
+        {R"(<div dir="rtl"><div class="r">a</div></div>)", 180, 200},
+        {R"(<div dir="rtl" align="left"><div class="r">a</div></div>)", 40, 200},
+        {R"(<div dir="rtl" align="center"><div class="r" style="width: 400px">a</div></div>)", -20, 400},
+    };
+    for (const auto& [body, x, width] : cases) {
+      SCOPED_TRACE(body);
+      const auto primitives =
+          primitives_of(plain_book()
+                            .stylesheet("r.css", ".r { width: 200px; background: #f00 } td, th { padding: 0 }")
+                            .chapter("a.xhtml", std::string(body)));
+      const std::vector<FillRect> fills = all_of<FillRect>(primitives);
+      const auto red = std::ranges::find(fills, Color{1, 0, 0, 1}, &FillRect::color);
+      ASSERT_NE(red, fills.end());
+      EXPECT_EQ(red->rect.x, x);
+      EXPECT_EQ(red->rect.width, width);
+    }
+    // The lines of a table's cells are not centred by a `center` around the table, and an image set as a block is
+    // placed as any block is.
+    const auto texts =
+        all_of<Text>(primitives_of(plain_book().chapter("a.xhtml", R"(<center><table width="300" cellspacing="0">)"
+                                                                   R"(<tr><td>cell</td></tr></table></center>)")));
+    EXPECT_EQ(text_record(texts, "cell").rect.x, 61);
+    const auto images = all_of<Image>(
+        primitives_of(plain_book()
+                          .image("p.png", 60, 30)
+                          .chapter("a.xhtml", R"(<center><img src="p.png" style="display: block"/></center>)")));
+    ASSERT_EQ(images.size(), 1U);
+    EXPECT_EQ(images[0].destination.x, 180);
   }
 }
 

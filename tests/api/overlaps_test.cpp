@@ -63,6 +63,17 @@ TEST(Overlaps, NoneWhereEveryBoxTakesItsRoom) {
        "<div style='float:right;border:2px solid red'>Floated note</div><div style='background:#fcf'>a0000</div>"},
       {"a block pulled up under the text before it", "p { margin: 0 }",
        "<p>first line</p><div style='margin-top:-10px;height:20px;background:#ccf'></div>"},
+      // A float in the line of the text before it, which makes room for it.
+      {"a left float in a line", ".f { float: left; border: 2px solid; background: #ff0 }",
+       "<div>Some words <div class='f'>Left note</div> and more words that wrap onto the next line.</div>"},
+      {"a right float in a centred line", ".f { float: right; border: 2px solid; background: #ff0 }",
+       "<div style='text-align:center'>Centred words that go on a while <div class='f'>Right note</div> and more words "
+       "that wrap onto the next line.</div>"},
+      {"a right float in a right-to-left line", ".f { float: right; border: 2px solid; background: #ff0 }",
+       "<div dir='rtl'>كلمات عربية هنا <div class='f'>ملاحظة</div> ومزيد من الكلمات التي تستمر في السطر التالي.</div>"},
+      {"floats on both sides of a line", ".f { border: 2px solid; background: #ff0 }",
+       "<div>Some words <div class='f' style='float:left'>One</div><div class='f' style='float:right'>Two</div>"
+       "<div class='f' style='float:left'>Three</div> and more words that wrap onto the next line.</div>"},
   };
   for (const auto& [why, css, body] : cases) EXPECT_THAT(overlaps_in(css, body), ::testing::IsEmpty()) << why;
 }

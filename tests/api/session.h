@@ -8,11 +8,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "host/client/book_reader.h"
+#include "host/client/display_list.h"
 #include "support/book_builder.h"
 
 namespace vesk::host {
@@ -55,6 +57,16 @@ testing::BookBuilder with_refused_chapter();
 
 // The texts of its pages, joined by "|".
 std::string text_of(const Artifact& artifact);
+
+// The primitives of one kind, in the order they are drawn.
+template <class T>
+std::vector<T> all_of(const std::vector<Primitive>& primitives) {
+  std::vector<T> found;
+  for (const Primitive& primitive : primitives) {
+    if (const auto* one = std::get_if<T>(&primitive)) found.push_back(*one);
+  }
+  return found;
+}
 
 class Session {
  public:

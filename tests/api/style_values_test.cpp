@@ -35,15 +35,6 @@ std::vector<Primitive> primitives_of(const Artifact& artifact) {
   return ok(decode_display_list(artifact.display_list)).primitives;
 }
 
-template <class T>
-std::vector<T> all_of(const std::vector<Primitive>& primitives) {
-  std::vector<T> found;
-  for (const Primitive& primitive : primitives) {
-    if (const auto* one = std::get_if<T>(&primitive)) found.push_back(*one);
-  }
-  return found;
-}
-
 // Every colour that anything is painted in.
 std::vector<Bytes3> colours_of(const std::vector<Primitive>& primitives) {
   std::vector<Bytes3> colours;

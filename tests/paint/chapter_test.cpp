@@ -581,30 +581,56 @@ TEST(PaintedChapter, EveryItemOfAListHasTheSameDisc) {
 }
 
 // Over the backgrounds of the cells, inside the columns, along the rows; the cells are 20 px wide and 30 high.
-TEST(PaintedChapter, DrawsTheSideBordersOfColumnsInACollapsedTable) {
+TEST(PaintedChapter, DrawsTheBordersOfColumnsInACollapsedTable) {
   const struct {
-    std::string_view why, columns, rows, expected;
+    std::string_view why, columns, rows;
+    std::vector<std::string> expected;
   } cases[] = {
-      {"a group of columns", "<colgroup style='border-right: 2px solid red'><col/><col/></colgroup><col/>",
-       "<tr><td>aa</td><td>bb</td><td>cc</td></tr>", "rule 38,0 2x30 solid #ff0000"},
-      {"a column by its span", "<col span='2'/><col style='border-left: 4px dashed blue'/>",
+      {"a group of columns",
+       "<colgroup style='border-right: 2px solid red'><col/><col/></colgroup><col/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr>",
+       {"rule 38,0 2x30 solid #ff0000"}},
+      {"a column by its span",
+       "<col span='2'/><col style='border-left: 4px dashed blue'/>",
        "<tr><td>aa</td><td>bb</td><td>cc</td></tr><tr><td>dd</td><td>ee</td><td>ff</td></tr>",
-       "rule 40,0 4x60 dashed #0000ff"},
-      {"beside a cell that spans rows", "<col/><col style='border-left: 1px solid red'/>",
-       "<tr><td rowspan='2'>aa</td><td>bb</td></tr><tr><td>cc</td></tr>", "rule 20,0 1x60 solid #ff0000"},
-      {"right to left", "<col style='border-left: 2px solid red'/>", "<tr dir='rtl'><td>aa</td><td>bb</td></tr>",
-       "rule 20,0 2x30 solid #ff0000"},
+       {"rule 40,0 4x60 dashed #0000ff"}},
+      {"beside a cell that spans rows",
+       "<col/><col style='border-left: 1px solid red'/>",
+       "<tr><td rowspan='2'>aa</td><td>bb</td></tr><tr><td>cc</td></tr>",
+       {"rule 20,0 1x60 solid #ff0000"}},
+      {"right to left",
+       "<col style='border-left: 2px solid red'/>",
+       "<tr dir='rtl'><td>aa</td><td>bb</td></tr>",
+       {"rule 20,0 2x30 solid #ff0000"}},
+      {"the top of a column",
+       "<col/><col style='border-top: 3px solid red'/>",
+       "<tr><td>aa</td><td>bb</td></tr><tr><td>cc</td><td>dd</td></tr>",
+       {"rule 20,0 20x3 solid #ff0000"}},
+      {"the bottom of a column beside a cell that spans rows",
+       "<col/><col style='border-bottom: 2px dotted blue'/>",
+       "<tr><td rowspan='2'>aa</td><td>bb</td></tr><tr><td>cc</td></tr>",
+       {"rule 20,58 20x2 dotted #0000ff"}},
+      {"a group of columns framed on all sides",
+       "<colgroup style='border: 1px solid red'><col/><col/></colgroup><col/>",
+       "<tr><td>aa</td><td>bb</td><td>cc</td></tr><tr><td>dd</td><td>ee</td><td>ff</td></tr>",
+       {"rule 0,0 40x1 solid #ff0000", "rule 0,59 40x1 solid #ff0000", "rule 0,0 1x60 solid #ff0000",
+        "rule 39,0 1x60 solid #ff0000"}},
+      {"the top of a column right to left",
+       "<col style='border-top: 2px solid red'/><col/>",
+       "<tr dir='rtl'><td>aa</td><td>bb</td></tr>",
+       {"rule 20,0 20x2 solid #ff0000"}},
   };
   for (const auto& [why, columns, rows, expected] : cases) {
-    const std::string body = fmt::format("<table style='border-collapse: collapse'{}>{}{}</table>",
-                                         why == "right to left" ? " dir='rtl'" : "", columns, rows);
+    const std::string body =
+        fmt::format("<table style='border-collapse: collapse'{}>{}{}</table>",
+                    why.find("right to left") != std::string_view::npos ? " dir='rtl'" : "", columns, rows);
     std::vector<std::string> rules;
     std::istringstream dumped(testing::dump(
         paint_pages(body, Writing::Horizontal, "td { padding: 0; width: 20px; font-size: 10px }").front()));
     for (std::string line; std::getline(dumped, line);) {
       if (line.starts_with("rule")) rules.push_back(line);
     }
-    EXPECT_THAT(rules, ElementsAre(expected)) << why;
+    EXPECT_EQ(rules, expected) << why;
   }
 }
 
@@ -625,10 +651,10 @@ text "b" 13.877,2 10.014x20)"},
        R"(<div style="background: #fcf">a<div style="float: left; background: #ccf">F</div></div><p>b</p>)",
        R"(
 block 0,0 200x30 #ffccff
-block 0,30 11.125x30 #ccccff
-text "F" 0,32 11.125x20
-text "a" 0,2 8.891x20
-text "b" 11.125,32 10x20)"},
+block 0,0 11.125x30 #ccccff
+text "F" 0,2 11.125x20
+text "a" 11.125,2 8.891x20
+text "b" 0,32 10x20)"},
       {"a cell beside one whose text overflows",
        R"(<table style="border-spacing: 0"><tr><td style="padding: 0"><div style="width: 10px; white-space: nowrap">aa</div></td>)"
        R"(<td style="padding: 0; background: #ccf">b</td></tr></table>)",

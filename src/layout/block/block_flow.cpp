@@ -65,6 +65,7 @@ BlockFlow::Step BlockFlow::place_child(std::uint32_t index, bool resumed) {
 }
 
 BlockFlow::Step BlockFlow::place_in_flow(const Child& child) {
+  open_line_.reset();
   if (breaks_before(child)) return stop_before(child, sealed_height());
   VESK_TRY(in_flow, approach(child));
   if (const auto* flow = child.node.as<InlineFlow>()) return place_paragraph(in_flow, *flow);
@@ -82,7 +83,7 @@ bool BlockFlow::breaks_before(const Child& child) {
 
 // Works out the gap above a child. A margin at a page break is dropped (CSS Fragmentation 3 §5.2).
 LayoutResult<BlockFlow::InFlow> BlockFlow::approach(const Child& child) {
-  InFlow next{child, resolve_horizontal_box(child.style, content_width_, style_.direction)};
+  InFlow next{child, resolve_horizontal_box(child.style, content_width_, placement_in(style_))};
   if (child.resumed && (child.node.is<BlockContainer>() || child.node.is<Table>())) {
     VESK_ASSIGN(next.token, descend_token(*token_));
   }

@@ -126,6 +126,9 @@ class BlockFlow {
   void avoid_floats_with_lines(InFlow& child, std::span<const Fragment> lines);
   Step place_paragraph_lines(const InFlow& child, const Paragraph& paragraph, PlacedLines placed);
   void place_paragraph_box(const InFlow& child, double height, std::vector<Fragment> lines = {});
+  void open_last_line(const InFlow& child);
+  std::optional<double> top_beside_open_line(const Child& child, const Floated& floated, double height) const;
+  void make_room_in_open_line(InlineSpan before);
 
   bool fragmented() const { return constraints_.available_block_size.has_value(); }
   bool at_top_of_empty_page() const {
@@ -155,6 +158,9 @@ class BlockFlow {
   bool discard_top_margin_ = false;
   bool break_after_previous_ = false;
   std::vector<Fragment> fragments_;
+  // The paragraph in `fragments_` whose last line may still take floats: its text runs on into the floats that come
+  // after it, until anything else in the flow.
+  std::optional<std::size_t> open_line_;
   FloatBands bands_;
   std::vector<EscapedFloat> placed_floats_;
   std::vector<FloatBreak> cut_floats_;

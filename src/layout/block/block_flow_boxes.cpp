@@ -103,7 +103,7 @@ BlockFlow::Step BlockFlow::place_table(InFlow& child) {
   // Automatic margins go by the width that the columns came to.
   const double padding_right = non_negative(box.border_box_width - box.padding_left - box.content_width);
   const double width = box.padding_left + grid->table_width + padding_right;
-  const double x = resolve_left_margin(child.style, content_width_, content_width_ - width, style_.direction);
+  const double x = resolve_left_margin(child.style, content_width_, content_width_ - width, placement_in(style_));
   avoid_floats(child, {x, x + width});
 
   const double padding_top = child.token ? 0 : box.padding_top;

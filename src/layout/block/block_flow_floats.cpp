@@ -48,6 +48,13 @@ BlockFlow::Step BlockFlow::place_float(const Child& child) {
     return kGoOn;
   };
 
+  if (const auto top = top_beside_open_line(child, floated, margin_box_height)) {
+    const InlineSpan before = bands_.room_at(*top);
+    VESK_CHECK(place_whole(*top, floated.margin.top));
+    make_room_in_open_line(before);
+    return kGoOn;
+  }
+
   const double y = bands_.probe_y(floated.margin_box_width, cursor_ + non_negative(pending_margin_.size()));
   if (!fragmented() || y + margin_box_height <= page_bottom() + kFloatTolerance) {
     return place_whole(y, floated.margin.top);

@@ -1,7 +1,11 @@
 // Paragraphs as children of a flow. The inline context lays one out whole; the flow deals its lines out to the pages.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "base/arithmetic.h"
 #include "base/overloaded.h"
@@ -155,7 +159,51 @@ BlockFlow::Step BlockFlow::place_paragraph_lines(const InFlow& child, const Para
     return stop_inside(child, {.offset = placed.offset, .lines = paragraph.lines, .lines_placed = lines_placed});
   }
   advance_past(child, height);
+  open_last_line(child);
   return kGoOn;
+}
+
+// Text of the container's own that a float interrupts goes on after it, so the float belongs to the line that holds
+// the text before it. A forced break at the end of that text ends the line, and the float goes on the next one.
+void BlockFlow::open_last_line(const InFlow& child) {
+  const auto* flow = child.node.as<InlineFlow>();
+  if (!flow || !flow->anonymous) return;
+  const std::string_view text = pass_.tree.flow_text(child.step.node).text;
+  if (const std::size_t last = text.find_last_not_of(' '); last != std::string_view::npos && text[last] == '\n') return;
+  const auto& paragraph = std::get<BoxFragment>(fragments_.back());
+  if (!paragraph.children.empty() && std::holds_alternative<LineFragment>(paragraph.children.back())) {
+    open_line_ = fragments_.size() - 1;
+  }
+}
+
+// A float goes as high as it may (CSS 2.1 §9.5.1): to the top of the line that holds the text before it, if it fits
+// beside what that line holds and on the page; else below that line, as for any other float.
+std::optional<double> BlockFlow::top_beside_open_line(const Child& child, const Floated& floated, double height) const {
+  if (!open_line_ || child.style.clear != style::Clear::None) return std::nullopt;
+  const auto& paragraph = std::get<BoxFragment>(fragments_[*open_line_]);
+  const auto& line = std::get<LineFragment>(paragraph.children.back());
+  const double top = paragraph.y + line.y;
+  if (bands_.probe_y(floated.margin_box_width, top) > top + kFloatTolerance) return std::nullopt;
+  if (fragmented() && top + height > page_bottom() + kFloatTolerance) return std::nullopt;
+  const InlineSpan room = bands_.room_at(top);
+  const InlineSpan text = visible_span(line, paragraph.x - padding_.left);
+  if (text.end - text.start > room.end - room.start - floated.margin_box_width + kFloatTolerance) return std::nullopt;
+  return top;
+}
+
+// The open line is shortened by the float that now stands in it, and keeps its alignment in the room that is left:
+// text at its start stays at the start, text at its end at the end, centred text in the middle.
+void BlockFlow::make_room_in_open_line(InlineSpan before) {
+  auto& paragraph = std::get<BoxFragment>(fragments_[*open_line_]);
+  auto& line = std::get<LineFragment>(paragraph.children.back());
+  const InlineSpan after = bands_.room_at(paragraph.y + line.y);
+  const InlineSpan text = visible_span(line, paragraph.x - padding_.left);
+  const double width = text.end - text.start;
+  const double slack_before = before.end - before.start - width;
+  const double slack_after = non_negative(after.end - after.start - width);
+  const double share =
+      slack_before > kFloatTolerance ? std::clamp((text.start - before.start) / slack_before, 0.0, 1.0) : 0;
+  line.x += after.start + share * slack_after - text.start;
 }
 
 void BlockFlow::place_paragraph_box(const InFlow& child, double height, std::vector<Fragment> lines) {

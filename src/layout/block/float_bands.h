@@ -31,6 +31,8 @@ class FloatBands {
 
   // The insets for content that begins at `y`; none where there is no float, or no room.
   std::optional<FloatIntrusion> band_at(double y) const;
+  // What the floats leave free of the content width at `y`.
+  InlineSpan room_at(double y) const;
   // The offset below the floats that `clear` names; negative infinity if there are none.
   double bottom_for(style::Clear clear) const;
   // `height`, or more if the floats need it.
@@ -68,7 +70,6 @@ class FloatBands {
   explicit FloatBands(double width) : width_(width) {}
 
   void add(bool right, InlineSpan band, double bottom);
-  InlineSpan room_at(double y) const;
   InlineSpan within_content(InlineSpan span) const;
   // The first offset from `y` on whose room satisfies `suits`, or else the offset below all floats.
   template <typename Predicate>

@@ -42,7 +42,7 @@ LayoutResult<IntrinsicInlineSizes> intrinsic_contribution(const LayoutPass& pass
 LayoutResult<HorizontalBox> resolve_float_box(const LayoutPass& pass, FormattingNodeId node,
                                               const style::LayoutStyle& style, double available) {
   // A float keeps both its margins, whatever the direction around it.
-  HorizontalBox box = resolve_horizontal_box(style, available, style::Direction::Ltr);
+  HorizontalBox box = resolve_horizontal_box(style, available, {});
   if (style.width.as_value() || style.max_width) return box;
 
   const Edges<double> margin = exact_margins(style, available);

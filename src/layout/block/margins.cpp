@@ -35,7 +35,7 @@ LayoutResult<CollapsedMargin> through_collapsed_top(const FormattingTree& tree, 
     const FormattingNode& parent = tree.node(*current);
     if (!parent.is<BlockContainer>() || establishes_formatting_context(*style)) break;
     // Only the paddings and the width are read, and the direction moves neither.
-    const HorizontalBox box = resolve_horizontal_box(*style, available, style::Direction::Ltr);
+    const HorizontalBox box = resolve_horizontal_box(*style, available, {});
     if (box.padding_top != 0) break;
     available = box.content_width;
     VESK_ASSIGN(current, adjoining_child(tree, parent));

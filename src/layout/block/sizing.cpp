@@ -60,7 +60,11 @@ double definite_horizontal_padding(const style::LayoutStyle& style) {
       .horizontal();
 }
 
-HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, style::Direction container) {
+Placement placement_in(const style::LayoutStyle& container) {
+  return {.direction = container.direction, .alignment = container.legacy_alignment};
+}
+
+HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, Placement container) {
   const Edges<double> padding = used_paddings(style, available);
   const Edges<double> margin = used_margins(style, available);
   const double filling_width = available - margin.left - margin.right;
@@ -78,12 +82,19 @@ HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double ava
   return box;
 }
 
-double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space,
-                           style::Direction container) {
+double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space, Placement container) {
   const Edges<double> margin = used_margins(style, available);
   const bool auto_left = style.margin.left.is_auto();
   const bool auto_right = style.margin.right.is_auto();
-  if (!auto_left && !auto_right && container == style::Direction::Rtl) return free_space - margin.right;
+  if (!auto_left && !auto_right) {
+    // A legacy alignment shares out only room that is left over; a box too wide overflows as it would without it.
+    const double room = free_space - margin.left - margin.right;
+    using enum style::LegacyAlignment;
+    if (container.alignment != None && room > 0) {
+      return margin.left + (container.alignment == Left ? 0 : container.alignment == Center ? room * 0.5 : room);
+    }
+  }
+  if (!auto_left && !auto_right && container.direction == style::Direction::Rtl) return free_space - margin.right;
   if (!auto_left) return margin.left;
   return non_negative(auto_right ? free_space * 0.5 : free_space - margin.right);
 }

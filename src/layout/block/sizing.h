@@ -44,13 +44,20 @@ Edges<double> used_paddings(const style::LayoutStyle& style, double basis);
 // The left and right paddings together, as far as they are known without a containing block.
 double definite_horizontal_padding(const style::LayoutStyle& style);
 
-// CSS 2.1 §10.3.3 and §10.4.
-// `container` is the direction of the containing block: when neither margin is `auto`, the one at its end gives way.
-HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, style::Direction container);
+// What of the containing block decides where a box narrower than it stands.
+struct Placement {
+  style::Direction direction = style::Direction::Ltr;
+  style::LegacyAlignment alignment = style::LegacyAlignment::None;
+};
+
+Placement placement_in(const style::LayoutStyle& container);
+
+// CSS 2.1 §10.3.3 and §10.4. When neither margin is `auto`, the one at the end of the container's direction gives way,
+// unless the container's legacy alignment shares the room out.
+HorizontalBox resolve_horizontal_box(const style::LayoutStyle& style, double available, Placement container);
 
 // The offset of a border box that leaves `free_space` of its containing block unused.
-double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space,
-                           style::Direction container);
+double resolve_left_margin(const style::LayoutStyle& style, double available, double free_space, Placement container);
 
 // The height of the border box, if the style gives it as a length.
 std::optional<double> resolve_fixed_height(const style::LayoutStyle& style, double vertical_padding);

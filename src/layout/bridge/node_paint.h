@@ -13,12 +13,12 @@
 
 namespace vesk::layout {
 
-// The side borders of a column or a column group of a table whose borders collapse. They are drawn inside the
-// columns, along the rows of the page.
+// The borders of a column or a column group of a table whose borders collapse. They are drawn inside the columns: the
+// side ones along the rows of the page, the top and bottom ones along the first and last row edges of the page's part.
 struct ColumnRules {
   std::uint32_t first = 0;
   std::uint32_t count = 1;
-  Edges<render::ReaderBorderEdge> edges{};  // Only the left and right ones are drawn.
+  Edges<render::ReaderBorderEdge> edges{};
   Edges<double> widths{};
 
   bool operator==(const ColumnRules&) const = default;

@@ -150,7 +150,10 @@ EpubResult<void> TreeBuilder::build_inline_run(PendingRun& run, Siblings& siblin
   if (!content) return std::unexpected(std::move(content.error()));
   if (!content->has_content()) return {};
   VESK_TRY(strut, styles_.unindented_style(run.strut_style));
-  siblings.push_back(draft_.push_flow(std::move(*content), styles_.anonymous_block_style(), strut, std::nullopt));
+  const FormattingNodeId flow =
+      draft_.push_flow(std::move(*content), styles_.anonymous_block_style(), strut, std::nullopt);
+  std::get<InlineFlow>(draft_.nodes[flow.value].content).anonymous = true;
+  siblings.push_back(flow);
   return {};
 }
 

@@ -41,9 +41,11 @@ EpubResult<std::vector<ColumnRules>> TreeBuilder::collect_column_rules(const Tab
     if (!box.paint || !box.paint->border_widths || !box.paint->block.borders) continue;
     const auto& edges = *box.paint->block.borders;
     const auto& widths = *box.paint->border_widths;
-    const bool left = edges.left.color && widths.left > 0;
-    const bool right = edges.right.color && widths.right > 0;
-    if (left || right) rules.push_back({columns.first, columns.count, edges, widths});
+    const auto drawn = [](const render::ReaderBorderEdge& edge, double width) { return edge.color && width > 0; };
+    if (drawn(edges.top, widths.top) || drawn(edges.right, widths.right) || drawn(edges.bottom, widths.bottom) ||
+        drawn(edges.left, widths.left)) {
+      rules.push_back({columns.first, columns.count, edges, widths});
+    }
   }
   return rules;
 }

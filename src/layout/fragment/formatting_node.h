@@ -90,6 +90,9 @@ struct BidiSpan {
 struct InlineFlow {
   std::vector<InlineItem> items;
   std::vector<BidiSpan> bidi_spans{};  // In the order in which the elements begin; those inside come later.
+  // It has no box of its own: it holds the text of its container that stands between two blocks. A float that comes
+  // right after it belongs to its last line.
+  bool anonymous = false;
 };
 
 // Its children are rows. Its first column is at the start of its direction: on the right in a right-to-left table.

@@ -112,6 +112,7 @@ class Fingerprint {
   void add(const InlineFlow& flow) {
     feed(flow.items);
     if (!flow.bidi_spans.empty()) feed(flow.bidi_spans);
+    if (flow.anonymous) feed(flow.anonymous);
   }
   void add(const TableCell& cell) { feed(cell.col_span, cell.row_span); }
   void add(const Table& table) { add(table.direction); }

@@ -89,7 +89,8 @@ float make_room_for_edges(FlowItems& flow, SpacingEdits& edits, std::optional<do
     const float start = room_of(item.opened_boxes, start_room, inline_size, reads_along);
     if (const float lead = room_of(item.opened_boxes, start_room, inline_size, reads_against); lead > 0) {
       item.lead_room = lead;
-      edits.at(item.range.start).lead += lead;
+      edits.widen_first_character(flow.text, item.range, lead,
+                                  [](CharacterSpacing& spacing, float part) { spacing.lead += part; });
     }
 
     if (end > 0) add_after(item, end);

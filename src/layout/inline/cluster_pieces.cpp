@@ -74,13 +74,18 @@ ClusterPiecer::Extent ClusterPiecer::piece_clusters(tessel::IndexRange clusters,
 template <typename Accumulator>
 double ClusterPiecer::accumulate(tessel::IndexRange clusters, PieceSpacing spacing,
                                  std::vector<ClusterPosition>& positions) const {
+  // The lead is shared by the first character and the marks it carries, as their letter spacing is.
+  std::uint32_t lead_end = clusters.start + 1;
+  if (spacing.lead != 0) {
+    while (lead_end < clusters.end && is_attached_mark(layout_.clusters[lead_end].character)) ++lead_end;
+  }
+  const double lead_share = spacing.lead / (lead_end - clusters.start);
   Accumulator x = 0;
   for (std::uint32_t i = clusters.start; i < clusters.end; ++i) {
     positions.push_back({x - spacing.shift, layout_.clusters[i].text_offset});
     const bool mark_follows =
         spacing.extra != 0 && i + 1 < clusters.end && is_attached_mark(layout_.clusters[i + 1].character);
-    x += static_cast<Accumulator>((mark_follows ? 0 : spacing.extra) + advance(i) -
-                                  (i == clusters.start ? spacing.lead : 0));
+    x += static_cast<Accumulator>((mark_follows ? 0 : spacing.extra) + advance(i) - (i < lead_end ? lead_share : 0));
   }
   return x;
 }

@@ -17,6 +17,17 @@ tessel::TextRange SpacingEdits::widen_last_character(std::string_view text, tess
   return {start, range.end};
 }
 
+tessel::TextRange SpacingEdits::widen_first_character(std::string_view text, tessel::TextRange range, float room,
+                                                      absl::FunctionRef<void(CharacterSpacing&, float)> add) {
+  std::size_t end = char_at(text, range.start).end();
+  float count = 1;
+  for (; end < range.end && is_attached_mark(char_at(text, end).value); ++count) end = char_at(text, end).end();
+
+  const std::string_view first = text.substr(range.start, end - range.start);
+  for (const Utf8Char c : Chars(first)) add(at(range.start + static_cast<std::uint32_t>(c.offset)), room / count);
+  return {range.start, static_cast<std::uint32_t>(end)};
+}
+
 void SpacingEdits::for_each_edit(const FlowItems& flow, tessel::TextRange range,
                                  absl::FunctionRef<void(tessel::LetterSpacing, tessel::TextRange)> visit) const {
   tessel::TextRange alike;

@@ -38,6 +38,9 @@ class SpacingEdits {
   // letter spacing to be shaped together. Gives their range.
   tessel::TextRange widen_last_character(std::string_view text, tessel::TextRange range, float room,
                                          absl::FunctionRef<void(CharacterSpacing&, float)> add);
+  // Likewise over the first character of a range and the marks after it.
+  tessel::TextRange widen_first_character(std::string_view text, tessel::TextRange range, float room,
+                                          absl::FunctionRef<void(CharacterSpacing&, float)> add);
 
   // Gives the letter spacing of the edited characters of a range, those that are alike and adjacent together.
   void for_each_edit(const FlowItems& flow, tessel::TextRange range,

@@ -174,10 +174,14 @@ std::string alignment_hints(const source::SourceElement& element) {
     if (is("left")) hints += "float:left;";
     if (is("right")) hints += "float:right;";
     if (is("center")) hints += "margin-inline-start:auto;margin-inline-end:auto;";
-  } else if (is_one_of(tag, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "caption", "thead", "tbody", "tfoot", "tr",
-                             "td", "th"})) {
+  } else if (is_one_of(tag, {"h1", "h2", "h3", "h4", "h5", "h6"})) {
     if (is("left") || is("right") || is("justify")) hints += fmt::format("text-align:{};", to_ascii_lower(align));
     if (is("center") || is("middle")) hints += "text-align:center;";
+  } else if (is_one_of(tag, {"p", "div", "caption", "thead", "tbody", "tfoot", "tr", "td", "th"})) {
+    // These place the narrower blocks inside them as they place their lines; a heading places only its lines.
+    if (is("left") || is("right")) hints += fmt::format("text-align:-moz-{};", to_ascii_lower(align));
+    if (is("center") || is("middle")) hints += "text-align:-moz-center;";
+    if (is("justify")) hints += "text-align:justify;";
   }
   if (is_one_of(tag, {"col", "colgroup", "thead", "tbody", "tfoot", "tr", "td", "th"})) {
     const std::string_view valign = trim_ascii_whitespace(element.attribute("valign").value_or(""));

@@ -16,7 +16,7 @@ li { display: list-item; }
 details > summary:first-of-type { display: list-item; }
 
 table { display: table; box-sizing: border-box; border-collapse: separate; border-spacing: 2px; text-indent: 0; }
-caption { display: table-caption; text-align: center; }
+caption { display: table-caption; text-align: -moz-center; }
 col { display: table-column; }
 colgroup { display: table-column-group; }
 tbody { display: table-row-group; vertical-align: middle; }
@@ -39,8 +39,7 @@ code { font-family: monospace; }
 address, cite, dfn, em, i, var { font-style: italic; }
 strong, b, th { font-weight: bold; }
 th { text-align: center; }
-center { text-align: center; }
-:is(center, div[align="center" i], div[align="middle" i]) > table { margin-inline: auto; }
+center { text-align: -moz-center; }
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
 small { font-size: smaller; }

@@ -171,7 +171,7 @@ H AbslHashValue(H h, const LayoutStyle& v) {
                     v.box_sizing, v.justify_content, v.align_items, v.break_before, v.break_after, v.width, v.height,
                     v.max_width, v.min_height, v.max_height, v.clear, v.float_side, v.overflow, v.list_style_type,
                     v.position, v.inset, v.cell_vertical_align, v.border_spacing.horizontal, v.border_spacing.vertical,
-                    v.border_collapse, v.object_fit, v.caption_side, v.direction);
+                    v.border_collapse, v.object_fit, v.caption_side, v.legacy_alignment, v.direction);
 }
 
 }  // namespace vesk::style

@@ -50,6 +50,10 @@ enum class ObjectFit : std::uint8_t { Fill, Contain, Cover, None, ScaleDown };
 
 enum class CaptionSide : std::uint8_t { Top, Bottom };
 
+// Where a box puts the block boxes inside it that are narrower than its content and have no automatic margin: HTML's
+// `center` and `align` place them as they place lines. `None` leaves them at the start.
+enum class LegacyAlignment : std::uint8_t { None, Left, Center, Right };
+
 enum class ListStyleType : std::uint8_t {
   None,
   Disc,
@@ -94,6 +98,7 @@ struct LayoutStyle {
   bool border_collapse = false;
   ObjectFit object_fit = ObjectFit::Fill;
   CaptionSide caption_side = CaptionSide::Top;
+  LegacyAlignment legacy_alignment = LegacyAlignment::None;  // Inherited, as the `text-align` it comes from.
   // The direction of the box's own content, which decides where its children stand. Left to right in a vertical
   // chapter, whose blocks are laid out turned.
   Direction direction = Direction::Ltr;

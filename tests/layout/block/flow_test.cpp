@@ -169,6 +169,42 @@ TEST(Floats, Placement) {
       });
 }
 
+// A float that interrupts its container's text stands in the line that holds the text before it where it fits there.
+TEST(Floats, StandInTheLineOfTheTextBeforeThem) {
+  expect_layouts(kTallPage,
+                 {
+                     {"on the right",
+                      {text("#t*", 13), leaf("#f float:right w:30", 15), text("#u*", 5)},
+                      "t* 0,0 100x20 [0,0] [0,10]; f 70,10 30x15; u* 0,20 100x10 [0,20]"},
+                     {"on the left, which moves the line's text aside",
+                      {text("#t*", 13), leaf("#f float:left w:30", 15), text("#u*", 5)},
+                      "t* 0,0 100x20 [0,0] [30,10]; f 0,10 30x15; u* 0,20 100x10 [30,20]"},
+                     {"several, until the line has no room for the next",
+                      {text("#t*", 13), leaf("#a float:left w:20", 15), leaf("#b float:right w:20", 15),
+                       leaf("#c float:left w:20", 15), leaf("#d float:left w:20", 5)},
+                      "t* 0,0 100x20 [0,0] [40,10]; a 0,10 20x15; b 80,10 20x15; c 20,10 20x15; d 40,20 20x5"},
+                     {"too wide for the rest of the line",
+                      {text("#t*", 17), leaf("#f float:right w:40", 15)},
+                      "t* 0,0 100x20 [0,0] [0,10]; f 60,20 40x15"},
+                     {"one that clears goes below",
+                      {text("#t*", 13), leaf("float:left w:20", 5), leaf("#f float:right clear:left w:20", 5)},
+                      "t* 0,0 100x20 [0,0] [20,10]; f 80,20 20x5"},
+                     {"nor after a forced break, which begins the next line",
+                      {text("#t*", 12, "\n "), leaf("#f float:right w:30", 15)},
+                      "t* 0,0 100x20 [0,0] [0,10]; f 70,20 30x15"},
+                     {"not beside a block's last line",
+                      {words("#p*", 13), leaf("#f float:right w:30", 15)},
+                      "p* 0,0 100x20 [0,0] [0,10]; f 70,20 30x15"},
+                     {"nor after anything else in the flow",
+                      {text("#t*", 13), leaf("h:0", 0), leaf("#f float:right w:30", 15)},
+                      "t* 0,0 100x20 [0,0] [0,10]; f 70,20 30x15"},
+                 });
+  // Beside the line only if it also fits on the page there.
+  const std::vector<Box> at_page_end{text("#t*", 13), leaf("#f float:right w:30", 15)};
+  expect_layouts(25, {{"fits on the page", at_page_end, "t* 0,0 100x20 [0,0] [0,10]; f 70,10 30x15"}});
+  expect_layouts(20, {{"does not", at_page_end, "t* 0,0 100x20 [0,0] [0,10] | f 70,0 30x15"}});
+}
+
 TEST(Floats, Clearance) {
   const Box left = leaf("float:left w:30", 60);
   const Box right = leaf("float:right w:30", 90);

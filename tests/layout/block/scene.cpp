@@ -135,6 +135,11 @@ Box cell(std::string rules, std::vector<Box> children, std::uint32_t span, std::
 Box words(std::string rules, std::size_t count) {
   return paragraph(std::move(rules), {TextItem{std::string(count, 'x')}});
 }
+Box text(std::string rules, std::size_t count, std::string_view end) {
+  Box flow = paragraph(std::move(rules), {TextItem{std::string(count, 'x') + std::string(end)}});
+  std::get<InlineFlow>(flow.content).anonymous = true;
+  return flow;
+}
 Box lines(std::string rules, std::size_t count) {
   return paragraph(std::move(rules), std::vector<InlineItem>(count, TextItem{"x"}));
 }
@@ -237,6 +242,13 @@ void Scene::describe(const BoxFragment& box, Point origin, std::vector<std::stri
   if (name.ends_with('+') && !box.children.empty()) {
     const auto& line = std::get<LineFragment>(box.children.front());
     found.back() += fmt::format(" ({},{})", at.x + line.x, at.y + line.y);
+  }
+  if (name.ends_with('*')) {
+    for (const Fragment& child : box.children) {
+      if (const auto* line = std::get_if<LineFragment>(&child)) {
+        found.back() += fmt::format(" [{},{}]", at.x + line->x, at.y + line->y);
+      }
+    }
   }
   for (const Fragment& child : box.children) {
     if (const auto* child_box = std::get_if<BoxFragment>(&child)) describe(*child_box, at, found);

@@ -1,8 +1,8 @@
 // Trees written as nested calls, and an inline context whose results can be worked out in one's head.
 //
-// A box's `rules` are words: "#name", and properties such as "mt:10", "w:50%" or "float:left". The letters are m and p
-// for margin and padding (alone for all sides, or with t, r, b or l), w and h for width and height; "rtl" makes the
-// box right to left.
+// A box's `rules` are words: "#name" (a name that ends in "*" also shows where each of its lines begins), and
+// properties such as "mt:10", "w:50%" or "float:left". The letters are m and p for margin and padding (alone for all
+// sides, or with t, r, b or l), w and h for width and height; "rtl" makes the box right to left.
 #pragma once
 
 #include <string>
@@ -22,7 +22,9 @@ struct Box {
 
 Box block(std::string rules, std::vector<Box> children = {});
 Box leaf(std::string rules, double height, bool breakable = false);
-Box words(std::string rules, std::size_t count);                    // Each 10 px square, wrapping anywhere.
+Box words(std::string rules, std::size_t count);  // Each 10 px square, wrapping anywhere.
+// The same, as the container's own text, which ends in `end`.
+Box text(std::string rules, std::size_t count, std::string_view end = {});
 Box lines(std::string rules, std::size_t count);                    // Of one word each.
 Box images(std::string rules, const std::vector<double>& heights);  // Each 10 px wide, on a line of its own.
 Box table(std::string rules, std::vector<Box> rows, style::Direction direction = style::Direction::Ltr);

@@ -165,18 +165,29 @@ TEST(Hints, AlignAndSizeBlocksTablesAndImages) {
           <tr id="tr" align="center" valign="top"><td id="td" width="0" valign="bottom"/><th id="th" width="40.5"/></tr>
         </table>
         <table id="left" align="left" width="0"/><table id="right" align="right" width="12px"/>
-        <img id="img" width="200" height=" 7%"/><img id="bad" width="x1" height="-3"/>)"},
+        <img id="img" width="200" height=" 7%"/><img id="bad" width="x1" height="-3"/>
+        <div align="center"><table id="inner"><tr><td id="inner-cell"/></tr></table></div>)"},
       {{"a.css", "#author { text-align: center }"}});
   const auto align = [&](const char* id) { return chapter.inline_style(id).text.text_align; };
-  EXPECT_EQ(align("p"), TextAlign::Right);
-  EXPECT_EQ(align("div"), TextAlign::Center);
+  EXPECT_EQ(align("p"), TextAlign::MozRight);
+  EXPECT_EQ(align("div"), TextAlign::MozCenter);
   EXPECT_EQ(align("h"), TextAlign::Justify);
   EXPECT_EQ(align("nonsense"), TextAlign::Start);
   EXPECT_EQ(align("author"), TextAlign::Center);
-  EXPECT_EQ(align("cap"), TextAlign::Left);
-  EXPECT_EQ(align("tr"), TextAlign::Center);
-  EXPECT_EQ(align("td"), TextAlign::Center) << "inherited from its row";
-  EXPECT_EQ(align("th"), TextAlign::Center);
+  EXPECT_EQ(align("cap"), TextAlign::MozLeft);
+  EXPECT_EQ(align("tr"), TextAlign::MozCenter);
+  EXPECT_EQ(align("td"), TextAlign::MozCenter) << "inherited from its row";
+  EXPECT_EQ(align("th"), TextAlign::Center) << "the built-in sheet's own";
+  // The alignments that also place the blocks inside reach block layout; a table keeps them from its cells.
+  const auto blocks = [&](const char* id) { return chapter.layout_style(id).legacy_alignment; };
+  EXPECT_EQ(blocks("p"), LegacyAlignment::Right);
+  EXPECT_EQ(blocks("div"), LegacyAlignment::Center);
+  EXPECT_EQ(blocks("h"), LegacyAlignment::None);
+  EXPECT_EQ(blocks("author"), LegacyAlignment::None);
+  EXPECT_EQ(blocks("td"), LegacyAlignment::Center);
+  EXPECT_EQ(blocks("th"), LegacyAlignment::None);
+  EXPECT_EQ(blocks("inner"), LegacyAlignment::None);
+  EXPECT_EQ(blocks("inner-cell"), LegacyAlignment::None);
 
   EXPECT_EQ(chapter.layout_style("tr").cell_vertical_align, CellVerticalAlign::Top);
   EXPECT_EQ(chapter.layout_style("td").cell_vertical_align, CellVerticalAlign::Bottom);

@@ -74,6 +74,13 @@ CellVerticalAlign cell_vertical_align(const css::ComputedStyle& style) {
   return shift == Shift::Bottom ? CellVerticalAlign::Bottom : CellVerticalAlign::Baseline;
 }
 
+// HTML's legacy values of `text-align` also place the blocks inside, and are inherited with it.
+LegacyAlignment legacy_alignment(css::TextAlign align) {
+  if (align == css::TextAlign::LegacyLeft) return LegacyAlignment::Left;
+  if (align == css::TextAlign::LegacyCenter) return LegacyAlignment::Center;
+  return align == css::TextAlign::LegacyRight ? LegacyAlignment::Right : LegacyAlignment::None;
+}
+
 std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
   using break_properties::Edge;
   Checker check(Sums::Held);
@@ -109,6 +116,7 @@ std::optional<LayoutStyle> project_or_refuse(const css::ComputedStyle& style) {
       .border_collapse = break_properties::project_border_collapse(style),
       .object_fit = keyword(style.object_fit),
       .caption_side = break_properties::project_caption_side(style),
+      .legacy_alignment = legacy_alignment(style.text_align),
       .direction = keyword(style.direction),
   });
 }
@@ -117,6 +125,7 @@ LayoutStyle project_in_frame(const css::ComputedStyle& style) {
   if (const auto record = project_or_refuse(style)) return *record;
   LayoutStyle plain = anonymous_block_style();
   plain.display = display(style.display);
+  plain.legacy_alignment = legacy_alignment(style.text_align);
   plain.direction = keyword(style.direction);
   return plain;
 }
