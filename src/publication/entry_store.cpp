@@ -56,18 +56,27 @@ std::optional<ImageDimensions> EntryStore::image_dimensions(std::size_t entry) {
 
 const EpubResult<EntryStore::SharedText>& EntryStore::markup(std::size_t entry) {
   auto& kept = products_[entry].markup;
-  if (!kept) kept.emplace(shared(archive_.read_markup(entry)));
+  if (!kept) kept.emplace(shared(read_decoded_markup(entry)));
   return *kept;
+}
+
+EpubResult<std::string> EntryStore::read_decoded_markup(std::size_t entry) {
+  Products& products = products_[entry];
+  VESK_TRY(text, archive_.read_markup(entry));
+  auto decoded = source::decode_markup(text);
+  products.markup_is_utf8 = decoded.has_value();
+  if (!decoded) {
+    products.refusal = fmt::format(R"(EPUB entry "{}" is in the text encoding "{}", which cannot be decoded)",
+                                   archive_.entry_name(entry), decoded.error().label);
+    return text;
+  }
+  return *decoded ? std::move(**decoded) : std::move(text);
 }
 
 EpubResult<void> EntryStore::load_chapter(std::size_t entry) {
   Products& products = products_[entry];
   if (!products.source_tree) {
-    VESK_TRY(text, markup(entry));
-    if (const auto encoding = source::undecodable_encoding(*text)) {
-      products.refusal = fmt::format(R"(EPUB entry "{}" is in the text encoding "{}", which cannot be decoded)",
-                                     archive_.entry_name(entry), *encoding);
-    }
+    VESK_CHECK(markup(entry));
   }
   if (products.refusal) return epub_error(*products.refusal);
   return {};
@@ -77,7 +86,8 @@ const EntryStore::SourceTree& EntryStore::source_tree(std::size_t entry) {
   Products& products = products_[entry];
   if (!products.source_tree) {
     static_cast<void>(load_chapter(entry));  // which notes a refusal for `parse`
-    products.source_tree.emplace(parse_source_tree(*markup(entry).value()));
+    const std::string& text = *markup(entry).value();
+    products.source_tree.emplace(products.markup_is_utf8 ? parse_utf8_source_tree(text) : parse_source_tree(text));
     products.markup.reset();
   }
   return *products.source_tree;

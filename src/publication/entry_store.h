@@ -53,6 +53,7 @@ class EntryStore {
     std::optional<EpubResult<SharedText>> text;
     std::optional<EpubResult<SharedText>> markup;  // of a chapter, until it is parsed
     std::optional<std::string> refusal;            // why a chapter that was read cannot be decoded
+    bool markup_is_utf8 = false;                   // decoded, or UTF-8 as read
     std::string content_hash;
     bool measured = false;
     std::optional<ImageDimensions> dimensions;
@@ -61,7 +62,10 @@ class EntryStore {
     SharedParse parse;
   };
 
+  // A chapter's text, decoded once into UTF-8 as it is read; one in an encoding that nothing decodes stays as it is,
+  // and its refusal is noted.
   const EpubResult<SharedText>& markup(std::size_t entry);
+  EpubResult<std::string> read_decoded_markup(std::size_t entry);
   // The chapter must be loaded.
   const SourceTree& source_tree(std::size_t entry);
 

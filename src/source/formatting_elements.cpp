@@ -88,6 +88,22 @@ std::optional<std::size_t> FormattingElements::find_last(std::string_view name) 
   return std::nullopt;
 }
 
+std::optional<std::size_t> FormattingElements::find(OpenElementRef element) const {
+  for (std::size_t index = entries_.size(); index-- > after_last_marker();) {
+    if (entries_[index].element == element && !entries_[index].name.empty()) return index;
+  }
+  return std::nullopt;
+}
+
+void FormattingElements::move(std::size_t from, std::size_t before) {
+  const auto at = [&](std::size_t index) { return entries_.begin() + static_cast<std::ptrdiff_t>(index); };
+  if (from < before) {
+    std::rotate(at(from), at(from + 1), at(before));
+  } else if (before < from) {
+    std::rotate(at(before), at(from), at(from + 1));
+  }
+}
+
 void FormattingElements::remove(std::size_t index) {
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -50,8 +50,22 @@ class FormattingElements {
 
   // The last entry named `name` since the last marker.
   [[nodiscard]] std::optional<std::size_t> find_last(std::string_view name) const;
+  // The entry of an element since the last marker.
+  [[nodiscard]] std::optional<std::size_t> find(OpenElementRef element) const;
+  [[nodiscard]] bool lists_any() const { return entries_.size() > after_last_marker(); }
   [[nodiscard]] const Entry& at(std::size_t index) const { return entries_[index]; }
+  [[nodiscard]] Entry& at(std::size_t index) { return entries_[index]; }
   void remove(std::size_t index);
+  // Moves an entry to stand just before the one now at `before`, or last.
+  void move(std::size_t from, std::size_t before);
+
+  // Gives the elements listed since the last marker the places that `moved` tells, as when open elements move.
+  template <typename Moved>
+  void move_elements(Moved moved) {
+    for (std::size_t index = after_last_marker(); index < entries_.size(); ++index) {
+      entries_[index].element = moved(entries_[index].element);
+    }
+  }
 
   // The entries to open again, in order: those after the last one still open, and after the last marker; no more
   // than `room` of them, the last.

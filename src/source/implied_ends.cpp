@@ -94,6 +94,8 @@ bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table",
 
 }  // namespace
 
+bool is_special_element(std::string_view name) { return is_special(name) || name == "address" || name == "p"; }
+
 // HTML §13.2.6.4.7 to §13.2.6.4.15, for the elements that an end tag is most often left out of. The table's own
 // insertion modes are not followed: a row outside a body stays where it is written.
 std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name) {
@@ -127,9 +129,9 @@ std::size_t open_after_start_tag(std::span<const std::string> open, std::string_
 // HTML §13.2.6.4.7, for the end tags of blocks and of elements that are neither blocks nor formatting.
 bool end_tag_reaches(std::span<const std::string> open, std::string_view name) {
   if (is_table_part(name)) return std::ranges::find(open, name) != open.end();
-  const bool closes_block = is_special(name) || name == "address" || name == "p";
+  const bool closes_block = is_special_element(name);
   const auto stops = [&](std::string_view current) {
-    if (!closes_block) return is_special(current) || current == "address" || current == "p";
+    if (!closes_block) return is_special_element(current);
     return bounds_scope(current) || (name == "li" && (current == "ol" || current == "ul"));
   };
   for (std::size_t at = open.size(); at-- > 0;) {

@@ -10,6 +10,10 @@
 
 namespace vesk::source {
 
+// Whether HTML counts the element among those that a misnested formatting element is moved out of, and where the
+// search for an open list item stops.
+[[nodiscard]] bool is_special_element(std::string_view name);
+
 // How many of the open elements, outermost first, stay open when a start tag of `name` comes. The outermost always
 // stays, since a document has one root.
 [[nodiscard]] std::size_t open_after_start_tag(std::span<const std::string> open, std::string_view name);

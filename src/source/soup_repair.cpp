@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
 #include <fmt/core.h>
 
 #include "base/ascii.h"
@@ -28,6 +30,10 @@ constexpr std::string_view kEmptyComment = "<!---->";
 constexpr std::size_t kReach = 2 * kMaxElementDepth;
 constexpr std::size_t kMaxReopened = 32;
 constexpr std::size_t kMaxReopenedInAll = kMaxNodeCount / 10;
+// How often one end tag moves its formatting element out of a block, and how many of the elements between the two
+// (the innermost) a move opens again around the block.
+constexpr int kMaxMovesPerEndTag = 8;
+constexpr std::size_t kMaxKeptBetween = 3;
 
 bool is_heading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
@@ -137,9 +143,15 @@ class SoupRepair {
   }
 
   std::size_t start_tag(HtmlTag tag) {
-    if (!std::exchange(root_started_, true) && tag.name != "html" && !stray_text_.empty()) {
-      output_.insert(tag.start, "<html>");
-      push("html");
+    // The root holds all that follows, even when it is written as an empty element. One of another name, or one
+    // that stray text comes before, stands inside the root that HTML implies.
+    if (!std::exchange(root_started_, true)) {
+      if (tag.name == "html") {
+        tag.self_closing = false;
+      } else if (!stray_text_.empty() || tag.self_closing || is_void_element(tag.name)) {
+        output_.insert(tag.start, "<html>");
+        push("html");
+      }
     }
     if (tag.name != "body" && tag.name != "html" && !belongs_to_head(tag.name)) place_stray_text(tag.start);
     // A document holds one root, one head and one body: HTML reads what a second one holds as more of the first.
@@ -155,10 +167,16 @@ class SoupRepair {
       if (reopens_formatting(tag.name)) reopen_formatting(tag.start);
     }
     if (is_void_element(tag.name)) tag.self_closing = true;
+    // A block opened inside a formatting element may yet have to be moved out of it, when the formatting element's
+    // end tag comes first; its start tag keeps room on both sides for what that move writes.
+    const bool may_move_out =
+        foreign_depth_ == 0 && !tag.self_closing && is_special_element(tag.name) && formatting_.lists_any();
+    const auto before_block = may_move_out ? std::optional(output_.mark(tag.start)) : std::nullopt;
     write(tag);
     if (tag.name == "body") place_stray_text(tag.end);
     if (tag.self_closing) return tag.end;
     push(tag.name);
+    if (before_block) block_marks_.back() = BlockMarks{.before = *before_block, .inside = output_.mark(tag.end)};
     if (foreign_depth_ == 0 && is_formatting_element(tag.name)) formatting_.push(tag, current());
     if (foreign_depth_ == 0 && sets_formatting_marker(tag.name)) formatting_.push_marker(current());
     if (is_foreign_root(tag.name)) ++foreign_depth_;
@@ -407,20 +425,104 @@ class SoupRepair {
 
   // What HTML does at the end tag of a formatting element that it lists, or at the start of a second link: closes it
   // and all opened inside it, or nothing when it is closed already or lies outside a cell or object that is open.
-  // False when none of that name is listed, and the end tag closes as any other does. HTML moves the blocks opened
-  // inside the element out of it; here they close with it.
+  // False when none of that name is listed, and the end tag closes as any other does. A block opened inside the
+  // element is moved out of it first, and takes a copy of the element around what it holds, as in "<b>x<p>y</b>z",
+  // where the paragraph holds a bold "y" and then "z".
   bool close_formatting_element(std::string_view name, std::size_t offset) {
-    const auto index = formatting_.find_last(name);
-    if (!index) return false;
-    const OpenElementRef element = formatting_.at(*index).element;
-    if (element.depth == 0) return false;
-    if (!is_open(element)) {
-      formatting_.remove(*index);
-    } else if (in_scope(element.depth)) {
-      formatting_.remove(*index);
-      close_down_to(element.depth, offset);
+    for (int move = 0; move < kMaxMovesPerEndTag; ++move) {
+      const auto index = formatting_.find_last(name);
+      if (!index) return move > 0;
+      const OpenElementRef element = formatting_.at(*index).element;
+      if (element.depth == 0) return move > 0;
+      if (!is_open(element)) {
+        formatting_.remove(*index);
+        return true;
+      }
+      if (!in_scope(element.depth)) return true;
+      const auto block = first_block_inside(element.depth);
+      if (!block || !block_marks_[*block] || reopened_ >= kMaxReopenedInAll) {
+        formatting_.remove(*index);
+        close_down_to(element.depth, offset);
+        return true;
+      }
+      move_out_of_block(*index, *block);
     }
     return true;
+  }
+
+  [[nodiscard]] std::optional<std::size_t> first_block_inside(std::size_t depth) const {
+    for (std::size_t inside = depth + 1; inside < open_.size(); ++inside) {
+      if (is_special_element(open_[inside])) return inside;
+    }
+    return std::nullopt;
+  }
+
+  // Moves the block at `block_depth` out of the listed formatting element, and of all open between the two, into the
+  // element that holds the formatting element; in the text, those close just before the block's start tag. The
+  // formatting elements among the innermost few between open again there, around the block, and a copy of the
+  // formatting element opens just inside the block, around all that it holds so far.
+  void move_out_of_block(std::size_t index, std::size_t block_depth) {
+    const OpenElementRef formatting_element = formatting_.at(index).element;
+    const std::size_t formatting_depth = formatting_element.depth;
+    const BlockMarks marks = *block_marks_[block_depth];
+    std::string closed;
+    std::vector<std::size_t> kept;  // depths of the elements between that open again, innermost first
+    for (std::size_t depth = block_depth; depth-- > formatting_depth + 1;) {
+      closed += fmt::format("</{}>", open_[depth]);
+      const auto entry = formatting_.find({.depth = depth, .serial = serials_[depth]});
+      if (!entry) continue;
+      if (block_depth - depth > kMaxKeptBetween) {
+        formatting_.remove(*entry);
+      } else {
+        kept.push_back(depth);
+      }
+    }
+    closed += fmt::format("</{}>", open_[formatting_depth]);
+    index = *formatting_.find(formatting_element);
+
+    // The open elements from the formatting element on, as they stand after the move.
+    std::vector<std::string> names;
+    std::vector<std::uint64_t> serials;
+    std::vector<std::optional<BlockMarks>> block_marks;
+    absl::flat_hash_map<std::uint64_t, OpenElementRef> moved;  // by their serial before the move
+    const auto keep = [&](std::string name, std::uint64_t old_serial, std::uint64_t serial,
+                          std::optional<BlockMarks> block) {
+      moved[old_serial] = {.depth = formatting_depth + names.size(), .serial = serial};
+      names.push_back(std::move(name));
+      serials.push_back(serial);
+      block_marks.push_back(block);
+    };
+    std::string reopened;
+    for (const std::size_t depth : kept | std::views::reverse) {
+      reopened += formatting_.at(*formatting_.find({.depth = depth, .serial = serials_[depth]})).start_tag;
+      keep(open_[depth], serials_[depth], next_serial_++, std::nullopt);
+    }
+    keep(open_[block_depth], serials_[block_depth], serials_[block_depth], marks);
+    const std::uint64_t copy_serial = next_serial_++;
+    keep(open_[formatting_depth], serials_[formatting_depth], copy_serial, std::nullopt);
+    for (std::size_t depth = block_depth + 1; depth < open_.size(); ++depth) {
+      keep(open_[depth], serials_[depth], serials_[depth], block_marks_[depth]);
+    }
+    reopened_ += kept.size() + 1;
+
+    output_.append_at(marks.before, closed + reopened);
+    output_.prepend_at(marks.inside, formatting_.at(index).start_tag);
+
+    // The copy takes the formatting element's entry, just after the entry of the innermost element opened again.
+    const std::size_t copy_entry =
+        kept.empty() ? index : *formatting_.find({.depth = kept.front(), .serial = serials_[kept.front()]}) + 1;
+    formatting_.move_elements([&](OpenElementRef element) {
+      const auto found = element.depth >= formatting_depth ? moved.find(element.serial) : moved.end();
+      return found == moved.end() ? element : found->second;
+    });
+    formatting_.move(index, copy_entry);
+
+    open_.resize(formatting_depth);
+    serials_.resize(formatting_depth);
+    block_marks_.resize(formatting_depth);
+    std::ranges::move(names, std::back_inserter(open_));
+    std::ranges::move(serials, std::back_inserter(serials_));
+    std::ranges::move(block_marks, std::back_inserter(block_marks_));
   }
 
   bool in_scope(std::size_t depth) const {
@@ -451,6 +553,7 @@ class SoupRepair {
   void push(const std::string& name) {
     open_.push_back(name);
     serials_.push_back(next_serial_++);
+    block_marks_.emplace_back();
   }
 
   // The innermost open elements, as far as a tag looks for the one it closes, which keeps every tag's work bounded
@@ -477,6 +580,7 @@ class SoupRepair {
     formatting_.closed(current());
     open_.pop_back();
     serials_.pop_back();
+    block_marks_.pop_back();
   }
 
   std::string_view text_;
@@ -486,6 +590,12 @@ class SoupRepair {
   NextOccurrence section_ends_;
   std::vector<std::string> open_;       // outermost first
   std::vector<std::uint64_t> serials_;  // of each open element, which no other element shares
+  // Of each open block, where its start tag stands, when a formatting element may yet move out of it.
+  struct BlockMarks {
+    Splicer::Mark before;
+    Splicer::Mark inside;
+  };
+  std::vector<std::optional<BlockMarks>> block_marks_;
   std::uint64_t next_serial_ = 0;
   FormattingElements formatting_;
   std::size_t foreign_depth_ = 0;       // of svg and math elements among them

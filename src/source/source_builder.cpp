@@ -140,6 +140,7 @@ SourceArena SourceBuilder::finish() && {
   arena_.nodes_.shrink_to_fit();
   arena_.attributes_.shrink_to_fit();
   arena_.nodes_.front().subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
+  arena_.reads_as_html_ = rules_ == NameRules::Html || html_root_;
 
   // Only now have the attributes stopped moving.
   std::span<const SourceAttribute> unassigned = arena_.attributes_;

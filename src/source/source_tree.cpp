@@ -50,8 +50,10 @@ SourceResult<SourceArena> SourceArena::from_xhtml(std::string_view text) {
   auto decoded = decode_markup(text);
   if (!decoded)
     return std::unexpected(SourceError{SourceError::Kind::UnknownEncoding, std::move(decoded.error().label)});
-  if (*decoded) text = **decoded;
+  return from_utf8_xhtml(*decoded ? std::string_view(**decoded) : text);
+}
 
+SourceResult<SourceArena> SourceArena::from_utf8_xhtml(std::string_view text) {
   const std::optional<std::string> normalized = normalize_xhtml_source(text);
   if (normalized) text = *normalized;
 

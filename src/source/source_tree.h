@@ -86,6 +86,8 @@ class SourceArena {
   // A chapter, in any encoding that it can be read in: decoded, normalised, held to the depth and node limits, and
   // repaired once if its tags do not match.
   [[nodiscard]] static SourceResult<SourceArena> from_xhtml(std::string_view text);
+  // The same for a chapter that is UTF-8 already, as `decode_markup` leaves it, whose encoding is not looked at again.
+  [[nodiscard]] static SourceResult<SourceArena> from_utf8_xhtml(std::string_view text);
   // A document that must be well-formed as it stands, of any depth and size. A document type declaration is refused.
   [[nodiscard]] static SourceResult<SourceArena> from_xml(std::string_view text);
 
@@ -111,6 +113,9 @@ class SourceArena {
   [[nodiscard]] std::vector<NodeId> child_elements(NodeId parent, std::string_view local) const;
   // The text of all descendants, joined.
   [[nodiscard]] std::string text_content(NodeId id) const;
+  // Whether HTML's rules read the document, as they do a repaired chapter or one whose root is `html` in no namespace:
+  // its HTML elements then answer to their names in any case.
+  [[nodiscard]] bool reads_as_html() const { return reads_as_html_; }
 
  private:
   friend class SourceBuilder;
@@ -119,6 +124,7 @@ class SourceArena {
   std::vector<SourceNode> nodes_;
   std::vector<SourceAttribute> attributes_;
   StringPool strings_;
+  bool reads_as_html_ = false;
 };
 
 }  // namespace vesk::source

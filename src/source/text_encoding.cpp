@@ -113,8 +113,6 @@ std::optional<std::string_view> legacy_encoding(std::string_view bytes) {
 
 }  // namespace
 
-bool reads_as_utf8(std::string_view bytes) { return !utf16_byte_order(bytes) && is_valid_utf8(bytes); }
-
 std::optional<std::string_view> declared_encoding(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.starts_with("<?xml")) {
@@ -134,16 +132,6 @@ std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::st
   const auto label = legacy_encoding(bytes);
   if (!label) return to_utf8_lossy(bytes);
   return convert(bytes, converter_name(*label), *label);
-}
-
-std::optional<std::string> undecodable_encoding(std::string_view bytes) {
-  if (reads_as_utf8(bytes)) return std::nullopt;
-  const auto label = legacy_encoding(bytes);
-  if (!label) return std::nullopt;
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(converter_name(*label).c_str(), &status);
-  ucnv_close(converter);
-  return U_FAILURE(status) ? std::optional<std::string>(*label) : std::nullopt;
 }
 
 }  // namespace vesk::source

@@ -18,12 +18,6 @@ struct UnknownEncoding {
 // byte that its encoding does not allow becomes U+FFFD. Text that declares nothing, or UTF-8, is UTF-8.
 [[nodiscard]] std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes);
 
-// The label of the encoding that the text declares when `decode_markup` would refuse it, and cannot decode it.
-[[nodiscard]] std::optional<std::string> undecodable_encoding(std::string_view bytes);
-
-// Whether `decode_markup` leaves the text as it is.
-[[nodiscard]] bool reads_as_utf8(std::string_view bytes);
-
 // The encoding that the start of a text declares, as written: in an XML declaration, or in a `meta` element's `charset`
 // or its `content` after "charset=".
 [[nodiscard]] std::optional<std::string_view> declared_encoding(std::string_view text);

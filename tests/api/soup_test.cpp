@@ -1,7 +1,10 @@
 // A chapter that is not well-formed XML is read as HTML reads it, and shows its words.
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "api/session.h"
+#include "host/client/display_list.h"
 #include "support/repeat.h"
 
 namespace vesk::host {
@@ -15,6 +18,20 @@ Bytes soup_book(std::string_view body, std::string_view css = {}) {
                                           "<link rel=stylesheet href=soup.css><body>{}",
                                           body))
       .build();
+}
+
+std::vector<Text> texts_of(const Artifact& artifact) {
+  std::vector<Text> texts;
+  for (const Primitive& primitive : ok(decode_display_list(artifact.display_list)).primitives) {
+    if (const auto* text = std::get_if<Text>(&primitive)) texts.push_back(*text);
+  }
+  return texts;
+}
+
+const Text& text_record(const std::vector<Text>& texts, std::string_view text) {
+  const auto found = std::ranges::find(texts, text, &Text::text);
+  if (found == texts.end()) throw std::runtime_error(fmt::format("no text record of {}", text));
+  return *found;
 }
 
 TEST(TagSoup, KeepsWhatLooksLikeATagButIsNoneAsText) {
@@ -44,6 +61,58 @@ TEST(TagSoup, GoesOnWithFormattingLeftOpen) {
     if (hit.href == "#end") linked += hit.text + "|";
   }
   EXPECT_EQ(linked, "the |end|of |the |book|");
+}
+
+// A block opened inside a bold that ends first is moved out of it, and its words stay bold up to the bold's end tag:
+// what follows that is plain, but still in the block.
+TEST(TagSoup, MovesABlockOutOfTheFormattingAroundIt) {
+  const Session session(soup_book("<b>bold<p>moved</b>plain</p><i>a<div>b</i>c"));
+  const std::vector<Text> texts = texts_of(session.first());
+  const struct {
+    std::string_view word;
+    double weight;
+    std::string_view same_line_as;
+  } words[] = {{"bold", 700, "bold"}, {"moved", 700, "moved"}, {"plain", 400, "moved"}, {"c", 400, "b"}};
+  for (const auto& [word, weight, same_line_as] : words) {
+    EXPECT_EQ(text_record(texts, word).font_weight, weight) << word;
+    EXPECT_EQ(text_record(texts, word).rect.y, text_record(texts, same_line_as).rect.y) << word;
+  }
+  EXPECT_GT(text_record(texts, "moved").rect.y, text_record(texts, "bold").rect.y);
+  EXPECT_EQ(text_record(texts, "b").slant, Slant::Italic);
+  EXPECT_EQ(text_record(texts, "c").slant, Slant::Upright);
+}
+
+// A chapter that HTML's rules read matches type selectors without regard to case, as an HTML document does; a
+// well-formed XHTML chapter, with the same sheet, keeps XML's case.
+TEST(TagSoup, MatchesTypeSelectorsInAnyCase) {
+  const std::string_view css = "H1 { font-weight: 400 } P.k { font-style: italic } Div P { font-weight: 700 }";
+  const std::string_view body = "<h1>Title</h1><p class=k>styled</p><div><p>bold</p></div>";
+  const std::string_view links = "<link rel=stylesheet href=plain.css><link rel=stylesheet href=case.css>";
+  Session session(
+      plain_book()
+          .stylesheet("case.css", css)
+          .chapter("a.xhtml", R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")
+          .raw_chapter("b.xhtml", fmt::format("<html><head>{}<body>{}", links, body))
+          .raw_chapter("c.xhtml", fmt::format("<html><head>{}</head><body>{}</body></html>",
+                                              R"(<link rel="stylesheet" href="plain.css"/>)"
+                                              R"(<link rel="stylesheet" href="case.css"/>)",
+                                              R"(<h1>Title</h1><p class="k">styled</p><div><p>bold</p></div>)")));
+  const struct {
+    std::string_view href;
+    double title_weight;
+    Slant styled;
+    double bold_weight;
+  } cases[] = {
+      {"a.xhtml", 700, Slant::Upright, 400},
+      {"b.xhtml", 400, Slant::Italic, 700},
+      {"c.xhtml", 400, Slant::Italic, 700},
+  };
+  for (const auto& [href, title_weight, styled, bold_weight] : cases) {
+    const std::vector<Text> texts = texts_of(ok(session.request({std::string(href)})));
+    EXPECT_EQ(text_record(texts, "Title").font_weight, title_weight) << href;
+    EXPECT_EQ(text_record(texts, "styled").slant, styled) << href;
+    EXPECT_EQ(text_record(texts, "bold").font_weight, bold_weight) << href;
+  }
 }
 
 TEST(TagSoup, FindsANoteWhoseTagHoldsAComment) {

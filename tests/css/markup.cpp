@@ -40,7 +40,8 @@ const css::Url& sheet_url() {
   return url;
 }
 
-Markup::Markup(std::string text) : text_(std::move(text)) {
+Markup::Markup(std::string text, Reading reading) : text_(std::move(text)) {
+  document_.set_reads_as_html(reading == Reading::Html);
   css::ElementIndex open = css::kNoElement;
   for (std::string_view rest = text_; take_until(rest, "<"), !rest.empty();) {
     if (skip(rest, "</>")) {
@@ -55,7 +56,8 @@ Markup::Markup(std::string text) : text_(std::move(text)) {
 
 css::ElementIndex Markup::add_element(css::ElementIndex parent, std::string_view& rest) {
   const css::Attribute tag = take_attribute(rest);
-  css::Element element{.local_name = tag.local_name, .namespace_uri = tag.namespace_uri};
+  css::Element element{.local_name = tag.local_name,
+                       .namespace_uri = tag.namespace_uri == "html" ? css::kHtmlNamespace : tag.namespace_uri};
   if (parent != css::kNoElement) element.language = document_.element(parent).language;
   if (tag.local_name == "input") element.form_state = css::FormState::Enabled;
 

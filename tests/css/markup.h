@@ -1,6 +1,7 @@
 // Documents for the CSS engine's tests, written in a forgiving little markup.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -14,12 +15,13 @@ namespace vesk::testing {
 // https://books.invalid/styles/main.css
 const css::Url& sheet_url();
 
-// `<a id=x class='b c'>text<b/></>`. A prefix is taken for the namespace URI itself; the attributes `style` and
-// `hints` become the element's two declaration blocks, and `id`, `lang`, `href` and `disabled` mean what they do in
-// HTML.
+// `<a id=x class='b c'>text<b/></>`. A prefix is taken for the namespace URI itself, except `html`, which stands for
+// HTML's; the attributes `style` and `hints` become the element's two declaration blocks, and `id`, `lang`, `href`
+// and `disabled` mean what they do in HTML. A document read as HTML matches HTML's names as HTML does.
 class Markup {
  public:
-  explicit Markup(std::string text);
+  enum class Reading : std::uint8_t { Xml, Html };
+  explicit Markup(std::string text, Reading reading = Reading::Xml);
   Markup(const Markup&) = delete;
   Markup& operator=(const Markup&) = delete;
 

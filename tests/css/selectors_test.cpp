@@ -131,6 +131,23 @@ TEST(Selectors, Match) {
   for (const auto& [selector, ids] : cases) EXPECT_EQ(select(sample(), selector), ids) << selector;
 }
 
+// Read as HTML, a document matches its HTML elements by name whatever the case of either; elements of other
+// namespaces, and every element of a document read as XML, keep their case.
+TEST(Selectors, TypeSelectorsIgnoreCaseOnlyForHtmlElementsReadAsHtml) {
+  const std::string text = "<html:body id=a><html:p id=b/><html:DIV id=c/><svg:P id=d/><svg:p id=e/></>";
+  const Markup xml(text), html(text, Markup::Reading::Html);
+  const struct {
+    std::string_view selector, as_xml, as_html;
+  } cases[] = {
+      {"p", "be", "be"},    {"P", "d", "bd"},       {"div", "", "c"},    {"DIV", "c", "c"},
+      {"Body p", "", "be"}, {"BODY > P", "", "bd"}, {"svg|P", "d", "d"},
+  };
+  for (const auto& [selector, as_xml, as_html] : cases) {
+    EXPECT_EQ(select(xml, selector), as_xml) << selector;
+    EXPECT_EQ(select(html, selector), as_html) << selector;
+  }
+}
+
 TEST(Selectors, DefaultNamespaceBindsElementsButNotAttributesOrArguments) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"a", "i"},           {".y", "i"},          {"[id]", "i"}, {"*|*.y", "bi"},

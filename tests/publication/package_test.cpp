@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/utf16.h"
 #include "publication/loaded_document.h"
 #include "publication/package/package_document.h"
 #include "support/book_builder.h"
@@ -89,6 +90,31 @@ TEST(Toc, ComesFromTheNavigationDocument) {
       {R"(<html><nav epub:type="toc"><ol><li><a href="c">C</a></li></ol></nav></html>)", "(C nav/c)"},
   };
   for (const auto& [document, entries] : cases) EXPECT_EQ(dump(toc_of(document, kNcx)), entries) << document;
+}
+
+// UTF-16 by its byte-order mark, either way round, and an encoding that the document declares.
+TEST(Toc, ReadsTheNavigationDocumentInItsEncoding) {
+  const auto utf16 = [](std::string_view text, bool big_endian) {
+    std::u16string units = u"\uFEFF";
+    append_utf16(units, text);
+    std::string bytes;
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const std::string items = R"(<li><a href="c">Café “1” 😀</a></li>)";
+  const std::string windows_1252 =
+      R"(<?xml version="1.0" encoding="windows-1252"?>)" + nav("<li><a href=\"c\">Caf\xE9 \x93"
+                                                               "1\x94</a></li>");
+  EXPECT_EQ(dump(toc_of(utf16(nav(items), false), "")), "(Café “1” 😀 nav/c)");
+  EXPECT_EQ(dump(toc_of(utf16(nav(items), true), "")), "(Café “1” 😀 nav/c)");
+  EXPECT_EQ(dump(toc_of(windows_1252, "")), "(Café “1” nav/c)");
+  EXPECT_EQ(dump(toc_of(R"(<html><head><meta charset="windows-1252"/></head>)" +
+                            nav("<li><a href=\"c\">\xE9t\xE9</a></li>").substr(6),
+                        "")),
+            "(été nav/c)");
 }
 
 TEST(Toc, FallsBackToTheNcx) {

@@ -254,6 +254,8 @@ void add_tag_soup(std::vector<HostileInput>& inputs) {
   soup("a megabyte of list items left open", "<li>x");
   soup("a megabyte of table rows of two cells left open", "<tr><td>a<td>b");
   soup("a megabyte of paragraphs left open, each with bold left open", "<p><b>x");
+  soup("a megabyte of bolds that end inside the paragraphs they hold", "<b>x<p>y</b>z");
+  soup("a megabyte of formatting that ends across blocks", "<b><i><u><s><em>x<div>y</b>z</i>");
   soup("a megabyte of less-than signs", "<");
   soup("a megabyte of addresses in angle brackets", "<a@b> ");
   soup("a tag of a megabyte of quoted values, without spaces or names between them", "<a b=\"");

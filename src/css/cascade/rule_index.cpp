@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
+#include "base/ascii.h"
 #include "css/cascade/layer_tree.h"
 #include "css/cascade/media_query.h"
 
@@ -92,7 +94,7 @@ RuleIndex::RuleIndex(std::span<const CascadeSheet> sheets, const Device& device)
 RuleIndex::Bucket& RuleIndex::bucket_for(const CompoundSelector& subject) {
   if (const auto* part = find_part<IdSelector>(subject)) return by_id_[part->id];
   if (const auto* part = find_part<ClassSelector>(subject)) return by_class_[part->name];
-  if (const auto* part = find_part<TypeSelector>(subject)) return by_type_[part->local_name];
+  if (const auto* part = find_part<TypeSelector>(subject)) return by_type_[to_ascii_lower(part->local_name)];
   if (const auto* part = find_part<AttributeSelector>(subject)) return by_attribute_[part->local_name];
   return others_;
 }
@@ -108,13 +110,13 @@ void RuleIndex::match(const Document& document, ElementIndex element, Matchers& 
       if (matcher.matches(*candidate.selector, element)) matched.push_back(rank);
     }
   };
-  const auto test_under = [&](const Buckets& buckets, std::string_view key) {
+  const auto test_under = [&](const auto& buckets, const auto& key) {
     if (const auto found = buckets.find(key); found != buckets.end()) test(found->second);
   };
   const Element& subject = document.element(element);
   if (!subject.id.empty()) test_under(by_id_, subject.id);
   for (const std::string_view name : document.classes(element)) test_under(by_class_, name);
-  test_under(by_type_, subject.local_name);
+  test_under(by_type_, to_ascii_lower(subject.local_name));
   for (const Attribute& attribute : document.attributes(element)) test_under(by_attribute_, attribute.local_name);
   test(others_);
   std::ranges::sort(matched);

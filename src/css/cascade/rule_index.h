@@ -48,6 +48,8 @@ class RuleIndex {
  private:
   using Bucket = std::vector<RuleRank>;
   using Buckets = absl::flat_hash_map<std::string_view, Bucket>;
+  // By their names in lower case, which the matcher compares with or without regard to case as the document asks.
+  using BucketsByType = absl::flat_hash_map<std::string, Bucket>;
 
   Bucket& bucket_for(const CompoundSelector& subject);
 
@@ -57,7 +59,7 @@ class RuleIndex {
   Buckets by_id_;
   Buckets by_class_;
   Buckets by_attribute_;
-  Buckets by_type_;
+  BucketsByType by_type_;
   Bucket others_;
 };
 

@@ -1,4 +1,6 @@
-// The tree of elements that selectors are matched against. Names are compared exactly as written, as in XML.
+// The tree of elements that selectors are matched against. Names are compared exactly as written, as in XML, except
+// in a document that HTML's rules read: there a type selector matches an element in HTML's namespace whatever the ASCII
+// case of either name.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@ class DeclarationBlock;
 // Elements are numbered from 0 in document order.
 using ElementIndex = std::uint32_t;
 inline constexpr ElementIndex kNoElement = std::numeric_limits<ElementIndex>::max();
+inline constexpr std::string_view kHtmlNamespace = "http://www.w3.org/1999/xhtml";
 
 struct Attribute {
   std::string_view local_name;
@@ -56,6 +59,12 @@ class Document {
   // while it grows.
   void reserve(std::size_t elements) { nodes_.reserve(elements); }
 
+  void set_reads_as_html(bool reads_as_html) { reads_as_html_ = reads_as_html; }
+  // Whether the element's name is matched as HTML matches it, without regard to ASCII case.
+  [[nodiscard]] bool names_ignore_case(ElementIndex index) const {
+    return reads_as_html_ && nodes_[index].element.namespace_uri == kHtmlNamespace;
+  }
+
   std::size_t size() const { return nodes_.size(); }
   const Element& element(ElementIndex index) const { return nodes_[index].element; }
   const Links& links(ElementIndex index) const { return nodes_[index].links; }
@@ -84,6 +93,7 @@ class Document {
   std::vector<Node> nodes_;
   std::vector<Attribute> attributes_;
   std::vector<std::string_view> classes_;
+  bool reads_as_html_ = false;
 };
 
 }  // namespace vesk::css

@@ -155,7 +155,11 @@ bool Matcher::matches_compound(const CompoundSelector& compound, ElementIndex el
   if (!steps_.spend(compound.parts.size() + 1)) return true;
   const Element& subject = document_.element(element);
   const Overloaded test{
-      [&](const TypeSelector& type) { return subject.local_name == type.local_name; },
+      [&](const TypeSelector& type) {
+        return subject.local_name == type.local_name ||
+               (document_.names_ignore_case(element) &&
+                equals_ignoring_ascii_case(subject.local_name, type.local_name));
+      },
       [&](const NamespaceSelector& space) { return subject.namespace_uri == *space.uri; },
       [&](const IdSelector& id) { return subject.id == id.id; },
       [&](const ClassSelector& selector) {

@@ -9,6 +9,7 @@
 #include "publication/resources/paths.h"
 #include "source/source_tree.h"
 #include "source/tag_scanner.h"
+#include "source/text_encoding.h"
 
 namespace vesk::publication {
 namespace {
@@ -115,8 +116,13 @@ std::vector<TocEntry> load_toc(const EpubArchive& archive, std::span<const Manif
   const auto open_first = [&](bool (*is_wanted)(const ManifestItem&)) -> std::optional<TocReader> {
     const auto item = std::ranges::find_if(manifest, is_wanted);
     if (item == manifest.end()) return std::nullopt;
-    auto text = archive.read_text(join_epub_href(package_directory, item->href));
+    // Read in its encoding, as a chapter is.
+    const auto index = archive.resolve_entry_index(join_epub_href(package_directory, item->href));
+    auto text = index ? archive.read_markup(*index) : std::unexpected(index.error());
     if (!text) return std::nullopt;
+    auto decoded = source::decode_markup(*text);
+    if (!decoded) return std::nullopt;
+    if (*decoded) text = std::move(**decoded);
     strip_doctype(*text);
     auto tree = SourceArena::from_xml(*text);
     // The navigation document is XHTML, and may be tag soup like any chapter.

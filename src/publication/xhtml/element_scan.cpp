@@ -77,9 +77,8 @@ std::vector<EpubTypeAttributeHint> scan_epub_type_attribute_hints(const source::
 }
 
 bool may_declare_epub_type(std::string_view text, std::string_view word) {
-  // What normalising cuts out can stand inside a name or a value, so such a text is read in full, and so is one in
-  // another encoding.
-  if (!source::reads_as_utf8(text) || source::may_join_pieces(text)) return true;
+  // What normalising cuts out can stand inside a name or a value, so such a text is read in full.
+  if (source::may_join_pieces(text)) return true;
   // Any prefix may be bound to the namespace, and a reference or a control character may hide in the word. Tag soup
   // is read as HTML reads it, which takes a name in any case.
   constexpr std::string_view kName = ":type";

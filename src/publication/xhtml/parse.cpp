@@ -224,10 +224,21 @@ class Converter {
 
 }  // namespace
 
-EpubResult<std::shared_ptr<const SourceArena>> parse_source_tree(std::string_view text) {
-  auto arena = SourceArena::from_xhtml(text);
+namespace {
+
+EpubResult<std::shared_ptr<const SourceArena>> shared_source_tree(source::SourceResult<SourceArena> arena) {
   if (!arena) return epub_error(fmt::format("Invalid XHTML: {}", arena.error().message()));
   return std::make_shared<const SourceArena>(std::move(*arena));
+}
+
+}  // namespace
+
+EpubResult<std::shared_ptr<const SourceArena>> parse_source_tree(std::string_view text) {
+  return shared_source_tree(SourceArena::from_xhtml(text));
+}
+
+EpubResult<std::shared_ptr<const SourceArena>> parse_utf8_source_tree(std::string_view text) {
+  return shared_source_tree(SourceArena::from_utf8_xhtml(text));
 }
 
 ParseResult convert_source_tree(std::shared_ptr<const SourceArena> arena) {

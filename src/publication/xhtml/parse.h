@@ -24,6 +24,8 @@ struct ParseResult {
 };
 
 [[nodiscard]] EpubResult<std::shared_ptr<const source::SourceArena>> parse_source_tree(std::string_view text);
+// The same for text that is UTF-8 already, once decoded from the encoding it was in.
+[[nodiscard]] EpubResult<std::shared_ptr<const source::SourceArena>> parse_utf8_source_tree(std::string_view text);
 
 // The document model of a source tree. What the engine does not render is skipped with a warning.
 [[nodiscard]] ParseResult convert_source_tree(std::shared_ptr<const source::SourceArena> arena);

@@ -37,6 +37,7 @@ class DomStorage::Builder {
 
   StyleResult<DomStorage> build() && {
     storage_.node_count_ = arena_.node_count();
+    storage_.document_.set_reads_as_html(arena_.reads_as_html());
     storage_.document_.reserve(static_cast<std::size_t>(std::ranges::count_if(
         arena_.nodes(), [](const source::SourceNode& node) { return node.element() != nullptr; })));
     for (const source::SourceNode& node : arena_.nodes()) {
