@@ -95,7 +95,9 @@ constexpr Rule kGrammar[] = {
                "<svg xmlns='http://www.w3.org/2000/svg' width='$length;' viewBox='0 0 $number; $number;'>"
                "<image xlink:href='$image;'/></svg>"},
     {"annotated", "$japanese;<rt>$japanese;</rt>|$text;<rt$attributes;>$text;</rt>|"
-                  "<rb>$inlines;</rb><rp>(</rp><rt>$inlines;</rt><rp>)</rp>"},
+                  "<rb>$inlines;</rb><rp>(</rp><rt>$inlines;</rt><rp>)</rp>|"
+                  "<rb>$inlines;</rb><rb>$text;</rb><rt>$text;</rt><rt>$text;</rt><rt>$text;</rt>|"
+                  "$inlines;<rt>$text;</rt><rtc>$text;<rt>$text;</rt></rtc>"},
     {"content", "$text;|$inlines;|$inlines;|$block;|$block;|$block;$content;|$inlines;$block;|"},
     {"block", "<p$attributes;>$inlines;</p>|<p$attributes;>$inlines;</p>|<div$attribute;>$content;</div>|"
               "<div$attribute;>$content;</div>|<div style='$flow;;$box;'>$content;</div>|<h1>$inlines;</h1>|"

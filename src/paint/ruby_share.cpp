@@ -1,30 +1,72 @@
 #include "paint/ruby_share.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string_view>
 #include <utility>
 
 #include "base/utf8.h"
+#include "layout/fragment/ruby_allocation.h"
 
 namespace vesk::paint {
 
-std::optional<RubyShare> ruby_share(const Flow& flow, const layout::TextItem& item, const layout::TextFragment& run) {
-  if (!item.ruby_annotation || item.text.empty()) return std::nullopt;
-  const std::string_view base = item.text;
-  const auto length = static_cast<double>(count_chars(base));
-  const auto fraction_before = [&](std::size_t byte) {
-    return static_cast<double>(count_chars(base.substr(0, byte - flow.text.item_start(run.item)))) / length;
+std::optional<BaseOnLine> ruby_base_on_line(const Flow& flow, const layout::LineFragment& line,
+                                            const layout::TextFragment& run) {
+  const std::optional<layout::RubyBaseItems> items = layout::ruby_base_items(flow.items, run.item);
+  if (!items) return std::nullopt;
+  const auto* head = flow.item<layout::TextItem>(items->first);
+  const std::uint32_t base_start = flow.text.item_start(items->first);
+  const std::uint32_t base_end = flow.text.item_end(items->end - 1);
+  if (head == nullptr || base_end <= base_start) return std::nullopt;
+
+  BaseOnLine base{.head = items->first, .item = head};
+  std::uint32_t start = run.start;
+  std::uint32_t end = run.end;
+  // A base of one item has its annotation shared out over each of its pieces; one of several items, whose pieces
+  // differ in style, has it over all of them together.
+  if (items->end - items->first == 1) {
+    const layout::TextDetails& details = line.details(run);
+    base.span = run.width;
+    base.before = details.ruby_spread_before;
+    base.after = details.ruby_spread_after;
+  } else {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    for (const layout::InlineFragment& child : line.children()) {
+      const auto* piece = std::get_if<layout::TextFragment>(&child);
+      if (piece == nullptr || piece->item < items->first || piece->item >= items->end) continue;
+      if (piece->start < run.start) return std::nullopt;
+      const layout::TextDetails& details = line.details(*piece);
+      start = std::min(start, piece->start);
+      end = std::max(end, piece->end);
+      if (piece->x < left) {
+        left = piece->x;
+        base.before = details.ruby_spread_before;
+      }
+      if (piece->x + piece->width > right) {
+        right = piece->x + piece->width;
+        base.after = details.ruby_spread_after;
+      }
+    }
+    if (!(left <= right)) return std::nullopt;
+    base.offset = left - run.x;
+    base.span = right - left;
+  }
+
+  const std::string_view text = flow.text.text.substr(base_start, base_end - base_start);
+  const auto length = static_cast<double>(count_chars(text));
+  const auto fraction_before = [&](std::uint32_t byte) {
+    return static_cast<double>(count_chars(text.substr(0, byte - base_start))) / length;
   };
-  const bool is_last = run.end == flow.text.item_end(run.item);
-  return RubyShare{fraction_before(run.start),
-                   is_last ? std::numeric_limits<double>::infinity() : fraction_before(run.end)};
+  base.share = {fraction_before(start),
+                end >= base_end ? std::numeric_limits<double>::infinity() : fraction_before(end)};
+  return base;
 }
 
-const layout::RubyMeasurement* ruby_measurement(const PagePainter& painter, const Flow& flow,
-                                                const layout::TextFragment& run) {
+const layout::RubyMeasurement* ruby_measurement(const PagePainter& painter, const Flow& flow, std::size_t head) {
   const auto& measurements = painter.chapter().ruby_measurements;
-  const auto found = measurements.find(std::pair(flow.node, std::size_t{run.item}));
+  const auto found = measurements.find(std::pair(flow.node, head));
   return found == measurements.end() ? nullptr : &found->second;
 }
 

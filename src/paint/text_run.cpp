@@ -136,21 +136,27 @@ ShapedShare shaped_share(const layout::MeasuredRun& whole, layout::AnnotationRan
 }
 
 // `pen` is where the run begins on its snapped baseline.
-PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::TextItem& item,
-                              const TextFragment& run, const TextDetails& details, const RunPaint& base_paint,
-                              Point pen) {
-  const std::optional<RubyShare> share = ruby_share(flow, item, run);
-  if (!share) return {};
-  const layout::RubyAnnotation& annotation = *item.ruby_annotation;
-  const auto range = layout::allocate_ruby_annotation_range(annotation.text, share->from, share->to);
+PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
+                              const TextFragment& run, const RunPaint& run_paint, Point pen) {
+  const std::optional<BaseOnLine> base = ruby_base_on_line(flow, line, run);
+  if (!base) return {};
+  const layout::RubyAnnotation& annotation = *base->item->ruby_annotation;
+  const auto range = layout::allocate_ruby_annotation_range(annotation.text, base->share.from, base->share.to);
   if (!range) return {};
-  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, run);
+  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, base->head);
   if (!measured) return std::unexpected("ruby annotation painted before its string was measured");
 
+  // The annotation takes the look of the item that carries it, whichever piece comes first.
+  std::optional<RunPaint> head_paint;
+  if (base->head != run.item) {
+    VESK_TRY(paint, painter.run_paint(base->item->style, {}));
+    head_paint = std::move(paint);
+  }
+  const RunPaint& base_paint = head_paint ? *head_paint : run_paint;
   const double size = base_paint->font_size * double{annotation.size_ratio};
   const double baseline = pen.y - measured->baseline_offset;
-  const double left = pen.x - details.ruby_spread_before;
-  const double width = snap_width(run.width + details.ruby_spread_before + details.ruby_spread_after);
+  const double left = pen.x + base->offset - base->before;
+  const double width = snap_width(base->span + base->before + base->after);
   render::DisplayTextCommand ruby{.text = annotation.text.substr(range->start, range->end - range->start),
                                   .paint = base_paint.for_ruby(size),
                                   .rect = text_rect(left, baseline, width, size)};
@@ -241,7 +247,7 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
   if (!box.paints && !painter.may_show(place.origin.x + run.x, run.width, *paint)) return {};
   const RunHeights heights = run_heights(painter, line, details, *item, paint->has_inline_box() || box.paints, place);
   const Point start{place.origin.x + run.x, heights.baseline.snapped};
-  VESK_CHECK(append_ruby(painter, flow, *item, run, details, paint, start));
+  VESK_CHECK(append_ruby(painter, flow, line, run, paint, start));
 
   // A run that holds only the rest of a grapheme has no room of its own to show: the run before it draws the grapheme.
   const std::span<const ClusterPosition> clusters = line.clusters(run);

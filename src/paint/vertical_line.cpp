@@ -40,20 +40,25 @@ void spread_down(render::DisplayTextCommand& ruby, const Rect& rect, double asce
 }
 
 // `start` is where the run begins on the top edge of its line.
-PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::TextItem& item,
-                              const TextFragment& run, const layout::TextDetails& details,
-                              const render::RunPaint& base_paint, Point start) {
-  const std::optional<RubyShare> share = ruby_share(flow, item, run);
-  if (!share) return {};
-  const layout::RubyAnnotation& annotation = *item.ruby_annotation;
-  const std::string_view part = layout::allocate_ruby_annotation(annotation.text, share->from, share->to);
+PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
+                              const render::RunPaint& run_paint, Point start) {
+  const std::optional<BaseOnLine> base = ruby_base_on_line(flow, line, run);
+  if (!base) return {};
+  const layout::RubyAnnotation& annotation = *base->item->ruby_annotation;
+  const std::string_view part = layout::allocate_ruby_annotation(annotation.text, base->share.from, base->share.to);
   if (part.empty()) return {};
-  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, run);
+  const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, base->head);
   if (!measured) return std::unexpected("vertical ruby annotation painted before its string was measured");
 
+  std::optional<render::RunPaint> head_paint;
+  if (base->head != run.item) {
+    VESK_TRY(paint, painter.run_paint(base->item->style, {}));
+    head_paint = paint.glyphs_only();
+  }
+  const render::RunPaint& base_paint = head_paint ? *head_paint : run_paint;
   const double size = base_paint->font_size * double{annotation.size_ratio};
-  const double length = details.ruby_spread_before + run.width + details.ruby_spread_after;
-  const Rect rect = painter.to_page({start.x - details.ruby_spread_before, start.y, length, size});
+  const double length = base->before + base->span + base->after;
+  const Rect rect = painter.to_page({start.x + base->offset - base->before, start.y, length, size});
   render::DisplayTextCommand ruby{
       .text = std::string(part), .paint = base_paint.for_ruby(size), .rect = render::round_coordinates(rect)};
   spread_down(ruby, rect, measured->annotation_ascent);
@@ -72,7 +77,7 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
   const layout::TextDetails& details = line.details(run);
   const Point start = line_origin + Point{run.x, 0};
   if (!clusters.empty()) append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
-  return append_ruby(painter, flow, *item, run, details, text.paint, start);
+  return append_ruby(painter, flow, line, run, text.paint, start);
 }
 
 // The picture stays upright, and its box stands against the left edge of the column; layout has exchanged its sides for

@@ -9,6 +9,7 @@
 
 #include "api/session.h"
 #include "api/stray_glyphs.h"
+#include "base/utf8.h"
 #include "support/repeat.h"
 #include "support/test_fonts.h"
 
@@ -125,6 +126,61 @@ TEST(Glyphs, StandInsideTheColumnsOfVerticalText) {
     }
     ASSERT_THAT(strays, ::testing::Not(::testing::IsEmpty()));
     for (const StrayGlyph& glyph : strays) EXPECT_EQ(glyph.where, Stray::BelowTheFoot);
+  }
+}
+
+// Every character of a base and of its annotation is drawn once, in lines and in columns: the page text reads the
+// bases, and the texts drawn hold the annotations besides.
+TEST(Glyphs, ShowEveryBaseAndAnnotationOfRubyOnce) {
+  static const PinnedFace kFaces[] = {
+      PinnedFace(*testing::font_bytes(testing::TestFont::Tinos)),
+      PinnedFace(*testing::font_bytes(testing::TestFont::NotoSerifCjk), FontRole::Serif, "ja")};
+  const struct {
+    std::string_view body, bases, annotations;
+  } cases[] = {
+      {"<ruby>H<sub>2</sub>O<rt>water</rt></ruby> and <ruby>2H<sub>2</sub> + O<sub>2</sub><rt>hefty water</rt></ruby>",
+       "H2O and 2H2 + O2", "water hefty water"},
+      {"<ruby><rb>O</rb><rb>H</rb><rt>oxygen</rt><rt>hefty</rt></ruby>", "OH", "oxygen hefty"},
+      {"<ruby>O<rt>oxygen</rt></ruby> <ruby>H<rt>hefty</rt></ruby>", "O H", "oxygen hefty"},
+      {"<ruby><b>漢</b><i>字</i><rp>(</rp><rt>かん</rt><rt>じ</rt><rp>)</rp></ruby>", "漢字", "かんじ"},
+      {"<ruby><rb>東</rb><rb>京</rb><rt>とう</rt><rt>きょう</rt><rtc>Tokyo</rtc></ruby>", "東京", "とうきょうTokyo"},
+      {"<ruby>a<span style='color:red'>b</span><a href='#x'>c</a><rt>x</rt><rt>y</rt><rt>z</rt></ruby>", "abc", "xyz"},
+      {"<ruby><rb>一</rb><rb>二</rb><rb>三</rb><rt>いち</rt></ruby>", "一二三", "いち"},
+      // Longer than a line, or a column, of the page.
+      {"<ruby>one <b>two</b> three <i>four</i> five <sub>six</sub> seven eight nine ten eleven twelve thirteen "
+       "fourteen fifteen<rt>a b c d e f g h i j k l m n o</rt></ruby>",
+       "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen", "abcdefghijklmno"},
+  };
+  const auto characters = [](std::string_view text) {
+    std::vector<char32_t> found;
+    for (const Utf8Char c : Chars(text)) {
+      if (c.value != ' ') found.push_back(c.value);
+    }
+    std::ranges::sort(found);
+    return found;
+  };
+  for (const std::string_view mode : {"horizontal-tb", "vertical-rl"}) {
+    for (const auto& [body, bases, annotations] : cases) {
+      SCOPED_TRACE(fmt::format("{} {}", mode, body));
+      const std::string repeated = testing::repeat(fmt::format("<p>{}</p>", body), 12);
+      const Bytes epub =
+          testing::BookBuilder()
+              .language("ja")
+              .stylesheet("a.css", fmt::format("html {{ writing-mode: {} }} p {{ font-size: 20px }}", mode))
+              .chapter("a.xhtml", repeated)
+              .build();
+      BookReader reader = ok(BookReader::open(epub, kFaces, kNarrowPage));
+      std::string text;
+      std::string drawn;
+      do {
+        for (const Page& page : reader.visible().pages) text += page.text + ' ';
+        for (const Text& run : all_of<Text>(ok(decode_display_list(reader.visible().display_list)).primitives)) {
+          drawn += run.text;
+        }
+      } while (ok(reader.turn(Direction::Next)));
+      EXPECT_EQ(words_in(text), words_in(testing::repeat(std::string(bases) + ' ', 12)));
+      EXPECT_EQ(characters(drawn), characters(testing::repeat(std::string(bases) + std::string(annotations), 12)));
+    }
   }
 }
 

@@ -666,5 +666,68 @@ text "b" 10,2 10x20)"},
   for (const auto& [why, body, expected] : cases) EXPECT_EQ(first_page(body), expected) << why;
 }
 
+// The first text after `after` that reads so, or null.
+const render::DisplayTextCommand* find_text(const render::DisplayCommands& page, std::string_view text,
+                                            const render::DisplayTextCommand* after = nullptr) {
+  bool looking = after == nullptr;
+  for (const render::DisplayCommand& command : page) {
+    const render::DisplayTextCommand* run = nullptr;
+    if (const auto* decorated = std::get_if<render::command::DecoratedText>(&command)) run = &decorated->run;
+    if (const auto* glyphs = std::get_if<render::command::TextRun>(&command)) run = &glyphs->run;
+    if (run == nullptr) continue;
+    if (looking && run->text == text) return run;
+    looking = looking || run == after;
+  }
+  return nullptr;
+}
+
+// The parts of a base keep their own size and shift, and the annotation stands over all of them, across the line or
+// down the column, where it has the same length.
+TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string_view> parts;  // The second is smaller, and shifted.
+    std::string_view annotation;
+    double direction;  // Of the second part's shift against the first, down the page.
+    bool is_wider;     // Than the base, over which it then reaches.
+  } cases[] = {
+      {"<p>a<ruby>H<sub>2</sub>O<rt>water</rt></ruby>b</p>", {"H", "2", "O"}, "water", 1, false},
+      {"<p><ruby><b>H</b><sup>2</sup><rt>x</rt></ruby></p>", {"H", "2"}, "x", -1, false},
+      {"<p>2<ruby>H<sub>2</sub><rt>hydrogen</rt></ruby> + <ruby>O<sub>2</sub><rt>oxygen</rt></ruby></p>",
+       {"H", "2"},
+       "hydrogen",
+       1,
+       true},
+  };
+  for (const auto& [body, parts, annotation, direction, is_wider] : cases) {
+    const render::DisplayCommands page = paint_pages(body).front();
+    std::vector<Rect> rects;
+    const render::DisplayTextCommand* run = nullptr;
+    for (const std::string_view part : parts) {
+      run = find_text(page, part, run);
+      ASSERT_NE(run, nullptr) << body << " " << part;
+      rects.push_back(run->rect);
+    }
+    EXPECT_NEAR(rects[1].height, 20.0 / 1.2, 0.01) << body;
+    EXPECT_GT((rects[1].y - rects[0].y) * direction, 1) << body;
+    const render::DisplayTextCommand* over = find_text(page, annotation);
+    ASSERT_NE(over, nullptr) << body;
+    EXPECT_LE(over->rect.x, rects.front().x + 0.01) << body;
+    EXPECT_GE(over->rect.right(), rects.back().right() - 0.01) << body;
+    // One no wider than its base has the base's room.
+    if (!is_wider) {
+      EXPECT_NEAR(over->rect.x, rects.front().x, 0.01) << body;
+      EXPECT_NEAR(over->rect.right(), rects.back().right(), 0.01) << body;
+    }
+
+    const render::DisplayCommands column = paint_pages(body, Writing::Vertical).front();
+    const render::DisplayTextCommand* down = find_text(column, annotation);
+    const render::DisplayTextCommand* first = find_text(column, parts.front());
+    ASSERT_TRUE(down && first) << body;
+    EXPECT_NEAR(down->rect.y - first->rect.y, over->rect.x - rects.front().x, 0.02) << body;
+    EXPECT_NEAR(down->rect.height, over->rect.width, 0.02) << body;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::paint

@@ -88,6 +88,9 @@ class TreeDumper {
                           [](const layout::TextItem& text) {
                             return std::string(text.opened_boxes.size(), '(') + single_quoted(text.text) +
                                    (text.ruby_annotation ? "^" + single_quoted(text.ruby_annotation->text) : "") +
+                                   (text.ruby_annotation && text.ruby_annotation->base_items > 1
+                                        ? fmt::format("/{}", text.ruby_annotation->base_items)
+                                        : "") +
                                    std::string(text.closed_boxes.size(), ')');
                           },
                           [](const layout::ImageItem& image) {

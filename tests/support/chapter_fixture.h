@@ -33,6 +33,7 @@ layout::FormattingNodeId node_with_id(const layout::ChapterFormattingTree& chapt
 //   {[a]}     inline-block    _       an empty box     <a.png 40x20>  an image
 //   'a'@-4    lowered 4 px    'a'->x  a link to x      p->x[a]     a block that is a link
 //   ('a' 'b')  an element whose padding, borders or margins take room before 'a' and after 'b'
+//   'a'^'b'/3 ruby whose base is 'a' and the two items after it
 std::string dump_tree(const layout::ChapterFormattingTree& chapter);
 
 }  // namespace vesk::testing

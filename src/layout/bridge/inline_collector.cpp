@@ -62,7 +62,7 @@ void InlineCollector::push_space(style::StyleId style) {
 void InlineCollector::push_line_break(style::StyleId style, double baseline_shift) {
   owed_space_.reset();
   has_content_ = true;
-  if (TextItem* last = last_text(); last && !last->ruby_annotation && last->style == style) {
+  if (TextItem* last = joinable_text(); last && last->style == style) {
     last->text += '\n';
   } else {
     append(TextItem{"\n", style, baseline_shift, std::nullopt, std::exchange(pending_boxes_, {})});
@@ -108,10 +108,9 @@ void InlineCollector::close_bidi_span() {
 void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
                                   const publication::SourcePlace& source_path, std::string_view alt) {
   if (owed_space_) {
-    TextItem* last = last_text();
-    if (!last) {
+    if (!last_text()) {
       settle_owed_space();
-    } else if (!last->ruby_annotation) {
+    } else if (TextItem* last = joinable_text()) {
       last->text += ' ';
     }
     owed_space_.reset();
@@ -123,7 +122,7 @@ void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
 }
 
 void InlineCollector::push_empty_box(EmptyBoxItem item, source::NodeId source_node) {
-  if (TextItem* last = last_text(); owed_space_ && last && !last->ruby_annotation) {
+  if (TextItem* last = joinable_text(); owed_space_ && last) {
     last->text += ' ';
     owed_space_.reset();
   }
@@ -154,7 +153,7 @@ void InlineCollector::settle_owed_space() {
   TextItem* last = last_text();
   if (!last && !owed_space_->style) return;
   const style::StyleId style = owed_space_->style ? *owed_space_->style : last->style;
-  if (last && !last->ruby_annotation && last->style == style) {
+  if (last && last == joinable_text() && last->style == style) {
     last->text += ' ';
   } else {
     append(TextItem{" ", style, 0, std::nullopt});
@@ -175,7 +174,32 @@ void InlineCollector::append_text(TextPiece& piece, std::string text, SourceText
           .text_ranges = piece.ranges_in_node ? compose_ranges(ranges, *piece.ranges_in_node) : std::move(ranges)});
 }
 
+std::size_t InlineCollector::begin_ruby_base() {
+  in_ruby_base_ = true;
+  return content_.items.size();
+}
+
+bool InlineCollector::end_ruby_base(std::size_t first, std::optional<RubyAnnotation> annotation) {
+  in_ruby_base_ = false;
+  const auto shows = [](const InlineItem& item) {
+    const auto* text = std::get_if<TextItem>(&item);
+    return text != nullptr && !is_collapsible_space(text->text);
+  };
+  const auto items = std::span(content_.items).subspan(first);
+  const auto head = std::ranges::find_if(items, shows);
+  // What comes before its first text, a space owed from before the ruby or an image, is not under the annotation.
+  const auto under = head == items.end() || !annotation ? items.end() : head;
+  for (InlineItem& item : std::span(items.begin(), under)) {
+    if (auto* text = std::get_if<TextItem>(&item)) text->in_ruby_base = false;
+  }
+  if (under == items.end()) return false;
+  annotation->base_items = static_cast<std::uint32_t>(items.end() - under);
+  std::get<TextItem>(*under).ruby_annotation = std::move(annotation);
+  return true;
+}
+
 void InlineCollector::append(InlineItem item, FlowItemSource source) {
+  if (auto* text = std::get_if<TextItem>(&item); text && in_ruby_base_) text->in_ruby_base = true;
   source.link = link_;
   content_.items.push_back(std::move(item));
   content_.sources.push_back(std::move(source));
@@ -183,6 +207,11 @@ void InlineCollector::append(InlineItem item, FlowItemSource source) {
 
 TextItem* InlineCollector::last_text() {
   return content_.items.empty() ? nullptr : std::get_if<TextItem>(&content_.items.back());
+}
+
+TextItem* InlineCollector::joinable_text() {
+  TextItem* last = last_text();
+  return last && !last->ruby_annotation && !last->in_ruby_base ? last : nullptr;
 }
 
 }  // namespace vesk::layout

@@ -61,6 +61,11 @@ class InlineCollector {
   // box is painted around all of them.
   void open_box(style::StyleId style);
   void close_box();
+  // Around the content of one ruby base. Its items stand apart from the text around them, and the first text among
+  // them that shows carries the annotation for all that follow it; the end says whether there was one to carry it.
+  std::size_t begin_ruby_base();
+  bool end_ruby_base(std::size_t first, std::optional<RubyAnnotation> annotation);
+
   // Around the content of an inline element whose `unicode-bidi` is not `normal`. One that holds nothing is dropped.
   void open_bidi_span(style::Direction direction, style::UnicodeBidi unicode_bidi);
   void close_bidi_span();
@@ -78,6 +83,8 @@ class InlineCollector {
   void append_text(TextPiece& piece, std::string text, SourceTextRanges ranges);
   void append(InlineItem item, FlowItemSource source = {});
   TextItem* last_text();
+  // The last text, when more text may join it.
+  TextItem* joinable_text();
 
   struct OpenBox {
     style::StyleId style;
@@ -92,6 +99,7 @@ class InlineCollector {
   std::vector<std::size_t> open_bidi_spans_;   // Into `content_.bidi_spans`.
   std::optional<OwedSpace> owed_space_;
   bool has_content_ = false;
+  bool in_ruby_base_ = false;
 };
 
 }  // namespace vesk::layout

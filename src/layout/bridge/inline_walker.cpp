@@ -83,7 +83,8 @@ EpubResult<void> InlineWalker::collect_nodes(std::span<const DocumentNode> nodes
       if (styles_.is_contents(element.source_node)) {
         VESK_CHECK(collect_contents(element, context));
       } else {
-        VESK_CHECK(element.tag == "ruby" ? collect_ruby(element, context) : collect_element(element, context));
+        VESK_CHECK(element.tag == "ruby" && !in_ruby_base_ ? collect_ruby(element, context)
+                                                           : collect_element(element, context));
       }
     }
   }

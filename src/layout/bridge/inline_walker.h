@@ -67,9 +67,11 @@ class InlineWalker {
   publication::EpubResult<style::LayoutStyleId> image_box(const publication::ImageNode& image);
   style::ObjectFit supported_object_fit(const style::LayoutStyle& box, const publication::ImageNode& image);
 
+  struct RubySegment;
   Status collect_ruby(const publication::ElementNode& ruby, const Context& outer);
-  std::optional<RubyAnnotation> annotation(const publication::ElementNode& rt, style::StyleId base_style);
-  Status collect_ruby_base(const RubyBase& base, std::optional<RubyAnnotation> annotation, const Context& context);
+  Status collect_ruby_segment(RubySegment segment, const Context& context);
+  // The reading of an `rt`, or of text directly in an `rtc`. Nothing when it is empty.
+  std::optional<RubyAnnotation> annotation(const publication::DocumentNode& node, style::StyleId base_style);
 
   TreeDraft& draft_;
   BuilderStyles& styles_;
@@ -77,6 +79,8 @@ class InlineWalker {
   // An inline-block without content is walked a second time as a plain element. Without this memory, each level of
   // such nesting would double the work.
   absl::flat_hash_set<std::uint32_t> empty_inline_blocks_;
+  // Inside a ruby base, a `ruby` is read as a plain element: one base does not hold another.
+  bool in_ruby_base_ = false;
 };
 
 }  // namespace vesk::layout

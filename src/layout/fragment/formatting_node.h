@@ -21,18 +21,20 @@ struct RubyAnnotation {
   std::string text;
   float size_ratio = 0.5F;  // The annotation's font size over that of its base.
   RubyAlign align = RubyAlign::SpaceAround;
+  std::uint32_t base_items = 1;  // The items that its base is made of, starting with the one that carries it.
 };
 
 struct TextItem {
   std::string text;
   style::StyleId style;
   double baseline_shift_px = 0;                   // Positive is upwards.
-  std::optional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base.
+  std::optional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base, or begins one.
   // By their styles, the inline elements that begin right before the text, outermost first, and those that end right
   // after it, innermost first: those whose box takes room or shows. Their padding, borders and margins take room on
   // the line there, and only there.
   std::vector<style::StyleId> opened_boxes{};
   std::vector<style::StyleId> closed_boxes{};
+  bool in_ruby_base = false;  // Part of a ruby base: no text around it joins it.
 };
 
 struct ImageItem {

@@ -97,9 +97,10 @@ class Fingerprint {
   void add(style::StyleId id) { add(id.index); }
   void add(style::LayoutStyleId id) { add(id.index); }
   void add(Size size) { feed(size.width, size.height); }
-  void add(const RubyAnnotation& ruby) { feed(ruby.text, ruby.size_ratio, ruby.align); }
+  void add(const RubyAnnotation& ruby) { feed(ruby.text, ruby.size_ratio, ruby.align, ruby.base_items); }
   void add(const TextItem& text) {
-    feed(text.text, text.style, text.baseline_shift_px, text.ruby_annotation, text.opened_boxes, text.closed_boxes);
+    feed(text.text, text.style, text.baseline_shift_px, text.ruby_annotation, text.opened_boxes, text.closed_boxes,
+         text.in_ruby_base);
   }
   void add(const ImageItem& image) {
     feed(image.src, image.source, image.intrinsic_width, image.intrinsic_height, image.viewport, image.style,

@@ -74,6 +74,21 @@ double AnnotationWords::share_of(double whole, double from, double to) const {
   return whole * (words.back().chars_before + words.back().length - words.front().chars_before) / length_;
 }
 
+std::optional<RubyBaseItems> ruby_base_items(std::span<const InlineItem> items, std::size_t index) {
+  // Pictures and inline-blocks may stand between its texts.
+  for (std::size_t first = index; first < items.size(); --first) {
+    const auto* text = std::get_if<TextItem>(&items[first]);
+    if (text == nullptr) continue;
+    if (text->ruby_annotation) {
+      const std::size_t end = first + std::max<std::size_t>(text->ruby_annotation->base_items, 1);
+      if (index >= end) return std::nullopt;
+      return RubyBaseItems{first, std::min(end, items.size())};
+    }
+    if (!text->in_ruby_base) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<AnnotationRange> allocate_ruby_annotation_range(std::string_view annotation, double from, double to) {
   return AnnotationWords(annotation).range(from, to);
 }

@@ -29,6 +29,15 @@ std::optional<AnnotationRange> allocate_ruby_annotation_range(std::string_view a
 // The text of that range, a part of `annotation`; empty when there is none.
 std::string_view allocate_ruby_annotation(std::string_view annotation, double from, double to);
 
+// The items of one ruby base: the first carries the annotation.
+struct RubyBaseItems {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+
+// The base that item `index` is part of; nothing when it is part of none.
+std::optional<RubyBaseItems> ruby_base_items(std::span<const InlineItem> items, std::size_t index);
+
 // The words of one annotation, counted once for a base that is cut into many pieces.
 class AnnotationWords {
  public:

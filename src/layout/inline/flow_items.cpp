@@ -39,6 +39,20 @@ LayoutResult<FlowItems> FlowItems::of(const FormattingTree& tree, FormattingNode
     }
   }
 
+  // Each ruby base, with all the items that it is made of.
+  for (std::size_t first = 0; first < flow.items.size(); ++first) {
+    const RubyAnnotation* annotation = flow.items[first].annotation();
+    if (annotation == nullptr) continue;
+    const std::size_t end = std::min(first + std::max<std::size_t>(annotation->base_items, 1), flow.items.size());
+    FlowItem& head = flow.items[first];
+    head.ruby_range = head.range;
+    for (std::size_t index = first; index < end; ++index) {
+      flow.items[index].ruby_head = static_cast<std::uint32_t>(first);
+      head.ruby_range.end = std::max(head.ruby_range.end, flow.items[index].range.end);
+    }
+    first = end - 1;
+  }
+
   if (const std::optional<style::StyleId> id = tree.strut_style(node)) {
     const auto strut = styles.inline_styles.style(*id);
     if (!strut) return invalid_layout(strut.error().message);

@@ -52,6 +52,9 @@ struct FlowItem {
   double lead_room = 0;
   std::optional<double> annotation_advance{};
   std::optional<RubySpread> ruby_spread{};
+  // Of every item of a ruby base, the one that carries the annotation; that one also has the text of all of them.
+  std::optional<std::uint32_t> ruby_head{};
+  tessel::TextRange ruby_range{};
 
   bool is_text() const { return std::holds_alternative<TextItem>(*source); }
   // Null unless the item is a ruby base.
@@ -84,6 +87,10 @@ struct FlowItems {
   // The item that holds a byte of the text.
   std::uint32_t index_at(std::uint32_t byte) const;
   const FlowItem& item_at(std::uint32_t byte) const { return items[index_at(byte)]; }
+  // The item that carries the annotation of the ruby base that `item` is part of; null when it is part of none.
+  const FlowItem* ruby_base_of(const FlowItem& item) const {
+    return item.ruby_head ? &items[*item.ruby_head] : nullptr;
+  }
   // The room that the elements beginning a line after a forced break take before its first character.
   double line_start_edge_at(std::uint32_t byte) const;
 

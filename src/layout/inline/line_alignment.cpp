@@ -81,8 +81,11 @@ double content_width(const LineView& line, double at_end) {
 
 std::optional<JustifyPlan> plan_line(const LineView& line, double slack) {
   absl::InlinedVector<tessel::TextRange, 8> spread_bases;
-  for (const FlowItem& item : line.flow().items_in(line.data.text_range))
-    if (item.ruby_spread) spread_bases.push_back(item.range);
+  for (const FlowItem& item : line.flow().items_in(line.data.text_range)) {
+    const FlowItem* base = line.flow().ruby_base_of(item);
+    if (base == nullptr || !base->ruby_spread) continue;
+    if (spread_bases.empty() || spread_bases.back() != base->ruby_range) spread_bases.push_back(base->ruby_range);
+  }
   absl::InlinedVector<std::uint32_t, 8> boundaries;
   for (const tessel::InlineBoxData& box : line.boxes()) boundaries.push_back(box.box.index);
   return line_justify_plan({line.flow().text, line.data.text_range, spread_bases, boundaries}, slack);

@@ -174,8 +174,9 @@ TextDetails LineContentBuilder::details_of(const LineView& line, const FlowItem&
     details.content_metrics = host->content;
     details.box_metrics = item_box_snap(*item.style, *host->content);
   }
-  if (item.ruby_spread) {
-    const RubySpread spread = item.ruby_spread->on_line(item.range, line.data.text_range);
+  // Every piece of a base that is made of several items is spread, and moved, as the base is.
+  if (const FlowItem* base = paragraph_.flow.ruby_base_of(item); base != nullptr && base->ruby_spread) {
+    const RubySpread spread = base->ruby_spread->on_line(base->ruby_range, line.data.text_range);
     details.ruby_gap = spread.gap;
     details.ruby_spread_before = spread.start_overhang;
     details.ruby_spread_after = spread.end_overhang;

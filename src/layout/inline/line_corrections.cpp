@@ -31,20 +31,20 @@ struct BasePart {
   tessel::TextRange range;
   tessel::TextRange line;
 
-  bool starts_base() const { return range.start == base.range.start; }
-  bool ends_base() const { return range.end == base.range.end; }
+  bool starts_base() const { return range.start == base.ruby_range.start; }
+  bool ends_base() const { return range.end == base.ruby_range.end; }
   double start_overhang() const {
-    return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).start_overhang : 0;
+    return base.ruby_spread ? base.ruby_spread->on_line(base.ruby_range, line).start_overhang : 0;
   }
   double end_overhang() const {
-    return base.ruby_spread ? base.ruby_spread->on_line(base.range, line).end_overhang : 0;
+    return base.ruby_spread ? base.ruby_spread->on_line(base.ruby_range, line).end_overhang : 0;
   }
 
   double advance(const tessel::Layout& layout) const { return layout.advance(layout.cluster_range(range)); }
 
   // Of the words of the annotation that go over this part.
   double annotation_advance(const tessel::Layout& layout, const AnnotationWords& words) const {
-    const tessel::IndexRange whole = layout.cluster_range(base.range);
+    const tessel::IndexRange whole = layout.cluster_range(base.ruby_range);
     const auto fraction = [&](std::uint32_t byte) {
       return 1.0 * (layout.cluster_index(byte) - whole.start) / whole.size();
     };
@@ -133,17 +133,17 @@ class LineSettler {
     for (std::size_t index = first_; index < wrapped_end(); ++index) {
       const tessel::LineData& line = lines_[index];
       if (line.break_reason != tessel::BreakReason::Regular || line.text_range.empty() || is_forced(line)) continue;
-      const FlowItem& last = paragraph_.flow.item_at(line.text_range.end - 1);
-      if (!last.annotation_advance || last.range.end == line.text_range.end ||
-          last.range.start <= line.text_range.start)
+      const FlowItem* last = paragraph_.flow.ruby_base_of(paragraph_.flow.item_at(line.text_range.end - 1));
+      if (last == nullptr || !last->annotation_advance || last->ruby_range.end == line.text_range.end ||
+          last->ruby_range.start <= line.text_range.start)
         continue;
 
-      const BasePart part{last, {last.range.start, line.text_range.end}, line.text_range};
+      const BasePart part{*last, {last->ruby_range.start, line.text_range.end}, line.text_range};
       const double advance = part.advance(layout_);
       const double needed = annotation_advance(part) - part.start_overhang();
       const double others = line.advance - line.trailing_whitespace - advance;
       if (needed > advance + kFitAllowance && needed + others > room_on(index) + kFitAllowance)
-        return force_break(index, last.range.start);
+        return force_break(index, last->ruby_range.start);
     }
     return false;
   }
@@ -153,9 +153,12 @@ class LineSettler {
     std::vector<tessel::TextRange> spread;
     for (std::size_t index = first_; index < std::min(end_, lines_.size()); ++index) {
       const tessel::TextRange line = lines_[index].text_range;
+      const FlowItem* previous = nullptr;
       for (const FlowItem& item : paragraph_.flow.items_in(line)) {
-        if (!item.annotation_advance) continue;
-        const BasePart part{item, {std::max(item.range.start, line.start), std::min(item.range.end, line.end)}, line};
+        const FlowItem* base = paragraph_.flow.ruby_base_of(item);
+        if (base == nullptr || !base->annotation_advance || std::exchange(previous, base) == base) continue;
+        const tessel::TextRange range = base->ruby_range;
+        const BasePart part{*base, {std::max(range.start, line.start), std::min(range.end, line.end)}, line};
         if (spread_part(part)) spread.push_back(part.range);
       }
     }

@@ -37,11 +37,13 @@ double ruby_excess(const LineView& line, const LineMetrics& metrics, const std::
   double excess = 0;
   const FlowItem* measured = nullptr;
   for (const tessel::PositionedItem& part : line.parts) {
-    const FlowItem& item = line.item_of(part);
-    if (item.annotation() == nullptr || std::exchange(measured, &item) == &item) continue;
-    const text::FaceMetrics& face = std::get<tessel::GlyphRun>(part).run->face->metrics();
-    excess = std::fmax(excess, flow.is_vertical ? vertical_ruby_excess(item, metrics)
-                                                : horizontal_ruby_excess(item, face, metrics, previous));
+    const FlowItem* base = flow.ruby_base_of(line.item_of(part));
+    if (base == nullptr || base->annotation() == nullptr || std::exchange(measured, base) == base) continue;
+    const auto* run = std::get_if<tessel::GlyphRun>(&part);
+    if (run == nullptr) continue;
+    const text::FaceMetrics& face = run->run->face->metrics();
+    excess = std::fmax(excess, flow.is_vertical ? vertical_ruby_excess(*base, metrics)
+                                                : horizontal_ruby_excess(*base, face, metrics, previous));
   }
   if (flow.is_vertical || previous) return excess;
 

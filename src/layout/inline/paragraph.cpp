@@ -12,8 +12,9 @@ namespace {
 
 // A ruby base is shaped on its own, so that it has the width at which it was measured.
 tessel::FontFeatures own_features(const FlowItems& flow, std::uint32_t item, const FeatureSettings& features) {
-  if (flow.items[item].annotation() == nullptr) return tessel::FontFeatures::None;
-  return item % 2 == 0 ? features.even_ruby_base : features.odd_ruby_base;
+  const std::optional<std::uint32_t> head = flow.items[item].ruby_head;
+  if (!head) return tessel::FontFeatures::None;
+  return *head % 2 == 0 ? features.even_ruby_base : features.odd_ruby_base;
 }
 
 bool is_invisible(char32_t c) { return c < 0x20 || in_block(c, 0x7F, 0x9F) || is_white_space(c); }
@@ -40,7 +41,7 @@ void push_items(tessel::RangedBuilder& builder, const FlowItems& flow, const Fea
     if (item.range.empty()) continue;
     push_item_styles(builder, item.style, item.range);
     builder.push(tessel::Brush{index}, item.range);
-    if (item.annotation() != nullptr) builder.push(own_features(flow, index, features), item.range);
+    if (item.ruby_head) builder.push(own_features(flow, index, features), item.range);
   }
 }
 

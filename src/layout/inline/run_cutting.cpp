@@ -102,7 +102,7 @@ void cut_run(const LineView& line, const tessel::GlyphRun& run, ClusterPiecer& p
 
   // An annotation is placed over a piece, and a shadow would fall across the piece before.
   const FlowItem& item = line.item_of(run);
-  const bool stays_whole = item.annotation() != nullptr || !item.style->paint.text_shadows.empty();
+  const bool stays_whole = item.ruby_head.has_value() || !item.style->paint.text_shadows.empty();
   if (!stays_whole && is_cjk_run(layout, run.cluster_range) && cut_where_off_grid(layout, run, piecer, pieces)) return;
   pieces.push_back({.clusters = run.cluster_range, .width = run.advance});
 }

@@ -354,7 +354,7 @@ TEST(Degradations, NameWhatIsNotHonoured) {
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
       {too_many_shadows, "<p> inline style missing: text defaults applied"},
       {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
-      {"<ruby><b>a</b></ruby>", "ruby base <b> markup flattened to text"},
+      {"<ruby>a<rt><b>b</b></rt></ruby>", "ruby annotation markup flattened to text"},
       {"<img src='pic.png' style='float:left'/>",
        "floated image laid out in-flow (line-box wrapping is unimplemented)"},
       {"<img src='b.png'/>", "image dimensions unavailable, placeholder rendered: b.png"},

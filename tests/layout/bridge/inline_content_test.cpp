@@ -98,18 +98,34 @@ TEST(InlineContent, DecorationsReachDescendants) {
             (style::TextDecoration{{.overline = true}, {style::AbsoluteColor::srgb(0, 0, 1)}, {}, red_underline}));
 }
 
-TEST(Ruby, ABaseBelongsToTheNextAnnotation) {
+TEST(Ruby, PairsBasesWithAnnotationsAndKeepsTheirMarkup) {
   expect_trees(
-      {}, {
-              {"pairs and a rest", "<ruby>A<rt>b</rt>C<rp>(</rp><rt> d \n e </rt><rp>)</rp>F</ruby>",
-               "['A'^'b' 'C'^'d e' 'F']"},
-              {"markup is flattened", "<ruby><rb>A<b>B</b>C</rb><i>D</i><rt>e<b>f</b></rt></ruby>", "['ABCD'^'ef']"},
-              {"no base", "<ruby> <rt>a</rt>B</ruby>", "['B']"},
-              {"no annotation", "<ruby>A<rt/>B<rt>c</rt></ruby>", "['A' 'B'^'c']"},
-              {"an image stays", "<ruby><img src='pic.png'/><rt>a</rt></ruby>", "[<pic.png 40x20>]"},
-              {"also inside rb", "<ruby><rb>A<img src='pic.png'/></rb><rt>b</rt></ruby>", "['A'^'b' <pic.png 40x20>]"},
-              {"outside ruby", "<rt>a</rt>", "['a']"},
-          });
+      {},
+      {
+          {"pairs and a rest", "<ruby>A<rt>b</rt>C<rp>(</rp><rt> d \n e </rt><rp>)</rp>F</ruby>",
+           "['A'^'b' 'C'^'d e' 'F']"},
+          {"a base keeps its markup", "<ruby>H<sub>2</sub>O<rt>water</rt></ruby>", "['H'^'water'/3 '2'@-4.1875 'O']"},
+          {"an rb and a run are two bases", "<ruby><rb>A<b>B</b>C</rb><i>D</i><rt>e<b>f</b></rt></ruby>",
+           "['A'^'ef'/3 'B' 'C' 'D']"},
+          {"tabular pairs", "<ruby><rb>O</rb><rb>H</rb><rt>oxygen</rt><rt>hefty</rt></ruby>",
+           "['O'^'oxygen' 'H'^'hefty']"},
+          {"white space between them", "<ruby> <rb>O</rb> <rb>H</rb> <rt>oxygen</rt> <rt>hefty</rt> </ruby>",
+           "['O'^'oxygen' ' ' 'H'^'hefty']"},
+          {"more annotations than bases",
+           "<ruby>漢字<rt>かん</rt><rt>じ</rt></ruby><ruby>ab<rt>x</rt><rt>y</rt></ruby>",
+           "['漢字'^'かんじ' 'ab'^'x y']"},
+          {"a container level", "<ruby><rb>東</rb><rb>京</rb><rt>とう</rt><rt>きょう</rt><rtc>Tokyo</rtc></ruby>",
+           "['東'^'とう Tokyo' '京'^'きょう']"},
+          {"a container alone", "<ruby><rb>a</rb><rb>b</rb><rtc><rt>x</rt><rp>(</rp><rt>y</rt></rtc></ruby>",
+           "['a'^'x' 'b'^'y']"},
+          {"no base", "<ruby> <rt>a</rt>B</ruby>", "['B']"},
+          {"no annotation", "<ruby>A<rt/>B<rt>c</rt></ruby>", "['A' 'B'^'c']"},
+          {"an image stays", "<ruby><img src='pic.png'/><rt>a</rt></ruby>", "[<pic.png 40x20>]"},
+          {"also inside rb", "<ruby><rb>A<img src='pic.png'/>B</rb><rt>b</rt></ruby>",
+           "['A'^'b'/3 <pic.png 40x20> 'B']"},
+          {"a ruby inside a base", "<ruby>A<ruby>B<rt>c</rt></ruby><rt>d</rt></ruby>", "['A'^'d'/3 'B' 'c']"},
+          {"outside ruby", "<rt>a</rt>", "['a']"},
+      });
 }
 
 TEST(Images, CarryTheirSizeFitAndBoxPaint) {
@@ -184,7 +200,7 @@ TEST(SourceRanges, AddressTheTextNodeInItsOwnOffsets) {
       {"surplus preserved space", "<p id='x' class='keep'>a   b c  d</p>", "0/0(0,0,2)(4,2,4)(9,6,1)"},
       {"after an owed space", "<p id='x'>a <b class='keep'>b  c</b></p>", "0/0(0,0,1) 0/1/0(1,0,2)(4,2,1)"},
       {"ruby bases", "<p id='x'><ruby>AB<rt>x</rt><rb>C</rb><rt>y</rt></ruby></p>", "0/0/0(0,0,2) 0/0/2/0(0,0,1)"},
-      {"a base of several nodes", "<p id='x'><ruby> <rb>AB</rb>C<rt>x</rt></ruby></p>", "0/0/1/0(0,0,2)"},
+      {"a base of several nodes", "<p id='x'><ruby> <rb>AB</rb>C<rt>x</rt></ruby></p>", "0/0/1/0(0,0,2) 0/0/2(0,0,1)"},
       {"alternative text", "<p id='x'><img src='b.png' alt='a'/></p>", "0/0 0/0"},
       {"a space of its own", "<p id='x'><b>a</b> <i>b</i></p>", "0/0/0(0,0,1) - 0/2/0(0,0,1)"},
   };

@@ -1,5 +1,6 @@
 // Punctuation trimming and ruby.
 #include <cmath>
+#include <map>
 #include <random>
 
 #include <gmock/gmock.h>
@@ -157,22 +158,74 @@ TEST(Ruby, TheBaseMakesRoomForItsAnnotation) {
   }
 }
 
-// Annotations at half the size: "x" 4 px and a space 2 px over bases of 8 px letters.
+// Annotations at half the size: "x" 4 px and a space 2 px over bases of 8 px letters and 4 px spaces.
 TEST(Ruby, KeepsWordsOfNeighbouringAnnotationsApart) {
   const struct {
     std::string_view why;
     std::vector<Item> items;
-    std::vector<std::pair<double, double>> rooms;
+    std::map<std::size_t, std::pair<double, double>> rooms;  // By piece.
   } cases[] = {
-      {"two wider annotations", {ruby("o", "xxxx"), ruby("n", "xxxx")}, {{0, 16}, {18, 16}}},
-      {"three", {ruby("o", "xxxx"), ruby("n", "xxxx"), ruby("o", "xxxxxx")}, {{0, 16}, {18, 16}, {36, 24}}},
-      {"a narrower one next", {ruby("o", "xxxx"), ruby("nnnn", "x")}, {{0, 16}, {16, 32}}},
-      {"kana meet", {ruby("o", "かかかか"), ruby("n", "かかかか")}, {{0, 32}, {32, 32}}},
+      {"two wider annotations", {ruby("o", "xxxx"), ruby("n", "xxxx")}, {{0, {0, 16}}, {1, {18, 16}}}},
+      {"three",
+       {ruby("o", "xxxx"), ruby("n", "xxxx"), ruby("o", "xxxxxx")},
+       {{0, {0, 16}}, {1, {18, 16}}, {2, {36, 24}}}},
+      {"a narrower one next", {ruby("o", "xxxx"), ruby("nnnn", "x")}, {{0, {0, 16}}, {1, {16, 32}}}},
+      {"kana meet", {ruby("o", "かかかか"), ruby("n", "かかかか")}, {{0, {0, 32}}, {1, {32, 32}}}},
+      // Each reaches 1 px over the space, which leaves 2 px between them.
+      {"split by a space", {ruby("o", "xxxx"), " ", ruby("n", "xxxx")}, {{0, {0, 16}}, {2, {18, 16}}}},
+      {"with a narrower one beyond", {ruby("o", "xxxx"), " ", ruby("nnnn", "x")}, {{0, {0, 16}}, {2, {18, 32}}}},
   };
   for (const auto& [why, items, rooms] : cases) {
     const Lines lines = lay_out({items}, 500);
-    for (std::size_t i = 0; i < rooms.size(); ++i) EXPECT_EQ(annotation_room(lines[0], i), rooms[i]) << why << " " << i;
+    for (const auto& [piece, room] : rooms) EXPECT_EQ(annotation_room(lines[0], piece), room) << why << " " << piece;
   }
+}
+
+// The room over the pieces of one base, from the first to the last.
+std::pair<double, double> base_room(const Line& line, std::size_t first, std::size_t last) {
+  const double left = annotation_room(line, first).first;
+  const auto [start, width] = annotation_room(line, last);
+  return {left, start + width - left};
+}
+
+// A base of three items, "o", an "n" of 8 px and 4 px wide that is lowered, and "o", between two "x".
+TEST(Ruby, ABaseOfSeveralItemsIsSpreadAsOne) {
+  const auto lowered = [] { return raised(Item("n", font_size(8)), -3); };
+  const struct {
+    std::string_view why;
+    std::vector<Item> items;
+    std::vector<double> positions;
+    std::pair<double, double> room;
+  } cases[] = {
+      {"narrower", concat({{"x"}, ruby_over({"o", lowered(), "o"}, "xx"), {"x"}}), {0, 8, 16, 20, 28}, {8, 20}},
+      // 12 px short: it reaches 4 px over either neighbour and takes the other 4 after its last letter, its glyphs
+      // moved by half of what it reaches over.
+      {"wider", concat({{"x"}, ruby_over({"o", lowered(), "o"}, "xxxxxxxx"), {"x"}}), {0, 10, 18, 22, 32}, {4, 32}},
+      {"centred",
+       concat({{"x"}, ruby_over({"o", lowered(), "o"}, "xxxxxxxx", RubyAlign::Center), {"x"}}),
+       {0, 10, 18, 22, 32},
+       {4, 32}},
+      // Its neighbour is another base: it reaches over nothing, and its 12 px go 6 before and 6 after its glyphs.
+      {"beside another base",
+       concat({{ruby("x", "x")}, ruby_over({"o", lowered(), "o"}, "xxxxxxxx"), {ruby("x", "x")}}),
+       {0, 14, 22, 26, 40},
+       {8, 32}},
+  };
+  for (const auto& [why, items, positions, room] : cases) {
+    const Lines lines = lay_out({items}, 500);
+    EXPECT_EQ(lines[0].positions(), positions) << why;
+    EXPECT_EQ(base_room(lines[0], 1, 3), room) << why;
+    const std::vector<TextFragment> pieces = lines[0].pieces();
+    ASSERT_EQ(pieces.size(), 5U) << why;
+    EXPECT_EQ(pieces[2].width, 4) << why;
+    EXPECT_GT(pieces[2].y, pieces[1].y) << why;
+  }
+
+  // A picture 4 px wide in place of the "n": the text after it is still part of the base, which is spread once it is
+  // placed on its line, to the annotation's 32 px, reaching over neither neighbour.
+  const Lines pictured = lay_out({concat({{"x"}, ruby_over({"o", image(4, 4), "o"}, "xxxxxxxx"), {"x"}})}, 500);
+  ASSERT_EQ(pictured[0].pieces().size(), 4U);
+  EXPECT_EQ(base_room(pictured[0], 1, 2), std::pair(8.0, 32.0));
 }
 
 TEST(Ruby, ASplitBaseMakesRoomOnEachLine) {

@@ -67,6 +67,21 @@ Item ruby(std::string base, std::string annotation, style::RubyAlign align) {
   return item;
 }
 
+std::vector<Item> ruby_over(std::vector<Item> base, std::string annotation, style::RubyAlign align) {
+  for (Item& part : base) {
+    if (auto* text = std::get_if<TextItem>(&part.item)) text->in_ruby_base = true;
+  }
+  std::get<TextItem>(base.front().item).ruby_annotation =
+      RubyAnnotation{std::move(annotation), 0.5F, align, static_cast<std::uint32_t>(base.size())};
+  return base;
+}
+
+std::vector<Item> concat(std::initializer_list<std::vector<Item>> lists) {
+  std::vector<Item> items;
+  for (const std::vector<Item>& list : lists) items.insert(items.end(), list.begin(), list.end());
+  return items;
+}
+
 Item image(double width, double height, style::LayoutStyle box) {
   ImageItem picture;
   picture.intrinsic_width = width;

@@ -31,6 +31,10 @@ struct Item {
 };
 
 Item ruby(std::string base, std::string annotation, style::RubyAlign align = style::RubyAlign::SpaceAround);
+// A base of several items, the first of which carries the annotation, followed by the items after it.
+std::vector<Item> ruby_over(std::vector<Item> base, std::string annotation,
+                            style::RubyAlign align = style::RubyAlign::SpaceAround);
+std::vector<Item> concat(std::initializer_list<std::vector<Item>> lists);
 Item image(double width, double height, style::LayoutStyle box = {});
 Item inline_block(std::vector<Item> content, style::LayoutStyle box = {});
 Item raised(Item item, double shift);
