@@ -22,7 +22,7 @@ using ShownUnits = std::map<publication::SourcePath, std::vector<bool>>;
 
 void mark_as_shown(const runtime::SearchPageText& page, const runtime::FragmentRunRecord& run, ShownUnits& shown) {
   for (const runtime::RunSegment& segment : page.segments_of(run)) {
-    std::vector<bool>& units = shown[*page.path_of(run)];
+    std::vector<bool>& units = shown[page.path_of(run)->path()];
     const std::size_t end = std::size_t{segment.source_offset} + segment.length;
     units.resize(std::max(units.size(), end));
     for (std::size_t unit = segment.source_offset; unit < end; ++unit) {

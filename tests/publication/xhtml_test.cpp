@@ -17,7 +17,7 @@ ParseResult parse_body(std::string_view body, std::string_view head = {}) {
   return parse_xhtml_with_source(testing::xhtml_document(body, head)).value();
 }
 
-std::string dump(const SourcePath& path) { return fmt::to_string(fmt::join(path, ".")); }
+std::string dump(const SourcePlace& place) { return fmt::to_string(fmt::join(place.path(), ".")); }
 
 // Each node behind its path: blocks in braces, inline elements in parentheses, "^" before a wrapper's path.
 std::string dump(const std::vector<DocumentNode>& nodes) {

@@ -123,7 +123,8 @@ TEST(PreparedDocument, LiftsOnlyReferencedBlocks) {
   const auto prepared = prepare_loaded_document(document, index).value();
 
   EXPECT_EQ(collect_text(prepared.chapters[0].flow()), "***** before after lone span plain");
-  EXPECT_THAT(prepared.chapters[0].flow()[6].element()->children.at(1).element()->source_path, ElementsAre(6, 2));
+  EXPECT_THAT(prepared.chapters[0].flow()[6].element()->children.at(1).element()->source_path.path(),
+              ElementsAre(6, 2));
   EXPECT_EQ(prepared.chapters[1].flow().data(), prepared.chapters[1].source->parse->nodes.data());
 
   EXPECT_THAT(prepared.footnotes.footnote("c#a"), Pointee(FieldsAre(FootnoteKind::Rearnote, "A B", "<p>A</p>B")));

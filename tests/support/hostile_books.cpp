@@ -264,6 +264,14 @@ void add_tag_soup(std::vector<HostileInput>& inputs) {
   soup("a megabyte of comments that XML refuses", "<!-- -- -->x");
   inputs.push_back(
       {"a tag of a megabyte of one attribute repeated", chapter("<p" + repeat(" a", kMebibyte / 2 - 200) + ">x")});
+  // Deep content makes every node below it cost more where a node's place is kept as its whole path.
+  const std::string divs = repeat("<div>", 120);
+  const std::size_t room = kMebibyte - 400 - divs.size();
+  inputs.push_back(
+      {"120 nested divisions, then a megabyte of paragraphs left open", chapter(divs + repeat("<p>x", room / 4))});
+  inputs.push_back({"120 nested divisions, then a megabyte of paragraphs",
+                    chapter(nest("<div>", repeat("<p>x</p>", (room - 6 * 120) / 8), "</div>", 120))});
+  soup("a megabyte of paragraphs, each with nine inline elements left open", "<p><b><i><u><s><em><tt><big><small>x");
   // Formatting that differs each time is opened again in every paragraph after it, so it nests ever deeper.
   std::string unlike;
   for (int number = 0; unlike.size() < kMebibyte - 400; ++number) unlike += fmt::format("<p><b class=c{}>x", number);

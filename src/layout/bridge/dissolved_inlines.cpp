@@ -22,13 +22,13 @@ DissolvedIndex::DissolvedIndex(const BlockSource& parent) {
 }
 
 // An element holds the nodes whose paths begin with its own, and the outer ones have the shorter paths.
-std::vector<DissolvedWrapper> DissolvedIndex::around(const publication::SourcePath& path) const {
+std::vector<DissolvedWrapper> DissolvedIndex::around(const publication::SourcePlace& place) const {
   std::vector<DissolvedWrapper> found;
-  if (path.size() <= shortest_) return found;
-  publication::SourcePath prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(shortest_));
-  for (std::size_t length = shortest_; length < path.size(); prefix.push_back(path[length++])) {
-    if (const auto known = by_path_.find(prefix); known != by_path_.end()) found.push_back(known->second);
+  for (const publication::SourcePlace* outer = place.parent(); outer != nullptr && outer->size() >= shortest_;
+       outer = outer->parent()) {
+    if (const auto known = by_path_.find(*outer); known != by_path_.end()) found.push_back(known->second);
   }
+  std::ranges::reverse(found);
   return found;
 }
 

@@ -29,10 +29,12 @@ class DissolvedIndex {
 
   bool empty() const { return by_path_.empty(); }
   // Those that hold the node at that path, the outermost first.
-  std::vector<DissolvedWrapper> around(const publication::SourcePath& path) const;
+  std::vector<DissolvedWrapper> around(const publication::SourcePlace& place) const;
 
  private:
-  absl::flat_hash_map<publication::SourcePath, DissolvedWrapper> by_path_;
+  absl::flat_hash_map<publication::SourcePlace, DissolvedWrapper, publication::SourcePlaceHash,
+                      publication::SourcePlaceEqual>
+      by_path_;
   std::size_t shortest_ = std::numeric_limits<std::size_t>::max();
 };
 

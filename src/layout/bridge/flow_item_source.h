@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <absl/container/inlined_vector.h>
+
 #include "publication/xhtml/document_model.h"
 
 namespace vesk::layout {
@@ -23,13 +25,16 @@ struct SourceTextRange {
   bool operator==(const SourceTextRange&) const = default;
 };
 
+// Most items are a single word, whose range then needs no storage of its own.
+using SourceTextRanges = absl::InlinedVector<SourceTextRange, 1>;
+
 struct FlowItemSource {
   // The node that the item came from; absent for a space or a line break that stands alone.
   std::optional<source::NodeId> source_node{};
   // The path of that node; null also for an empty box. With ranges, it always names a text node.
-  std::shared_ptr<const publication::SourcePath> source_path{};
+  std::optional<publication::SourcePlace> source_path{};
   // Ascending in both offsets. Collapsed spaces, line breaks and alternative text lie in no range.
-  std::vector<SourceTextRange> text_ranges{};
+  SourceTextRanges text_ranges{};
   SharedLink link{};
   std::optional<std::string> alt{};  // Of an image; never empty.
 };

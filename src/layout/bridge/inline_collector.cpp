@@ -14,7 +14,7 @@ constexpr bool collapses(char c) { return c == ' ' || c == '\n' || c == '\t' || 
 
 struct CollapsedText {
   std::string text;
-  std::vector<SourceTextRange> ranges;  // One for each word.
+  SourceTextRanges ranges;  // One for each word.
 };
 
 // The words of `source` with one space between them, and one before them if `spaced` is set.
@@ -106,7 +106,7 @@ void InlineCollector::close_bidi_span() {
 }
 
 void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
-                                  const publication::SourcePath& source_path, std::string_view alt) {
+                                  const publication::SourcePlace& source_path, std::string_view alt) {
   if (owed_space_) {
     if (!last_text()) {
       settle_owed_space();
@@ -117,7 +117,7 @@ void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
   }
   has_content_ = true;
   append(std::move(item), {.source_node = source_node,
-                           .source_path = std::make_shared<const publication::SourcePath>(source_path),
+                           .source_path = source_path,
                            .alt = alt.empty() ? std::nullopt : std::optional<std::string>(alt)});
 }
 
@@ -165,12 +165,12 @@ void InlineCollector::settle_owed_space() {
   }
 }
 
-void InlineCollector::append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges) {
+void InlineCollector::append_text(TextPiece& piece, std::string text, SourceTextRanges ranges) {
   has_content_ = true;
   append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation),
                   std::exchange(pending_boxes_, {})},
          {.source_node = piece.source_node,
-          .source_path = std::make_shared<const publication::SourcePath>(*piece.source_path),
+          .source_path = *piece.source_path,
           .text_ranges = piece.ranges_in_node ? compose_ranges(ranges, *piece.ranges_in_node) : std::move(ranges)});
 }
 

@@ -25,7 +25,7 @@ struct TextPiece {
   std::optional<RubyAnnotation> annotation{};
 
   source::NodeId source_node{};
-  const publication::SourcePath* source_path = nullptr;
+  const publication::SourcePlace* source_path = nullptr;
   // Where the text lies in that of its node; absent when the two are the same.
   std::optional<std::span<const SourceTextRange>> ranges_in_node{};
 };
@@ -52,7 +52,7 @@ class InlineCollector {
   void push_space(style::StyleId style);
   void push_line_break(style::StyleId style, double baseline_shift);
   // An image or an inline-block.
-  void push_atomic(InlineItem item, source::NodeId source_node, const publication::SourcePath& source_path,
+  void push_atomic(InlineItem item, source::NodeId source_node, const publication::SourcePlace& source_path,
                    std::string_view alt = {});
   void push_empty_box(EmptyBoxItem item, source::NodeId source_node);
 
@@ -80,7 +80,7 @@ class InlineCollector {
   void push_preserved(TextPiece& piece);
   void push_collapsed(TextPiece& piece);
   void settle_owed_space();
-  void append_text(TextPiece& piece, std::string text, std::vector<SourceTextRange> ranges);
+  void append_text(TextPiece& piece, std::string text, SourceTextRanges ranges);
   void append(InlineItem item, FlowItemSource source = {});
   TextItem* last_text();
   // The last text, when more text may join it.

@@ -8,9 +8,8 @@
 
 namespace vesk::layout {
 
-std::vector<SourceTextRange> compose_ranges(std::span<const SourceTextRange> a_in_b,
-                                            std::span<const SourceTextRange> b_in_c) {
-  std::vector<SourceTextRange> composed;
+SourceTextRanges compose_ranges(std::span<const SourceTextRange> a_in_b, std::span<const SourceTextRange> b_in_c) {
+  SourceTextRanges composed;
   auto first = a_in_b.begin();
   auto second = b_in_c.begin();
   while (first != a_in_b.end() && second != b_in_c.end()) {

@@ -10,8 +10,7 @@
 namespace vesk::layout {
 
 // From ranges of a text A in a text B, and of B in a text C, to the ranges of A in C.
-std::vector<SourceTextRange> compose_ranges(std::span<const SourceTextRange> a_in_b,
-                                            std::span<const SourceTextRange> b_in_c);
+SourceTextRanges compose_ranges(std::span<const SourceTextRange> a_in_b, std::span<const SourceTextRange> b_in_c);
 
 // The ranges of character data in the text that the document model made of it, where each run of white space is one
 // space. The first character of a run stands for that space, and the others for nothing.

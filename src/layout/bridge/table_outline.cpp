@@ -35,9 +35,7 @@ TablePart table_part(style::LayoutDisplay display) {
 
 // A lifted node keeps the path it had inside its element, which is the only trace that lifted text bears.
 bool was_inside(const DocumentNode& node, const publication::InlineWrapperSource& wrapper) {
-  const publication::SourcePath& path = node.source_path();
-  return path.size() > wrapper.source_path.size() &&
-         std::equal(wrapper.source_path.begin(), wrapper.source_path.end(), path.begin());
+  return node.source_path().is_inside(wrapper.source_path);
 }
 
 class TableOutliner {

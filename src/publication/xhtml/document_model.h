@@ -10,14 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "publication/xhtml/source_place.h"
 #include "source/source_tree.h"
 
 namespace vesk::publication {
-
-// Names a node of a chapter for good; hosts store these. It is the parent's path followed by the number of nodes that
-// the parent's list held when the node was made. A node lifted out of an inline element keeps the path it had inside
-// that element, so a path need not be the node's position in the final lists.
-using SourcePath = std::vector<std::uint32_t>;
 
 struct ElementAttributes {
   struct Entry {
@@ -43,7 +39,7 @@ using SharedAttributes = std::shared_ptr<const ElementAttributes>;
 // An inline element that held a block, and so left its content to its parent's list.
 struct DissolvedInline {
   std::string tag;
-  SourcePath source_path;
+  SourcePlace source_path;
   source::NodeId source_node;
   std::shared_ptr<const std::string> href;  // of an `a` element; null for none
 };
@@ -54,7 +50,7 @@ using DissolvedInlines = std::shared_ptr<const std::vector<DissolvedInline>>;
 // The outermost inline element that a block was lifted out of. The text that the block leaves beside it lies inside
 // these elements too, which its path shows.
 struct InlineWrapperSource {
-  SourcePath source_path;
+  SourcePlace source_path;
   source::NodeId source_node;
   DissolvedInlines dissolved;  // every element that the block was lifted out of, the outermost first; never null
 
@@ -70,16 +66,16 @@ struct ElementNode {
   bool is_block = false;  // by its tag alone, whatever its style says
   SharedAttributes attributes;
   std::vector<DocumentNode> children;
-  SourcePath source_path;
+  SourcePlace source_path;
   source::NodeId source_node;
-  std::optional<InlineWrapperSource> inline_wrapper;
+  std::shared_ptr<const InlineWrapperSource> inline_wrapper;  // null for a block that was not lifted out
 };
 
 struct TextNode {
   // Never empty. Runs of white space are collapsed to one space except inside `pre`; a `br` is a single line feed.
   std::string text;
   std::optional<std::string> source_text;  // the character data as written, when that differs from `text`
-  SourcePath source_path;
+  SourcePlace source_path;
   source::NodeId source_node;  // the text node, or the `br` element
 };
 
@@ -95,7 +91,7 @@ struct ImageNode {
   std::string src;
   std::string alt;
   SharedAttributes attributes;
-  SourcePath source_path;
+  SourcePlace source_path;
   source::NodeId source_node;                   // the `img` or the `svg` element
   std::optional<IntrinsicSize> intrinsic_size;  // of an `svg` wrapper: finite and positive
   bool preserve_aspect_ratio = false;           // an `svg` wrapper fits its image inside the box
@@ -112,8 +108,8 @@ struct DocumentNode {
     const ElementNode* node = element();
     return node != nullptr && node->is_block ? node : nullptr;
   }
-  [[nodiscard]] const SourcePath& source_path() const {
-    return std::visit([](const auto& kind) -> const SourcePath& { return kind.source_path; }, value);
+  [[nodiscard]] const SourcePlace& source_path() const {
+    return std::visit([](const auto& kind) -> const SourcePlace& { return kind.source_path; }, value);
   }
 };
 

@@ -44,11 +44,12 @@ std::optional<std::string> collapse_white_space(std::string_view text) {
 struct OpenInline {
   const OpenInline* outer = nullptr;
   NodeId id;
-  std::size_t path_length = 0;
+  SourcePlace place;
   std::optional<std::string_view> href;
   std::optional<std::string_view> style;
   // Made for the first block lifted out of this element, and shared by the others.
   mutable DissolvedInlines dissolved;
+  mutable std::shared_ptr<const InlineWrapperSource> wrapper;
   mutable std::shared_ptr<const std::string> href_copy;
 
   // Copied once, however many elements inside it dissolve.
@@ -80,16 +81,20 @@ class Converter {
   bool convert_children(NodeId parent, Context context) {
     const std::size_t first = nodes_.size();
     bool has_block = false;
-    path_.emplace_back();
-    for (auto child = arena_.node(parent).first_child; child; child = arena_.node(*child).next_sibling) {
-      path_.back() = static_cast<std::uint32_t>(nodes_.size() - first);
+    const auto first_child = arena_.node(parent).first_child;
+    if (!first_child) return false;
+    // The children share one copy of the parent's place.
+    const SourcePlace parent_place = place_;
+    const std::shared_ptr<const SourcePlace> shared_parent = parent_place.share();
+    for (auto child = first_child; child; child = arena_.node(*child).next_sibling) {
+      place_ = SourcePlace(shared_parent, static_cast<std::uint32_t>(nodes_.size() - first));
       if (const source::SourceText* run = arena_.node(*child).text()) {
         append_text(*child, run->text, context);
       } else {
         has_block |= convert_element(*child, context);
       }
     }
-    path_.pop_back();
+    place_ = parent_place;
     return has_block;
   }
 
@@ -129,7 +134,7 @@ class Converter {
 
   bool convert_inline(NodeId id, Context context) {
     const SourceElement& element = arena_.element(id);
-    const OpenInline open{context.enclosing_inline, id, path_.size(), link_href(element), element.attribute("style")};
+    const OpenInline open{context.enclosing_inline, id, place_, link_href(element), element.attribute("style")};
     const std::size_t first = nodes_.size();
     if (convert_children(id, {context.preformatted, &open})) return true;
     append_element(id, first).attributes = extract_attributes(element);
@@ -156,22 +161,19 @@ class Converter {
     return attributes;
   }
 
-  InlineWrapperSource outermost_wrapper(const OpenInline& innermost) const {
+  std::shared_ptr<const InlineWrapperSource> outermost_wrapper(const OpenInline& innermost) const {
     if (!innermost.dissolved) {
       std::vector<DissolvedInline> chain;
       for (const OpenInline* open = &innermost; open != nullptr; open = open->outer) {
-        chain.push_back(
-            {std::string(arena_.element(open->id).name.local), path_of(*open), open->id, open->shared_href()});
+        chain.push_back({std::string(arena_.element(open->id).name.local), open->place, open->id, open->shared_href()});
       }
       std::ranges::reverse(chain);
       innermost.dissolved = std::make_shared<const std::vector<DissolvedInline>>(std::move(chain));
+      const DissolvedInline& outermost = innermost.dissolved->front();
+      innermost.wrapper = std::make_shared<const InlineWrapperSource>(
+          InlineWrapperSource{outermost.source_path, outermost.source_node, innermost.dissolved});
     }
-    const DissolvedInline& outermost = innermost.dissolved->front();
-    return {outermost.source_path, outermost.source_node, innermost.dissolved};
-  }
-
-  SourcePath path_of(const OpenInline& open) const {
-    return {path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(open.path_length)};
+    return innermost.wrapper;
   }
 
   // The nodes from `first_child` on become its children.
@@ -180,7 +182,7 @@ class Converter {
     auto& element = nodes_.emplace_back().value.emplace<ElementNode>();
     element.tag = arena_.element(id).name.local;
     element.children = std::move(children);
-    element.source_path = path_;
+    element.source_path = place_;
     element.source_node = id;
     return element;
   }
@@ -193,13 +195,13 @@ class Converter {
     } else {
       run.text = text;
     }
-    run.source_path = path_;
+    run.source_path = place_;
     run.source_node = id;
   }
 
   bool append_image(std::optional<ImageNode> image) {
     if (!image) return false;
-    image->source_path = path_;
+    image->source_path = place_;
     nodes_.push_back({std::move(*image)});
     return true;
   }
@@ -215,7 +217,7 @@ class Converter {
 
   const SourceArena& arena_;
   std::vector<DocumentNode> nodes_;
-  SourcePath path_;
+  SourcePlace place_;  // of the node being converted
   std::vector<std::string> warnings_;
   std::size_t inherited_bytes_ = 0;
 };

@@ -51,8 +51,9 @@ std::optional<TextPosition> address_at_source_point(const FragmentBackendChapter
   return std::nullopt;
 }
 
-bool are_siblings(const publication::SourcePath* a, const publication::SourcePath* b) {
-  return a && b && !a->empty() && a->size() == b->size() && std::equal(a->begin(), a->end() - 1, b->begin());
+bool are_siblings(const publication::SourcePlace* a, const publication::SourcePlace* b) {
+  if (!a || !b || a->size() == 0 || a->size() != b->size()) return false;
+  return a->parent() == b->parent() || (a->parent() && *a->parent() == *b->parent());
 }
 
 // A run, with the page that holds it.

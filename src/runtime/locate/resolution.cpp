@@ -15,7 +15,7 @@ std::optional<std::size_t> page_of_first_text_from(const FragmentBackendChapter&
   std::optional<std::pair<std::size_t, std::size_t>> nearest;  // A span and its page.
   for (std::size_t page = chapter.pages.first; page < chapter.pages.end(); ++page) {
     for (const auto& path : chapter.text_of(page).paths) {
-      const std::optional<std::size_t> span = index.span_position(*path);
+      const std::optional<std::size_t> span = index.span_position(path);
       if (span >= first_span && (!nearest || *span < nearest->first)) nearest = {*span, page};
     }
   }
@@ -61,7 +61,7 @@ void point_at_first_text(RuntimeSourceLocator& locator, const SearchPageText& pa
     const std::optional<std::uint32_t> start = page.source_start(run);
     const std::optional<std::size_t> offset = start ? index.chapter_offset(*page.path_of(run), *start) : std::nullopt;
     if (!offset) continue;
-    locator.source_point = {*page.path_of(run), *start};
+    locator.source_point = {page.path_of(run)->path(), *start};
     locator.progression = static_cast<double>(*offset) / static_cast<double>(index.length());
     return;
   }

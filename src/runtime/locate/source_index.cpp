@@ -26,7 +26,7 @@ void RuntimeSourceChapterIndex::add(const std::vector<publication::DocumentNode>
         },
         [&](const publication::ImageNode& image) { add_anchor(image.attributes, {.first_span = span_starts_.size()}); },
         [&](const publication::TextNode& text) {
-          span_by_path_.insert_or_assign(absl::MakeConstSpan(text.source_path), span_starts_.size());
+          span_by_path_.insert_or_assign(text.source_path, span_starts_.size());
           span_starts_.push_back(text_.size());
           append_utf16(text_, text.text);
         });
@@ -38,16 +38,35 @@ void RuntimeSourceChapterIndex::add_anchor(const publication::SharedAttributes& 
   if (attributes && attributes->id) anchors_.try_emplace(*attributes->id, anchor);
 }
 
-std::optional<std::size_t> RuntimeSourceChapterIndex::span_position(const publication::SourcePath& path) const {
-  const auto found = span_by_path_.find(absl::MakeConstSpan(path));
+template <typename Key>
+std::optional<std::size_t> RuntimeSourceChapterIndex::find_span(const Key& key) const {
+  const auto found = span_by_path_.find(key);
   return found == span_by_path_.end() ? std::nullopt : std::optional(found->second);
+}
+
+template <typename Key>
+std::optional<std::size_t> RuntimeSourceChapterIndex::offset_in(const Key& key, std::uint64_t offset) const {
+  const std::optional<std::size_t> span = find_span(key);
+  if (!span || offset > span_starts_[*span + 1] - span_starts_[*span]) return std::nullopt;
+  return span_starts_[*span] + offset;
+}
+
+std::optional<std::size_t> RuntimeSourceChapterIndex::span_position(const publication::SourcePath& path) const {
+  return find_span(path);
+}
+
+std::optional<std::size_t> RuntimeSourceChapterIndex::span_position(const publication::SourcePlace& place) const {
+  return find_span(place);
 }
 
 std::optional<std::size_t> RuntimeSourceChapterIndex::chapter_offset(const publication::SourcePath& path,
                                                                      std::uint64_t offset) const {
-  const std::optional<std::size_t> span = span_position(path);
-  if (!span || offset > span_starts_[*span + 1] - span_starts_[*span]) return std::nullopt;
-  return span_starts_[*span] + offset;
+  return offset_in(path, offset);
+}
+
+std::optional<std::size_t> RuntimeSourceChapterIndex::chapter_offset(const publication::SourcePlace& place,
+                                                                     std::uint64_t offset) const {
+  return offset_in(place, offset);
 }
 
 std::optional<std::string> RuntimeSourceChapterIndex::text_of(const RuntimeSourceRange& range) const {

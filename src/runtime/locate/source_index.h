@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
-#include <absl/types/span.h>
 
 #include "publication/xhtml/parse.h"
 #include "runtime/locate/source_locator.h"
@@ -33,8 +32,10 @@ class RuntimeSourceChapterIndex {
 
   // The place of a text node among the chapter's text nodes.
   std::optional<std::size_t> span_position(const publication::SourcePath& path) const;
+  std::optional<std::size_t> span_position(const publication::SourcePlace& place) const;
   // None when the path names no text node, or the offset lies past the end of its text.
   std::optional<std::size_t> chapter_offset(const publication::SourcePath& path, std::uint64_t offset) const;
+  std::optional<std::size_t> chapter_offset(const publication::SourcePlace& place, std::uint64_t offset) const;
   // None when a point is not in the chapter, the range runs backwards, or an end splits a surrogate pair.
   std::optional<std::string> text_of(const RuntimeSourceRange& range) const;
 
@@ -52,7 +53,14 @@ class RuntimeSourceChapterIndex {
   std::shared_ptr<const publication::ParseResult> chapter_;  // Owns what the keys of the maps point to.
   std::u16string text_;
   std::vector<std::size_t> span_starts_;  // One for each text node, and one for the end.
-  absl::flat_hash_map<absl::Span<const std::uint32_t>, std::size_t> span_by_path_;
+  template <typename Key>
+  std::optional<std::size_t> find_span(const Key& key) const;
+  template <typename Key>
+  std::optional<std::size_t> offset_in(const Key& key, std::uint64_t offset) const;
+
+  absl::flat_hash_map<publication::SourcePlace, std::size_t, publication::SourcePlaceHash,
+                      publication::SourcePlaceEqual>
+      span_by_path_;
   absl::flat_hash_map<std::string_view, RuntimeSourceAnchor> anchors_;
 };
 

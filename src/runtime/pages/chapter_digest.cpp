@@ -33,7 +33,7 @@ class ItemCursor {
 
   // Those of the item's ranges that end after the place.
   std::span<const layout::SourceTextRange> ranges_ahead(const layout::FlowItemSource& item) {
-    const std::span ranges = item.text_ranges;
+    const std::span<const layout::SourceTextRange> ranges(item.text_ranges);
     while (range_ < ranges.size() && ranges[range_].item_offset + ranges[range_].len <= units_) ++range_;
     return ranges.subspan(range_);
   }
@@ -124,7 +124,7 @@ class DigestBuilder final : public PageVisitor {
 
   // The cursor is where the run begins.
   void add_source(FragmentRunRecord& run, const layout::FlowItemSource& item) {
-    if (page_.paths.empty() || page_.paths.back() != item.source_path) page_.paths.push_back(item.source_path);
+    if (page_.paths.empty() || page_.paths.back() != *item.source_path) page_.paths.push_back(*item.source_path);
     run.source = static_cast<std::uint32_t>(page_.paths.size() - 1);
     run.first_segment = static_cast<std::uint32_t>(page_.segments.size());
 

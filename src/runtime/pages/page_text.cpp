@@ -7,7 +7,7 @@
 namespace vesk::runtime {
 
 bool PageText::shows(const publication::SourcePath& path) const {
-  return std::ranges::any_of(paths, [&](const auto& shown) { return *shown == path; });
+  return std::ranges::any_of(paths, [&](const publication::SourcePlace& shown) { return shown == path; });
 }
 
 std::string_view SearchPageText::text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const {

@@ -63,7 +63,7 @@ struct PageText {
   // The runs in document order, with a line feed before each further line.
   std::string text;
   std::uint32_t length = 0;
-  std::vector<std::shared_ptr<const publication::SourcePath>> paths;
+  std::vector<publication::SourcePlace> paths;
 
   // The byte offsets, ascending, of those line feeds that lie between two lines of one paragraph.
   std::vector<std::uint32_t> soft_wraps;
@@ -78,8 +78,8 @@ struct SearchPageText : PageText {
   std::vector<RunSegment> segments;  // Those of all the runs, in their order.
 
   // Null for text that layout made up.
-  const publication::SourcePath* path_of(const FragmentRunRecord& run) const {
-    return run.source == FragmentRunRecord::kNoSource ? nullptr : paths[run.source].get();
+  const publication::SourcePlace* path_of(const FragmentRunRecord& run) const {
+    return run.source == FragmentRunRecord::kNoSource ? nullptr : &paths[run.source];
   }
   std::span<const RunSegment> segments_of(const FragmentRunRecord& run) const {
     return std::span(segments).subspan(run.first_segment, run.segment_count);

@@ -106,8 +106,8 @@ class SourceTracer {
 
   // `text` is what the run reads from `from` to `to`.
   void add(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to, std::string_view text) {
-    const publication::SourcePath* path = page_.path_of(run);
-    if (current_ && !(path && *path == current_->range.end.path && adjoins(run))) close();
+    const publication::SourcePlace* place = page_.path_of(run);
+    if (current_ && !(place && *place == current_->range.end.path && adjoins(run))) close();
     previous_end_ = run.end;
     const std::span<const RunSegment> segments = page_.segments_of(run);
     // A space between two words has no segment, and is a run of its own where the font or the direction changes.
@@ -116,8 +116,9 @@ class SourceTracer {
       if (whole_) whole_spaces_ += text;
       return;
     }
-    const RuntimeSourcePoint start{*path, source_offset_at(segments, from)};
-    const RuntimeSourcePoint end{*path, source_offset_at(segments, to)};
+    const publication::SourcePath path = place->path();
+    const RuntimeSourcePoint start{path, source_offset_at(segments, from)};
+    const RuntimeSourcePoint end{path, source_offset_at(segments, to)};
     if (!current_) current_ = SearchSourceRange{.range = {start, end}};
     current_->range.end = end;
     current_->text.append(std::exchange(spaces_, {})).append(text);

@@ -35,7 +35,7 @@ struct VisibleText {
     for (const publication::DocumentNode& node : nodes) {
       if (const auto* text = node.text()) {
         append_ink(text->text, ink);
-        by_path[text->source_path] = text->text;
+        by_path[text->source_path.path()] = text->text;
       } else if (const auto* element = node.element(); element && !is_hidden(element->source_node)) {
         read(element->children);
       }
@@ -61,9 +61,9 @@ void read_tree(const ChapterFormattingTree& chapter, FormattingNodeId id, const 
     for (const SourceTextRange& range : {source.text_ranges.front(), source.text_ranges.back()}) {
       std::string shown, named;
       append_ink(slice_utf16(text->text, range.item_offset, range.item_offset + range.len), shown);
-      append_ink(
-          slice_utf16(visible.by_path.at(*source.source_path), range.source_offset, range.source_offset + range.len),
-          named);
+      append_ink(slice_utf16(visible.by_path.at(source.source_path->path()), range.source_offset,
+                             range.source_offset + range.len),
+                 named);
       EXPECT_EQ(shown, named);
     }
   }

@@ -183,7 +183,7 @@ std::string sources(std::string_view body) {
   std::string text;
   for (const FlowItemSource& source : chapter.item_sources(node_with_id(chapter, "x"))) {
     text += text.empty() ? "" : " ";
-    text += source.source_path ? fmt::format("{}", fmt::join(*source.source_path, "/")) : "-";
+    text += source.source_path ? fmt::format("{}", fmt::join(source.source_path->path(), "/")) : "-";
     for (const auto& [item, node, len] : source.text_ranges) text += fmt::format("({},{},{})", item, node, len);
   }
   return text;
