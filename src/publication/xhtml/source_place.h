@@ -23,7 +23,6 @@ class SourcePlace {
   SourcePlace(std::shared_ptr<const SourcePlace> parent, std::uint32_t step);
 
   [[nodiscard]] std::size_t size() const { return size_; }
-  [[nodiscard]] std::uint32_t last_step() const { return step_; }
   // Null at the body and for the body's children.
   [[nodiscard]] const SourcePlace* parent() const { return parent_.get(); }
   // The place itself, shared, for its children to hang from.
