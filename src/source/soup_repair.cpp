@@ -131,6 +131,7 @@ class SoupRepair {
       push("html");
       push("body");
     }
+    if (!stray_text_.empty() && !body_seen_) start_body(text_.size());
     place_stray_text(text_.size());
     close_down_to(0, text_.size());
     return std::move(output_).finish();

@@ -75,11 +75,12 @@ BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const
   if (html_root_ && reads_namespaces_as_html(expanded.namespace_uri)) {
     expanded.namespace_uri = html_namespace_for(expanded.local);
   }
-  // Text that an HTML root holds before its body is the start of the body, which a head may come before.
+  // Text that the root `html` holds before its body is the start of the body, which a head may come before.
   const bool in_root = open_.size() == 1 && target() == SourceArena::root_element();
   const bool opens_body = in_root && expanded == QName{kXhtmlNamespace, "body"};
   if (in_root && !opens_body && expanded != QName{kXhtmlNamespace, "head"}) VESK_CHECK(place_text_before_body());
   VESK_TRY(element, append_node(SourceElement{.name = expanded, .attributes = {}}));
+  if (open_.empty()) html_root_element_ = expanded == QName{kXhtmlNamespace, "html"};
   open_.push_back({.element = element, .target = element, .target_depth = depth});
   if (opens_body) {
     body_opened_ = true;
@@ -234,8 +235,7 @@ BuildResult<> SourceBuilder::flush_text(bool may_wait) {
     if (blank && may_wait) return {};
     if (!blank) reopen_body();
   }
-  const bool html = rules_ == NameRules::Html || html_root_;
-  if (html && !body_opened_ && open_.size() == 1 && target() == SourceArena::root_element() &&
+  if (html_root_element_ && !body_opened_ && open_.size() == 1 && target() == SourceArena::root_element() &&
       !std::ranges::all_of(pending_text_, [](char c) { return is_ascii_whitespace(c); })) {
     text_before_body_ += pending_text_;
     pending_text_.clear();

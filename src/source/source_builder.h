@@ -94,6 +94,7 @@ class SourceBuilder {
   bool after_comment_ = false;
   bool html_root_ = false;             // a root `html` in no namespace, or in HTML 4's, as in any HTML read as such
   std::optional<NodeId> closed_body_;  // the root's body, after its end tag
+  bool html_root_element_ = false;     // the root is HTML's or XHTML's `html`
   bool body_opened_ = false;           // the root's body
   std::string text_before_body_;       // in the root, waiting for its body
 };
