@@ -38,8 +38,38 @@ constexpr std::size_t kMaxKeptBetween = 3;
 bool is_heading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
+// Elements that hold text up to their own end tag, whatever looks like markup in them: script and style wherever they
+// stand, the others only as HTML's elements. HTML reads references in a title and a textarea, which XML does too.
 bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
+bool is_html_raw_text_element(std::string_view name) {
+  return is_raw_text_element(name) || name == "xmp" || name == "iframe" || name == "noembed" || name == "noframes" ||
+         name == "textarea" || name == "title";
+}
 bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
+// The elements of SVG and MathML that hold HTML.
+bool is_integration_point(std::string_view name) {
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"foreignobject", "desc", "title", "mi", "mo", "mn",
+                                                                     "ms", "mtext", "annotation-xml"},
+                             [&](std::string_view point) { return equals_ignoring_ascii_case(name, point); });
+}
+// HTML's elements that end the SVG or MathML they are written in: their author meant them as HTML.
+bool leaves_foreign_content(const HtmlTag& tag) {
+  static constexpr std::string_view kNames[] = {
+      "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+      "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+      "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+      "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
+  if (tag.is_end_tag) return equals_ignoring_ascii_case(tag.name, "br") || equals_ignoring_ascii_case(tag.name, "p");
+  if (std::ranges::any_of(kNames, [&](std::string_view name) { return equals_ignoring_ascii_case(tag.name, name); })) {
+    return true;
+  }
+  return equals_ignoring_ascii_case(tag.name, "font") &&
+         std::ranges::any_of(tag.attributes, [](const HtmlAttribute& attribute) {
+           return equals_ignoring_ascii_case(attribute.name, "color") ||
+                  equals_ignoring_ascii_case(attribute.name, "face") ||
+                  equals_ignoring_ascii_case(attribute.name, "size");
+         });
+}
 bool is_control_character(char c) {
   return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
@@ -101,6 +131,7 @@ class SoupRepair {
       push("html");
       push("body");
     }
+    if (!stray_text_.empty() && !body_seen_) start_body(text_.size());
     place_stray_text(text_.size());
     close_down_to(0, text_.size());
     return std::move(output_).finish();
@@ -129,6 +160,10 @@ class SoupRepair {
     // to be read.
     if (!is_xml_name(tag->name)) return keep_as_text(start, start + 1);
     cuts_into_tags_ |= tag->holds_section;
+    if (foreign_depth_ > 0 && in_foreign_element() && leaves_foreign_content(*tag)) {
+      leave_foreign_content(tag->start);
+      read_names_as_html(*tag);
+    }
     if (foreign_depth_ == 0) read_names_as_html(*tag);
     if (tag->is_end_tag) return end_tag(std::move(*tag));
     return start_tag(std::move(*tag));
@@ -143,23 +178,26 @@ class SoupRepair {
   }
 
   std::size_t start_tag(HtmlTag tag) {
-    // The root holds all that follows, even when it is written as an empty element. One of another name, or one
-    // that stray text comes before, stands inside the root that HTML implies.
+    // The root holds all that follows, even when it is written as an empty element. Any other element stands inside
+    // the root that HTML implies.
     if (!std::exchange(root_started_, true)) {
       if (tag.name == "html") {
         tag.self_closing = false;
-      } else if (!stray_text_.empty() || tag.self_closing || is_void_element(tag.name)) {
+      } else {
         output_.insert(tag.start, "<html>");
         push("html");
       }
     }
+    if (foreign_depth_ == 0 && !body_seen_) start_head_or_body(tag.name, tag.start);
     if (tag.name != "body" && tag.name != "html" && !belongs_to_head(tag.name)) place_stray_text(tag.start);
     // A document holds one root, one head and one body: HTML reads what a second one holds as more of the first.
-    if (foreign_depth_ == 0 && ((tag.name == "html" && !open_.empty()) || (tag.name == "head" && body_seen_) ||
-                                (tag.name == "body" && std::exchange(body_seen_, true)))) {
+    if (foreign_depth_ == 0 &&
+        ((tag.name == "html" && !open_.empty()) || (tag.name == "head" && (body_seen_ || head_seen_)) ||
+         (tag.name == "body" && std::exchange(body_seen_, true)))) {
       output_.remove(tag.start, tag.end);
       return tag.end;
     }
+    head_seen_ |= foreign_depth_ == 0 && tag.name == "head";
     if (foreign_depth_ == 0) {
       // A link does not hold another link, nor a nobr another nobr: the first ends where the second starts.
       if (tag.name == "a" || tag.name == "nobr") close_formatting_element(tag.name, tag.start);
@@ -180,7 +218,54 @@ class SoupRepair {
     if (foreign_depth_ == 0 && is_formatting_element(tag.name)) formatting_.push(tag, current());
     if (foreign_depth_ == 0 && sets_formatting_marker(tag.name)) formatting_.push_marker(current());
     if (is_foreign_root(tag.name)) ++foreign_depth_;
-    return is_raw_text_element(tag.name) ? pass_raw_text(tag) : tag.end;
+    if (tag.name == "plaintext" && !in_foreign_element()) return pass_raw_text(tag, text_.size());
+    if (is_raw_text_element(tag.name) || (is_html_raw_text_element(tag.name) && !in_foreign_element())) {
+      return pass_raw_text(tag, tag.name == "script" ? find_script_end(tag.end) : find_end_tag(tag));
+    }
+    return tag.end;
+  }
+
+  // Before the body, HTML puts what belongs in a head into one, which it opens when none is written, and anything
+  // else starts the body, which it opens too. An element that a head's noscript may not hold ends it and the head.
+  void start_head_or_body(std::string_view name, std::size_t offset) {
+    if (name == "html" || name == "head" || name == "body") return;
+    if (open_.size() == 3 && open_[1] == "head" && open_[2] == "noscript" && !belongs_to_noscript_in_head(name)) {
+      close_down_to(2, offset);
+    }
+    if (belongs_to_head(name)) {
+      if (open_.size() == 1 && !head_seen_) {
+        output_.insert(offset, "<head>");
+        push("head");
+        head_seen_ = true;
+      }
+      return;
+    }
+    start_body(offset);
+  }
+
+  void start_body(std::size_t offset) {
+    if (open_.size() == 3 && open_[1] == "head" && open_[2] == "noscript") close_down_to(2, offset);
+    if (open_.size() == 2 && open_[1] == "head") close_down_to(1, offset);
+    if (open_.size() != 1) return;
+    output_.insert(offset, "<body>");
+    push("body");
+    body_seen_ = true;
+  }
+
+  static bool belongs_to_noscript_in_head(std::string_view name) {
+    return name == "link" || name == "meta" || name == "style" || name == "basefont" || name == "bgsound" ||
+           name == "noframes";
+  }
+
+  // Whether the current element is one of SVG's or MathML's, where HTML's rules do not hold.
+  [[nodiscard]] bool in_foreign_element() const { return !open_.empty() && foreign_.back(); }
+
+  // Closes the SVG and MathML elements that are open inside the innermost HTML element, or inside the innermost
+  // element of theirs that holds HTML.
+  void leave_foreign_content(std::size_t offset) {
+    std::size_t depth = open_.size();
+    while (depth > first_reachable() && foreign_[depth - 1] && !is_integration_point(open_[depth - 1])) --depth;
+    close_down_to(depth, offset);
   }
 
   std::size_t end_tag(HtmlTag tag) {
@@ -251,20 +336,56 @@ class SoupRepair {
     return false;
   }
 
-  // Script and style hold text, whatever looks like a tag in them, comments too, up to their own end tag: a sheet
-  // that hides its rules in a comment keeps them. Their CDATA sections stay what they are in XML.
-  std::size_t pass_raw_text(const HtmlTag& start_tag) {
-    std::size_t end = start_tag.end;
-    for (; (end = text_.find("</", end)) != npos; end += 2) {
-      const std::size_t name_end = end + 2 + start_tag.name.size();
-      if (equals_ignoring_ascii_case(text_.substr(end + 2, start_tag.name.size()), start_tag.name) &&
-          (name_end >= text_.size() || text_[name_end] == '>' || text_[name_end] == '/' ||
-           is_ascii_whitespace(text_[name_end]))) {
-        break;
+  // Whether the tag name at `at` is `name`, in any case, followed by what may follow a tag's name.
+  [[nodiscard]] bool names_at(std::size_t at, std::string_view name) const {
+    const std::size_t name_end = at + name.size();
+    return equals_ignoring_ascii_case(text_.substr(at, name.size()), name) &&
+           (name_end >= text_.size() || text_[name_end] == '>' || text_[name_end] == '/' ||
+            is_ascii_whitespace(text_[name_end]));
+  }
+
+  // Where the element's own end tag starts, or the end of the text.
+  [[nodiscard]] std::size_t find_end_tag(const HtmlTag& start_tag) const {
+    for (std::size_t end = start_tag.end; (end = text_.find("</", end)) != npos; end += 2) {
+      if (names_at(end + 2, start_tag.name)) return end;
+    }
+    return text_.size();
+  }
+
+  // Where a script's end tag starts, or the end of the text. A script that hides in a comment may write another
+  // script's tags there: within "<!--" and "-->", the end tag of a script that starts there does not end this one.
+  [[nodiscard]] std::size_t find_script_end(std::size_t from) const {
+    enum class State : std::uint8_t { Script, Escaped, DoubleEscaped } state = State::Script;
+    int dashes = 0;  // just before, in a comment
+    for (std::size_t at = from; at < text_.size(); ++at) {
+      const char c = text_[at];
+      if (state != State::Script && c == '-') {
+        ++dashes;
+        continue;
+      }
+      const bool ends_comment = c == '>' && dashes >= 2;
+      dashes = 0;
+      if (ends_comment) {
+        state = State::Script;
+      } else if (c != '<') {
+        continue;
+      } else if (text_.substr(at).starts_with("</") && names_at(at + 2, "script")) {
+        if (state != State::DoubleEscaped) return at;
+        state = State::Escaped;
+      } else if (state == State::Script && text_.substr(at).starts_with("<!--")) {
+        state = State::Escaped;
+        dashes = 2;
+        at += 3;
+      } else if (state == State::Escaped && names_at(at + 1, "script")) {
+        state = State::DoubleEscaped;
       }
     }
-    if (end == npos) end = text_.size();
+    return text_.size();
+  }
 
+  // Such an element holds text, whatever looks like a tag in it, comments too, up to `end`: a sheet that hides its
+  // rules in a comment keeps them. Its CDATA sections stay what they are in XML.
+  std::size_t pass_raw_text(const HtmlTag& start_tag, std::size_t end) {
     for (std::size_t at = start_tag.end; (at = text_.find_first_of("<]", at)) < end;) {
       const std::string_view rest = text_.substr(at, end - at);
       if (const auto section_end =
@@ -365,6 +486,10 @@ class SoupRepair {
   void keep_text(std::size_t start, std::size_t end) {
     if (open_.empty() && !root_started_) return hold_stray_text(start, end);
     const std::string_view text = text_.substr(0, end);
+    if (foreign_depth_ == 0 && !body_seen_ && !open_.empty()) {
+      const std::size_t letter = text.find_first_not_of(" \t\n\f\r", start);
+      if (letter != npos) start_body(letter);
+    }
     if (foreign_depth_ == 0 && !open_.empty() &&
         !std::ranges::all_of(text.substr(start), [](char c) { return is_ascii_whitespace(c); })) {
       reopen_formatting(start);
@@ -405,7 +530,8 @@ class SoupRepair {
 
   static bool belongs_to_head(std::string_view name) {
     return name == "head" || name == "title" || name == "meta" || name == "link" || name == "style" ||
-           name == "script" || name == "base";
+           name == "script" || name == "base" || name == "basefont" || name == "bgsound" || name == "noscript" ||
+           name == "template";
   }
 
   // Opens again, at `offset`, the formatting elements that a block closed and that HTML keeps around what follows.
@@ -518,9 +644,11 @@ class SoupRepair {
     formatting_.move(index, copy_entry);
 
     open_.resize(formatting_depth);
+    foreign_.resize(formatting_depth);
     serials_.resize(formatting_depth);
     block_marks_.resize(formatting_depth);
     std::ranges::move(names, std::back_inserter(open_));
+    foreign_.resize(open_.size(), false);  // no SVG or MathML is open where formatting moves
     std::ranges::move(serials, std::back_inserter(serials_));
     std::ranges::move(block_marks, std::back_inserter(block_marks_));
   }
@@ -551,6 +679,9 @@ class SoupRepair {
   // The tree that the repaired text makes nests as this stack does; the parser places what lies past a chapter's depth
   // beside the deepest element.
   void push(const std::string& name) {
+    // SVG and MathML hold their own elements, but for those of theirs that hold HTML.
+    const bool in_foreign_parent = !open_.empty() && foreign_.back() && !is_integration_point(open_.back());
+    foreign_.push_back(is_foreign_root(name) || in_foreign_parent);
     open_.push_back(name);
     serials_.push_back(next_serial_++);
     block_marks_.emplace_back();
@@ -579,6 +710,7 @@ class SoupRepair {
     if (is_foreign_root(open_.back())) --foreign_depth_;
     formatting_.closed(current());
     open_.pop_back();
+    foreign_.pop_back();
     serials_.pop_back();
     block_marks_.pop_back();
   }
@@ -589,6 +721,7 @@ class SoupRepair {
   NextOccurrence bang_comment_ends_;
   NextOccurrence section_ends_;
   std::vector<std::string> open_;       // outermost first
+  std::vector<bool> foreign_;           // of each open element, whether it is one of SVG's or MathML's
   std::vector<std::uint64_t> serials_;  // of each open element, which no other element shares
   // Of each open block, where its start tag stands, when a formatting element may yet move out of it.
   struct BlockMarks {
@@ -604,6 +737,7 @@ class SoupRepair {
   bool cuts_into_tags_ = false;
   std::size_t reopened_ = 0;  // formatting elements opened again, in all
   bool root_started_ = false;
+  bool head_seen_ = false;
   bool body_seen_ = false;
   std::string stray_text_;  // as XML text, until it is placed
 };

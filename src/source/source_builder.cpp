@@ -75,13 +75,30 @@ BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const
   if (html_root_ && reads_namespaces_as_html(expanded.namespace_uri)) {
     expanded.namespace_uri = html_namespace_for(expanded.local);
   }
+  // Text that the root `html` holds before its body is the start of the body, which a head may come before.
+  const bool in_root = open_.size() == 1 && target() == SourceArena::root_element();
+  const bool opens_body = in_root && expanded == QName{kXhtmlNamespace, "body"};
+  if (in_root && !opens_body && expanded != QName{kXhtmlNamespace, "head"}) VESK_CHECK(place_text_before_body());
   VESK_TRY(element, append_node(SourceElement{.name = expanded, .attributes = {}}));
+  if (open_.empty()) html_root_element_ = expanded == QName{kXhtmlNamespace, "html"};
   open_.push_back({.element = element, .target = element, .target_depth = depth});
+  if (opens_body) {
+    body_opened_ = true;
+    VESK_CHECK(place_text_before_body());
+  }
+  return {};
+}
+
+BuildResult<> SourceBuilder::place_text_before_body() {
+  if (text_before_body_.empty()) return {};
+  VESK_CHECK(append_node(SourceText{arena_.strings_.store(text_before_body_)}));
+  text_before_body_.clear();
   return {};
 }
 
 BuildResult<> SourceBuilder::close_element() {
   VESK_CHECK(flush_text(false));
+  if (open_.size() == 1) VESK_CHECK(place_text_before_body());
   if (open_.back().implied) {
     arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
     open_.pop_back();
@@ -217,6 +234,12 @@ BuildResult<> SourceBuilder::flush_text(bool may_wait) {
     const bool blank = std::ranges::all_of(pending_text_, [](char c) { return is_ascii_whitespace(c); });
     if (blank && may_wait) return {};
     if (!blank) reopen_body();
+  }
+  if (html_root_element_ && !body_opened_ && open_.size() == 1 && target() == SourceArena::root_element() &&
+      !std::ranges::all_of(pending_text_, [](char c) { return is_ascii_whitespace(c); })) {
+    text_before_body_ += pending_text_;
+    pending_text_.clear();
+    return {};
   }
   VESK_CHECK(append_node(SourceText{arena_.strings_.store(pending_text_)}));
   pending_text_.clear();

@@ -66,6 +66,7 @@ class SourceBuilder {
   BuildResult<QName> expand(std::string_view name, std::string_view namespace_without_prefix);
   [[nodiscard]] std::string_view html_namespace_for(std::string_view local) const;
   void reopen_body();
+  BuildResult<> place_text_before_body();
   BuildResult<> open_html_root();
   // Text after the root's body waits, while it is white space, for what follows it.
   BuildResult<> flush_text(bool may_wait = true);
@@ -93,6 +94,9 @@ class SourceBuilder {
   bool after_comment_ = false;
   bool html_root_ = false;             // a root `html` in no namespace, or in HTML 4's, as in any HTML read as such
   std::optional<NodeId> closed_body_;  // the root's body, after its end tag
+  bool html_root_element_ = false;     // the root is HTML's or XHTML's `html`
+  bool body_opened_ = false;           // the root's body
+  std::string text_before_body_;       // in the root, waiting for its body
 };
 
 }  // namespace vesk::source

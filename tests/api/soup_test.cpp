@@ -187,5 +187,38 @@ TEST(TagSoup, KeepsWhatFollowsTheEndOfTheBody) {
   }
 }
 
+// A chapter without its root, head or body shows what HTML puts in the body, whatever comes first, and the text that
+// a root holds around its head.
+TEST(TagSoup, ImpliesTheRootHeadAndBody) {
+  const struct {
+    std::string_view text, shown;
+  } cases[] = {
+      {"<title>Chapter 1</title><h1>Chapter 1</h1><p>It was a dark night.<p>More text.",
+       "Chapter 1\nIt was a dark night.\nMore text."},
+      {"<!-- a comment --><h1>T</h1><p>x", "T\nx"},
+      {"<!DOCTYPE html><h1>T</h1><p>x", "T\nx"},
+      {"<?xml version='1.0' encoding='utf-8'?><h1>T</h1><p>x", "T\nx"},
+      {"<head><title>t</title><link rel=stylesheet href=plain.css></head><p>a<p>b", "a\nb"},
+      {"<style>p { margin: 0 }</style><p>a<p>b", "a\nb"},
+      {"<script>var a = 1 < 2;</script><p>a<p>b", "a\nb"},
+      {"<noscript><p>n</p></noscript><p>a", "n\na"},
+      {"<html>between<head><title>t</title></head>after head<body><p>x body</p></body>after body</html>",
+       "betweenafter head\nx body\nafter body"},
+      {"<html>between<head><title>t</title></head>after head<body><p>x body</body>after body</html>",
+       "betweenafter head\nx body\nafter body"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(text_of(Session(plain_book().raw_chapter("a.xhtml", text)).first()), shown) << text;
+  }
+  // The heading holds its own words alone.
+  const Session session(
+      plain_book().raw_chapter("a.xhtml", "<h1>T</h1><p><b>b</b><table><tr><td>a<td>b</table><ul><li>i</ul>"));
+  const Page& page = session.first().pages.at(0);
+  ASSERT_EQ(page.hits.size(), 5U);
+  EXPECT_GT(page.hits[0].rect.height, 1.5 * page.hits[1].rect.height);
+  for (std::size_t hit = 2; hit < page.hits.size(); ++hit)
+    EXPECT_EQ(page.hits[hit].rect.height, page.hits[1].rect.height);
+}
+
 }  // namespace
 }  // namespace vesk::host

@@ -220,7 +220,7 @@ TEST(ElementScan, RulesOutOnlyWhatCannotDeclareAType) {
         "<a epub:type=\x08'note'>", "<a epub:ty\x01pe='note'>", "<a epub:ty&#x1;pe='note'>",
         "<a epub:ty<!DOCTYPE x>pe='note'>", "<a epub:type= <!doctype x> 'note'>", "<a epub:type='no<!DOCTYPE x>te'>",
         "<!DOCTYPE x><a epub:type=<!DOCTYPE x>'note'>", "<a epub:type=note>", "<a epub:ty<!-- c -->pe='note'>",
-        "<a epub:ty<?x?>pe='note'>", "<a title='>' epub:type=<!-- -->note>"}) {
+        "<a epub:ty<?x?>pe='note'>", "<a title='>' epub:type=<!-- -->note>", "<aside epub:type==\"x\"=\"footnote\">"}) {
     EXPECT_TRUE(may_declare_epub_type(text, "note")) << text;
   }
   for (const auto text :

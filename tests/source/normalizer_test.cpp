@@ -48,16 +48,20 @@ TEST(Normalizer, LeavesSoundTextAlone) {
 
 TEST(Normalizer, RepairsTags) {
   const Rewrite cases[] = {
-      {"overlap", "<p><b>x</p></b>", "<p><b>x</b></p>"},
-      {"open at the end", "<div><p>x", "<div><p>x</p></div>"},
-      {"several closed at once", "<a><b><c></a>", "<a><b><c></c></b></a>"},
-      {"a void element loses its end tag", "<p><img></img></i></p>", "<p><img/></p>"},
-      {"raw text holds no tags", "<p><style></p></style>", "<p><style>&lt;/p></style></p>"},
-      {"a sound tag stays as written", "<p id='a'>x", "<p id='a'>x</p>"},
-      {"a tag that XML refuses is written again", "<p id=a   b>x", R"(<p id="a" b="">x</p>)"},
+      {"overlap", "<html><p><b>x</p></b>", "<html><body><p><b>x</b></p></body></html>"},
+      {"open at the end", "<html><div><p>x", "<html><body><div><p>x</p></div></body></html>"},
+      {"several closed at once", "<html><a><b><c></a>", "<html><body><a><b><c></c></b></a></body></html>"},
+      {"a void element loses its end tag", "<html><p><img></img></i></p>", "<html><body><p><img/></p></body></html>"},
+      {"raw text holds no tags", "<html><p><style></p></style>",
+       "<html><body><p><style>&lt;/p></style></p></body></html>"},
+      {"a sound tag stays as written", "<html><p id='a'>x", "<html><body><p id='a'>x</p></body></html>"},
+      {"a tag that XML refuses is written again", "<html><p id=a   b>x",
+       R"(<html><body><p id="a" b="">x</p></body></html>)"},
+      {"the root, head and body that HTML implies", "<title>t</title><p>x",
+       "<html><head><title>t</title></head><body><p>x</p></body></html>"},
   };
   for (const auto& [why, from, to] : cases) EXPECT_EQ(repair_mismatched_tags(from), to) << why;
-  EXPECT_EQ(repair_mismatched_tags("<p><br/></p>"), std::nullopt);
+  EXPECT_EQ(repair_mismatched_tags("<html><body><p><br/></p></body></html>"), std::nullopt);
 }
 
 // Each would take minutes if every "<" were scanned to the end of the text. What never ends is text.

@@ -65,7 +65,7 @@ TEST(SourceTree, Parses) {
       {"bindings are scoped", R"(<a xmlns="1" xmlns:p="P"><b xmlns="" xmlns:p="Q"><p:c/></b><d x="y"><p:e/></d></a>)",
        "({1}a ({}b ({Q}c)) ({1}d x=y ({P}e)))"},
       {"tag soup", "<!DOCTYPE html><p>a<br>b &c <b><i>d</b></i><hr></u>",
-       "(html (p 'a' (br) 'b &c ' (b (i 'd')) (hr)))"},
+       "(html (body (p 'a' (br) 'b &c ' (b (i 'd'))) (hr)))"},
       {"nothing", "", "invalid XHTML: no element found at 1:1"},
   };
   for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
@@ -76,19 +76,19 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
   const struct {
     std::string_view why, text, tree;
   } cases[] = {
-      {"a < before a space", "<p>if a < b then</p>", "(html (p 'if a < b then'))"},
-      {"a < before a digit", "<p>I <3 books</p>", "(html (p 'I <3 books'))"},
-      {"a < before other signs", "<p>a <= b, c<>d, e <- f, <</p>", "(html (p 'a <= b, c<>d, e <- f, <'))"},
-      {"a < in a value, and ]]> in text", R"(<p title="a<b">c]]>d</p>)", "(html (p title=a<b 'c]]>d'))"},
-      {"a </ before a space", "<p>a </ b> c</p>", "(html (p 'a </ b> c'))"},
-      {"a tag that never ends", R"(<p>a <b c="d<]]></p>)", R"((html (p 'a <b c="d<]]></p>')))"},
+      {"a < before a space", "<p>if a < b then</p>", "(html (body (p 'if a < b then')))"},
+      {"a < before a digit", "<p>I <3 books</p>", "(html (body (p 'I <3 books')))"},
+      {"a < before other signs", "<p>a <= b, c<>d, e <- f, <</p>", "(html (body (p 'a <= b, c<>d, e <- f, <')))"},
+      {"a < in a value, and ]]> in text", R"(<p title="a<b">c]]>d</p>)", "(html (body (p title=a<b 'c]]>d')))"},
+      {"a </ before a space", "<p>a </ b> c</p>", "(html (body (p 'a </ b> c')))"},
+      {"a tag that never ends", R"(<p>a <b c="d<]]></p>)", R"((html (body (p 'a <b c="d<]]></p>'))))"},
       {"a tag that never ends, around a comment", "<p>a <b c=\"d<!-- & \x01 --></p>",
-       R"((html (p 'a <b c="d<!-- &  --></p>')))"},
+       R"((html (body (p 'a <b c="d<!-- &  --></p>'))))"},
 
       {"an address", "<p>Live Systems <live@lists.example.org></p>",
-       "(html (p 'Live Systems <live@lists.example.org>'))"},
-      {"a link", "<p>See <https://example.org/a>.</p>", "(html (p 'See <https://example.org/a>.'))"},
-      {"an end tag of no name", "<p>a</b@c>b</p>", "(html (p 'a</b@c>b'))"},
+       "(html (body (p 'Live Systems <live@lists.example.org>')))"},
+      {"a link", "<p>See <https://example.org/a>.</p>", "(html (body (p 'See <https://example.org/a>.')))"},
+      {"an end tag of no name", "<p>a</b@c>b</p>", "(html (body (p 'a</b@c>b')))"},
 
       {"paragraphs", "<body><p>a<p>b<p>c</body>", "(html (body (p 'a') (p 'b') (p 'c')))"},
       {"a paragraph and a block", "<body><p>a<i>b<div>c</div>d</body>",
@@ -97,24 +97,23 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a paragraph around an object", "<body><p>a<object><div>b</div></object>c</p></body>",
        "({}body ({}p 'a' ({}object ({}div 'b')) 'c'))"},
       {"list items", "<ul><li>a<li>b<ul><li>c<li>d</ul><li>e</ul>",
-       "(html (ul (li 'a') (li 'b' (ul (li 'c') (li 'd'))) (li 'e')))"},
+       "(html (body (ul (li 'a') (li 'b' (ul (li 'c') (li 'd'))) (li 'e'))))"},
       {"terms and definitions", "<dl><dt>a<dd>b<p>c<dt>d<dd>e</dl>",
-       "(html (dl (dt 'a') (dd 'b' (p 'c')) (dt 'd') (dd 'e')))"},
+       "(html (body (dl (dt 'a') (dd 'b' (p 'c')) (dt 'd') (dd 'e'))))"},
       {"options", "<select><option>a<option>b<optgroup><option>c</select>",
-       "(html (select (option 'a') (option 'b') (optgroup (option 'c'))))"},
+       "(html (body (select (option 'a') (option 'b') (optgroup (option 'c')))))"},
       {"rows and cells", "<table><thead><tr><th>a<th>b<tbody><tr><td>c<tr><td>d<td><p>e</table>",
-       "(html (table (thead (tr (th 'a') (th 'b'))) (tbody (tr (td 'c')) (tr (td 'd') (td (p 'e'))))))"},
+       "(html (body (table (thead (tr (th 'a') (th 'b'))) (tbody (tr (td 'c')) (tr (td 'd') (td (p 'e')))))))"},
       {"a table in a cell", "<table><tr><td>a<table><tr><td>b<td>c</table><td>d</table>",
-       "(html (table (tr (td 'a' (table (tr (td 'b') (td 'c')))) (td 'd'))))"},
+       "(html (body (table (tr (td 'a' (table (tr (td 'b') (td 'c')))) (td 'd')))))"},
       {"ruby", "<ruby><rb>a<rb>b<rt>c<rt>d<rtc>e<rp>(<rt>f<rp>)</ruby>",
-       "(html (ruby (rb 'a') (rb 'b') (rt 'c') (rt 'd') (rtc 'e' (rp '(') (rt 'f') (rp ')'))))"},
-      {"not in SVG", "<body><svg><p>a<p>b</svg></body>", "(html (body (svg:svg (svg:p 'a' (svg:p 'b')))))"},
+       "(html (body (ruby (rb 'a') (rb 'b') (rt 'c') (rt 'd') (rtc 'e' (rp '(') (rt 'f') (rp ')')))))"},
       {"names in any case", "<BODY><P Class=a>x<P>y<SCRIPT>1<2</Script></BODY>",
        "(html (body (p class=a 'x') (p 'y' (script '1<2'))))"},
       {"SVG in its own case", "<body><P><SVG viewBox='0 0 1 1'><linearGradient/></svg></body>",
        "(html (body (p (svg:svg viewBox=0 0 1 1 (svg:linearGradient)))))"},
-      {"not the root", "<p>a<p>b</p>c", "(html (p 'a' (p 'b') 'c'))"},
-      {"what follows the root", "<p>a</p>\n<p>b</p>", "(html (p 'a\n' (p 'b')))"},
+      {"not the root", "<p>a<p>b</p>c", "(html (body (p 'a') (p 'b') 'c'))"},
+      {"what follows the root", "<p>a</p>\n<p>b</p>", "(html (body (p 'a') '\n' (p 'b')))"},
 
       {"formatting goes on in the next paragraph", "<body><p><b>x<p>y</body>", "(html (body (p (b 'x')) (p (b 'y'))))"},
       {"with its attributes, into a heading", "<body><p><font color=red>x<h1>y</body>",
@@ -144,30 +143,31 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
       {"a line break's end", "<body><p>a</br>b<b>c<p></br>d</body>",
        "(html (body (p 'a' (br) 'b' (b 'c')) (p (b (br) 'd'))))"},
 
-      {"a value without quotes", "<p class=big id=a/b>x</p>", "(html (p class=big id=a/b 'x'))"},
-      {"attributes without values", "<td nowrap>x<input disabled></td>", "(html (td nowrap= 'x' (input disabled=)))"},
+      {"a value without quotes", "<p class=big id=a/b>x</p>", "(html (body (p class=big id=a/b 'x')))"},
+      {"attributes without values", "<td nowrap>x<input disabled></td>",
+       "(html (body (td nowrap= 'x' (input disabled=))))"},
       {"a value without quotes in a void element", "<p>a<img src=b.png>c<img src=d/>e</p>",
-       "(html (p 'a' (img src=b.png) 'c' (img src=d) 'e'))"},
-      {"an attribute given twice", R"(<p class="a" id=b class='c'>x</p>)", "(html (p class=a id=b 'x'))"},
-      {"attributes without space or name", R"(<p a="1"b='2' 3="c" d"e=f =g>x</p>)", "(html (p a=1 b=2 'x'))"},
+       "(html (body (p 'a' (img src=b.png) 'c' (img src=d) 'e')))"},
+      {"an attribute given twice", R"(<p class="a" id=b class='c'>x</p>)", "(html (body (p class=a id=b 'x')))"},
+      {"attributes without space or name", R"(<p a="1"b='2' 3="c" d"e=f =g>x</p>)", "(html (body (p a=1 b=2 'x')))"},
       {"undeclared prefixes", R"(<body o:a="1"><o:p>x</o:p></body>)", "(html (body o:a=1 (o:p 'x')))"},
       {"an undeclared epub prefix", R"(<aside epub:type="footnote">n</aside>)",
-       "(html (aside {http://www.idpf.org/2007/ops}type=footnote 'n'))"},
+       "(html (body (aside {http://www.idpf.org/2007/ops}type=footnote 'n')))"},
       {"a declared prefix beside an undeclared one",
        R"(<a xmlns:e="http://www.idpf.org/2007/ops" e:type="x" epub:type="y" p:q="z"/>)",
-       "(html (a {http://www.idpf.org/2007/ops}type=x p:q=z))"},
-      {"a reserved prefix", R"(<a xmlns:xml="P" b:c=""/>)", "(html (a b:c=))"},
+       "(html (body (a {http://www.idpf.org/2007/ops}type=x p:q=z)))"},
+      {"a reserved prefix", R"(<a xmlns:xml="P" b:c=""/>)", "(html (body (a b:c=)))"},
 
       {"a comment in a tag", R"(<aside id="n1" epub:ty<!-- c -->pe="footnote">n</aside>)",
-       "(html (aside id=n1 {http://www.idpf.org/2007/ops}type=footnote 'n'))"},
-      {"an instruction in a tag", R"(<p cl<?x?>ass=a<!---->b>c</p>)", "(html (p class=ab 'c'))"},
-      {"a doctype without a space", "<!DOCTYPEhtml><p>a</p>", "(html (p 'a'))"},
-      {"a declaration in text", "<p>a<!ELEMENT p>b</p>", "(html (p 'ab'))"},
-      {"comments that XML refuses", "<p>a<!-- b -- c -->d<!--e--->f<!-- g</p>", "(html (p 'a' 'd' 'f'))"},
+       "(html (body (aside id=n1 {http://www.idpf.org/2007/ops}type=footnote 'n')))"},
+      {"an instruction in a tag", R"(<p cl<?x?>ass=a<!---->b>c</p>)", "(html (body (p class=ab 'c')))"},
+      {"a doctype without a space", "<!DOCTYPEhtml><p>a</p>", "(html (body (p 'a')))"},
+      {"a declaration in text", "<p>a<!ELEMENT p>b</p>", "(html (body (p 'ab')))"},
+      {"comments that XML refuses", "<p>a<!-- b -- c -->d<!--e--->f<!-- g</p>", "(html (body (p 'a' 'd' 'f')))"},
       {"control characters that the normaliser leaves", "<p>a<!--\x01-->b<?x \x01?>c<![CDATA[d\x01]]></p>",
-       "(html (p 'a' 'b' 'cd'))"},
-      {"a late XML declaration", R"(<p>a<?xml version="1.0"?>b<?1x?>c</p>)", "(html (p 'a' 'b' 'c'))"},
-      {"an instruction that HTML ends early", "<p>a<?1 > b & c ?>d</p>", "(html (p 'a' ' b & c ?>d'))"},
+       "(html (body (p 'a' 'b' 'cd')))"},
+      {"a late XML declaration", R"(<p>a<?xml version="1.0"?>b<?1x?>c</p>)", "(html (body (p 'a' 'b' 'c')))"},
+      {"an instruction that HTML ends early", "<p>a<?1 > b & c ?>d</p>", "(html (body (p 'a' ' b & c ?>d')))"},
 
       {"UTF-16 with a little-endian mark", "\xFF\xFE<\0p\0>\0\xE9\0<\0/\0p\0>\0"sv, "({}p 'é')"},
       {"UTF-16 with a big-endian mark, and a pair", "\xFE\xFF\0<\0p\0>\xD8\x3D\xDE\x00\0<\0/\0p\0>"sv, "({}p '😀')"},
@@ -198,11 +198,11 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "</body></html>",
        "(html (body (svg:svg (svg:title 't') (svg:foreignObject (p 'x'))) (math:math (math:mi 'y'))))"},
       {"a default namespace that HTML does not read", "<html xmlns=urn:x><body><p>a", "(html (body (p 'a')))"},
-      {"no html at all", "<h1>T<p>x", "(html (h1 'T' (p 'x')))"},
+      {"no html at all", "<h1>T<p>x", "(html (body (h1 'T' (p 'x'))))"},
 
       {"text before the root", "Stray words<html><head><title>t</title></head><body class=k><p>x</body></html>",
        "(html (head (title 't')) (body class=k 'Stray words' (p 'x')))"},
-      {"before a root that is no html", "Stray <b>words</b><p>x", "(html 'Stray ' (b 'words') (p 'x'))"},
+      {"before a root that is no html", "Stray <b>words</b><p>x", "(html (body 'Stray ' (b 'words') (p 'x')))"},
       {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<html><body><p>x</p></body></html>",
        "(html (body '\uFEFF' (p 'x')))"},
       {"nothing but text", "Just words", "(html (body 'Just words'))"},
@@ -213,26 +213,26 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "<html><head><title>1</title></head><body><p>a</p></body></html>"
        "<html><head><title>2</title></head><body class=k><p>b</p></body></html>",
        "(html (head (title '1')) (body (p 'a') (title '2') (p 'b')))"},
-      {"comments that close as they open", "<p>a<!-->b<!--->c</p>", "(html (p 'a' 'b' 'c'))"},
-      {"a comment that ends at --!>", "<p>a<!-- b --!>c -->d</p>", "(html (p 'a' 'c -->d'))"},
+      {"comments that close as they open", "<p>a<!-->b<!--->c</p>", "(html (body (p 'a' 'b' 'c')))"},
+      {"a comment that ends at --!>", "<p>a<!-- b --!>c -->d</p>", "(html (body (p 'a' 'c -->d')))"},
       {"a sheet hidden in a comment", "<html><head><style><!-- p.k { color: red } --></style></head><body><p>x",
        "(html (head (style '<!-- p.k { color: red } -->')) (body (p 'x')))"},
       {"a heading that ends as another", "<body><h2>Title</h3><p>text</body>", "(html (body (h2 'Title') (p 'text')))"},
       {"a caption left open", "<table><caption>T<tr><td>a<td>b</table>",
-       "(html (table (caption 'T') (tr (td 'a') (td 'b'))))"},
+       "(html (body (table (caption 'T') (tr (td 'a') (td 'b')))))"},
       {"a column group left open", "<table><colgroup><col><tr><td>a</table>",
-       "(html (table (colgroup (col)) (tr (td 'a'))))"},
+       "(html (body (table (colgroup (col)) (tr (td 'a')))))"},
       {"references without a semicolon",
        "<p>&nbsp&copy 2020, &amp &eacute;t&eacute, &#169 &#x2014;&#x2014 a?b=1&copy=2",
-       "(html (p '\u00A0© 2020, & été, © —— a?b=1&copy=2'))"},
+       "(html (body (p '\u00A0© 2020, & été, © —— a?b=1&copy=2')))"},
       {"HTML's later names", "<p>&hairsp;&check;&half;&amacr;&ccaron;&dash;&NotEqualTilde;&LT;</p>",
        "({}p '\u200A✓½āč‐≂\u0338<')"},
       {"references from 128 to 159 as HTML reads them", "<p>it&#146;s &#147;q&#148;&#x97;&#129;<br>",
-       "(html (p 'it’s “q”—\u0081' (br)))"},
+       "(html (body (p 'it’s “q”—\u0081' (br))))"},
       {"and as XML reads them", "<p>&#146;</p>", "({}p '\u0092')"},
-      {"content after an empty root", "<p/>x<p>y", "(html (p) 'x' (p 'y'))"},
-      {"after an empty html", "<html/><p>x", "(html (p 'x'))"},
-      {"after a void root", "<br>x", "(html (br) 'x')"},
+      {"content after an empty root", "<p/>x<p>y", "(html (body (p) 'x' (p 'y')))"},
+      {"after an empty html", "<html/><p>x", "(html (body (p 'x')))"},
+      {"after a void root", "<br>x", "(html (body (br) 'x'))"},
       {"white space after the body stays", "<html><body><p>a</p></body>\n</html>", "(html (body (p 'a')) '\n')"},
 
       {"a block moved out of the bold around it", "<body><b>x<p>y</b>z</body>",
@@ -313,15 +313,16 @@ TEST(SourceTree, PlacesElementsPastTheDepthLimitBesideTheDeepest) {
     dump(*arena, SourceArena::root_element());  // checks the links
   }
 
-  // Below the root that HTML implies, the four innermost of 131 stand side by side, and the text is in the last.
+  // Below the root and the body that HTML implies, the five innermost of 131 stand side by side, and the text is in
+  // the last.
   const auto arena = SourceArena::from_xhtml(nest("<div>", "x", "</div>", 131)).value();
   std::vector<NodeId> at_limit;
   for (const SourceNode& node : arena.nodes()) {
     if (node.element() != nullptr && depth_of(arena, arena.id_of(node)) == 129) at_limit.push_back(arena.id_of(node));
   }
-  ASSERT_EQ(at_limit.size(), 4U);
-  EXPECT_EQ(arena.node(at_limit[0]).parent, arena.node(at_limit[3]).parent);
-  EXPECT_EQ(arena.text_content(at_limit[3]), "x");
+  ASSERT_EQ(at_limit.size(), 5U);
+  EXPECT_EQ(arena.node(at_limit[0]).parent, arena.node(at_limit[4]).parent);
+  EXPECT_EQ(arena.text_content(at_limit[4]), "x");
 }
 
 // Soup that only looks deep is judged on the tree that its repair makes, and keeps all of its text in order.
@@ -346,6 +347,67 @@ TEST(SourceTree, RepairsSoupThatLooksDeep) {
   const auto arena = SourceArena::from_xhtml("<html><body>" + repeat("<p>para ", 1000) + "</body></html>").value();
   const NodeId body = arena.find_element(SourceArena::document(), "body").value();
   EXPECT_EQ(arena.child_elements(body, "p").size(), 1000U);
+}
+
+// HTML's tree, element for element, where a chapter leaves out its root, head or body, writes HTML inside SVG or
+// MathML, or hides markup in what holds only text. An empty head, which HTML would imply too, is left out.
+TEST(SourceTree, BuildsTheTreeThatHtmlBuilds) {
+  const struct {
+    std::string_view why, text, tree;
+  } cases[] = {
+      {"no root, head nor body", "<title>Chapter 1</title><h1>Chapter 1</h1><p>It was a dark night.<p>More text.",
+       "(html (head (title 'Chapter 1')) (body (h1 'Chapter 1') (p 'It was a dark night.') (p 'More text.')))"},
+      {"a comment first", "<!-- c --><h1>T</h1><p>x", "(html (body (h1 'T') (p 'x')))"},
+      {"a declaration first", "<!DOCTYPE html><h1>T</h1><p>x", "(html (body (h1 'T') (p 'x')))"},
+      {"an XML declaration first", "<?xml version='1.0' encoding='utf-8'?><h1>T</h1><p>x",
+       "(html (body (h1 'T') (p 'x')))"},
+      {"a head and no body", "<head><title>t</title></head><p>a<p>b",
+       "(html (head (title 't')) (body (p 'a') (p 'b')))"},
+      {"a meta first", "<meta charset=utf-8><p>a<p>b", "(html (head (meta charset=utf-8)) (body (p 'a') (p 'b')))"},
+      {"a style first", "<style>p { }</style><p>a<p>b", "(html (head (style 'p { }')) (body (p 'a') (p 'b')))"},
+      {"a script first", "<script>a < b</script>\n<p>a<p>b",
+       "(html (head (script 'a < b') '\n') (body (p 'a') (p 'b')))"},
+      {"a noscript first", "<noscript><p>n</p></noscript><p>a", "(html (head (noscript)) (body (p 'n') (p 'a')))"},
+      {"a heading, a table and a list", "<h1>T</h1><p><b>b</b><table><tr><td>a<td>b</table><ul><li>i</ul>",
+       "(html (body (h1 'T') (p (b 'b')) (table (tr (td 'a') (td 'b'))) (ul (li 'i'))))"},
+      {"text in the root, around the head", "<html>between<head><title>t</title></head>after head<body><p>x</body>",
+       "(html (body 'between' (title 't') 'after head' (p 'x')))"},
+      {"text in a sound root, around the head",
+       "<html>between<head><title>t</title></head>after head<body><p>x</p></body>after body</html>",
+       "(html (head (title 't')) (body 'betweenafter head' (p 'x') 'after body'))"},
+      {"text in a sound XHTML root", "<html xmlns='http://www.w3.org/1999/xhtml'>a<head/>b<body><p>c</p></body></html>",
+       "(html (head) (body 'ab' (p 'c')))"},
+      {"text before a head and nothing more", "Stray <title>t</title>", "(html (head (title 't')) (body 'Stray '))"},
+      {"text in a sound root without a body", "<html>a<head></head>b<p>c</p>d</html>",
+       "(html (head) 'ab' (p 'c') 'd')"},
+      {"text in the head", "<html><head><title>t</title>words<p>x", "(html (head (title 't')) (body 'words' (p 'x')))"},
+
+      {"a paragraph in SVG", "<p>alpha<svg><p>beta</svg>gamma", "(html (body (p 'alpha' (svg:svg)) (p 'betagamma')))"},
+      {"paragraphs after a shape", "<p>alpha<svg><circle r=1><p>beta<p>gamma",
+       "(html (body (p 'alpha' (svg:svg (svg:circle r=1))) (p 'beta') (p 'gamma')))"},
+      {"inline elements in SVG", "<div><svg><g><b>b</b><span>s</span><em>e</em><br>x</g></svg>y</div><p>z",
+       "(html (body (div (svg:svg (svg:g)) (b 'b') (span 's') (em 'e') (br) 'xy') (p 'z')))"},
+      {"a font leaves only with how it looks", "<div><svg><font>s</font><font color=red>r</font></svg></div>",
+       "(html (body (div (svg:svg (svg:font 's')) (font color=red 'r'))))"},
+      {"blocks in SVG", "<svg><h2>h</h2><ul><li>i</ul><table><tr><td>c</table><img src=a.png></svg>",
+       "(html (body (svg:svg) (h2 'h') (ul (li 'i')) (table (tr (td 'c'))) (img src=a.png)))"},
+      {"HTML in MathML", "<math><mrow><p>p</p><div>d</div><i>i</i></mrow></math><p>z",
+       "(html (body (math:math (math:mrow)) (p 'p') (div 'd') (i 'i') (p 'z')))"},
+      {"a paragraph's end tag in SVG", "<p>a<svg></p>b</svg>", "(html (body (p 'a' (svg:svg)) 'b'))"},
+      {"not where SVG and MathML hold HTML",
+       "<svg><foreignObject><p>f</p></foreignObject><desc><b>d</b></desc></svg><math><mi><i>m</i></mi></math>",
+       "(html (body (svg:svg (svg:foreignObject (p 'f')) (svg:desc (b 'd'))) (math:math (math:mi (i 'm')))))"},
+
+      {"a script that writes a script", "<p>a<script><!--\nw('<script src=\"x.js\"></script>');\n//--></script>b",
+       "(html (body (p 'a' (script '<!--\nw('<script src=\"x.js\"></script>');\n//-->') 'b')))"},
+      {"a script's comment that closes as it opens", "<p>a<script><!--></script>b",
+       "(html (body (p 'a' (script '<!-->') 'b')))"},
+      {"xmp", "<p>a<xmp><b>x</b></p></xmp>b", "(html (body (p 'a') (xmp '<b>x</b></p>') 'b'))"},
+      {"plaintext", "<p>a<plaintext><p>x</plaintext>", "(html (body (p 'a') (plaintext '<p>x</plaintext>')))"},
+      {"textarea", "<p><textarea>a</p><p>b &amp; c</textarea>d", "(html (body (p (textarea 'a</p><p>b & c') 'd')))"},
+      {"title", "<title>A <i>b</i></title><p>x", "(html (head (title 'A <i>b</i>')) (body (p 'x')))"},
+  };
+  for (const auto& [why, text, tree] : cases) EXPECT_EQ(parse(text), tree) << why;
 }
 
 TEST(SourceTree, LimitsNodeCount) {

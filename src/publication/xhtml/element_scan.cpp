@@ -62,9 +62,11 @@ class FootnoteAttributeScan {
 };
 
 // The value that follows an attribute's name, quoted or, as HTML allows, not; empty when `text` does not go on like
-// that.
+// that. One "=" stands between the two: HTML reads any "=" after it as the first letter of a value without quotes.
 std::string_view attribute_value_after_name(std::string_view text) {
-  const auto start = std::ranges::find_if(text, [](char c) { return c != '=' && !is_ascii_whitespace(c); });
+  const auto not_space = [](char c) { return !is_ascii_whitespace(c); };
+  auto start = std::ranges::find_if(text, not_space);
+  if (start != text.end() && *start == '=') start = std::find_if(start + 1, text.end(), not_space);
   if (start == text.end()) return {};
   if (is_quote(*start)) return {start + 1, std::find(start + 1, text.end(), *start)};
   return {start, std::find_if(start, text.end(), [](char c) { return c == '>' || is_ascii_whitespace(c); })};
