@@ -74,5 +74,22 @@ TEST(Pictures, IllustrationsAreDrawnAtTheSizeThatTheirSheetGives) {
   }
 }
 
+// A background is drawn at its picture's own size, which an SVG picture has only when it gives both its sides.
+TEST(Pictures, ABackgroundIsDrawnOnlyWhereItsSvgGivesItsSize) {
+  const auto backgrounds = [](std::string_view root) {
+    const auto book =
+        plain_book()
+            .resource("b.svg", "image/svg+xml", fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" {}/>)", root))
+            .stylesheet("b.css", "div { height: 100px; background: url(b.svg) no-repeat }")
+            .chapter("a.xhtml", "<div>boxed</div>");
+    return all_of<Image>(ok(decode_display_list(Session(book).first().display_list)).primitives);
+  };
+  const std::vector<Image> sized = backgrounds(R"(width="0.5in" height="24pt")");
+  ASSERT_EQ(sized.size(), 1U);
+  EXPECT_EQ(std::pair(sized[0].destination.width, sized[0].destination.height), std::pair(48.0, 32.0));
+  EXPECT_THAT(backgrounds(R"(viewBox="0 0 2 1")"), ::testing::IsEmpty());
+  EXPECT_THAT(backgrounds(R"(width="50%" height="30")"), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace vesk::host
