@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 #include <fmt/core.h>
 
@@ -52,9 +55,29 @@ Result<std::vector<PinnedFace>> read_faces(std::span<const FaceOption> options) 
   return faces;
 }
 
-Result<Picture> fetch_image(const BookReader& reader, const ResourceRef& image) {
+Result<Picture> fetch_image(const BookReader& reader, const ResourceRef& image, std::optional<DrawnSize> drawn) {
   HOST_TRY(resource, reader.fetch(image));
-  return decode_image(resource.bytes);
+  return decode_image(resource.bytes, drawn);
+}
+
+/// The largest box that the spread draws each image in, in pixels, so that a drawing is rendered as sharp as it shows.
+/// An image of which a part is drawn anywhere keeps its own size, in which that part is given.
+std::map<std::string, DrawnSize> drawn_sizes(const Artifact& spread) {
+  std::map<std::string, DrawnSize> sizes;
+  std::set<std::string> in_parts;
+  const Result<DisplayList> list = decode_display_list(spread.display_list);
+  if (!list) return sizes;
+  for (const Primitive& primitive : list->primitives) {
+    const auto* image = std::get_if<Image>(&primitive);
+    if (image == nullptr) continue;
+    if (image->source) in_parts.insert(image->href);
+    const Rect& box = image->tiles ? image->tiles->first : image->destination;
+    DrawnSize& size = sizes[image->href];
+    size.width = std::max(size.width, box.width * list->scale);
+    size.height = std::max(size.height, box.height * list->scale);
+  }
+  for (const std::string& href : in_parts) sizes.erase(href);
+  return sizes;
 }
 
 /// Fonts are kept for the whole book, images for one spread. A page is still worth drawing without one of its images.
@@ -65,9 +88,12 @@ Result<> fetch_assets(const BookReader& reader, Assets& assets) {
     assets.fonts.add(font, resource.bytes);
   }
   assets.images.clear();
+  const std::map<std::string, DrawnSize> sizes = drawn_sizes(reader.visible());
   for (const ResourceRef& resource : reader.visible().resources) {
     if (resource.kind != ResourceKind::Image) continue;
-    if (Result<Picture> image = fetch_image(reader, resource)) {
+    const auto drawn = sizes.find(resource.href);
+    if (Result<Picture> image =
+            fetch_image(reader, resource, drawn == sizes.end() ? std::nullopt : std::optional(drawn->second))) {
       assets.images[resource.href] = std::move(*image);
     } else {
       complain(fmt::format("leaving out {}: {}", resource.href, image.error().message));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -63,7 +64,8 @@ class LayerPainter {
     const BoxFragment* box;
     const layout::NodePaint* paint;
     Placement parent;
-    bool raised;  // By a transform, over the lines; else it floats, under them.
+    bool raised;                // By a transform, over the lines; else it floats, under them.
+    std::vector<Rect> clips{};  // Those of the boxes that it lies in, between it and the box that lifted it out.
   };
 
   // Each box's paint is looked up once, where the page's walk first meets it, and handed on from there.
@@ -76,6 +78,31 @@ class LayerPainter {
   static const layout::BoxPaintPlan* plan_in(const layout::NodePaint* paint) {
     const auto* plan = paint ? std::get_if<layout::SharedBoxPaint>(paint) : nullptr;
     return plan ? plan->get() : nullptr;
+  }
+
+  // A box that does not let its content overflow clips it to its padding box, on each page that shows a part of it.
+  // The body, the root of the tree, has the viewport's overflow, which pages do not clip.
+  std::optional<Rect> clip_of(const BoxFragment& box, const layout::NodePaint* paint, const Rect& rect) const {
+    const layout::FormattingTree& tree = painter_.chapter().tree;
+    if (!tree.contains(box.node) || box.node == tree.root() ||
+        tree.styles().layout[tree.node(box.node).layout_style].overflow == style::Overflow::Visible) {
+      return std::nullopt;
+    }
+    const layout::BoxPaintPlan* plan = plan_in(paint);
+    const Edges<double> border = plan && plan->border_widths ? *plan->border_widths : Edges<double>{};
+    return Rect{rect.x + border.left, rect.y + border.top, std::fmax(rect.width - border.horizontal(), 0),
+                std::fmax(rect.height - border.vertical(), 0)};
+  }
+
+  void begin_clips(std::span<const Rect> clips) {
+    for (const Rect& clip : clips) {
+      painter_.append(render::command::Save{});
+      painter_.append(render::command::Clip{.rect = render::round_coordinates(painter_.to_page(clip))});
+    }
+  }
+
+  void end_clips(std::span<const Rect> clips) {
+    for (std::size_t count = 0; count < clips.size(); ++count) painter_.append(render::command::Restore{});
   }
 
   bool is_float(const BoxFragment& box) const {
@@ -97,14 +124,21 @@ class LayerPainter {
     }
 
     std::vector<Lifted> lifted;
-    paint_backgrounds(box, paint, inside, rect, lifted);
+    std::vector<Rect> clips;
+    paint_backgrounds(box, paint, inside, rect, lifted, clips);
+    const auto paint_lifted = [&](const Lifted& box_apart) -> PaintResult<void> {
+      begin_clips(box_apart.clips);
+      VESK_CHECK(paint_box(*box_apart.box, box_apart.paint, box_apart.parent));
+      end_clips(box_apart.clips);
+      return {};
+    };
     for (const Lifted& box_apart : lifted) {
-      if (!box_apart.raised) VESK_CHECK(paint_box(*box_apart.box, box_apart.paint, box_apart.parent));
+      if (!box_apart.raised) VESK_CHECK(paint_lifted(box_apart));
     }
     std::size_t next_lifted = 0;
-    VESK_CHECK(paint_content(box, inside, lifted, next_lifted));
+    VESK_CHECK(paint_content(box, paint, inside, lifted, next_lifted));
     for (const Lifted& box_apart : lifted) {
-      if (box_apart.raised) VESK_CHECK(paint_box(*box_apart.box, box_apart.paint, box_apart.parent));
+      if (box_apart.raised) VESK_CHECK(paint_lifted(box_apart));
     }
 
     if (transformed) {
@@ -116,12 +150,18 @@ class LayerPainter {
 
   // The box's decorations but its transform, those of the boxes in its flow, and last the rules of its columns. The
   // floats and transformed boxes met on the way are kept in `lifted`, in the order of the flow.
+  // `clips` are those of the boxes that this one lies in, below the box whose walk it is.
   void paint_backgrounds(const BoxFragment& box, const layout::NodePaint* paint, Placement inside, const Rect& rect,
-                         std::vector<Lifted>& lifted) {
+                         std::vector<Lifted>& lifted, std::vector<Rect>& clips) {
     if (paint) {
       match(
           *paint, [&](const layout::RulePaint& rule) { append_rule_command(painter_, rect, rule); },
           [&](const layout::SharedBoxPaint& plan) { append_box_commands(painter_, box, rect, *plan); });
+    }
+    const std::optional<Rect> clip = box.children.empty() ? std::nullopt : clip_of(box, paint, rect);
+    if (clip) {
+      clips.push_back(*clip);
+      begin_clips(std::span(clips).last(1));
     }
     for (const layout::Fragment& child : box.children) {
       const auto* nested = std::get_if<BoxFragment>(&child);
@@ -130,19 +170,26 @@ class LayerPainter {
       const layout::BoxPaintPlan* plan = plan_in(nested_paint);
       const bool floats = is_float(*nested);
       if (floats || (plan && !plan->transform.empty())) {
-        lifted.push_back({nested, nested_paint, inside, !floats});
+        lifted.push_back({nested, nested_paint, inside, !floats, clips});
         continue;
       }
       const Placement placed = inside.moved(nested->x, nested->y);
       paint_backgrounds(*nested, nested_paint, placed,
-                        {placed.origin.x, placed.origin.y, nested->width, nested->height}, lifted);
+                        {placed.origin.x, placed.origin.y, nested->width, nested->height}, lifted, clips);
+    }
+    if (clip) {
+      end_clips(std::span(clips).last(1));
+      clips.pop_back();
     }
     if (const layout::BoxPaintPlan* plan = plan_in(paint)) append_column_rules(painter_, box, rect, *plan);
   }
 
   // The same walk as that of the backgrounds, so the boxes that it lifted out come in the same order.
-  PaintResult<void> paint_content(const BoxFragment& box, Placement inside, std::span<const Lifted> lifted,
-                                  std::size_t& next_lifted) {
+  PaintResult<void> paint_content(const BoxFragment& box, const layout::NodePaint* paint, Placement inside,
+                                  std::span<const Lifted> lifted, std::size_t& next_lifted) {
+    // An outside list marker belongs to its item, and is clipped with what the item holds.
+    const std::optional<Rect> clip = clip_of(box, paint, {inside.origin.x, inside.origin.y, box.width, box.height});
+    if (clip) begin_clips({&*clip, 1});
     VESK_CHECK(append_list_marker_commands(painter_, box, inside));
     for (const layout::Fragment& child : box.children) {
       VESK_CHECK(match(
@@ -152,13 +199,14 @@ class LayerPainter {
               ++next_lifted;
               return {};
             }
-            return paint_content(nested, inside.moved(nested.x, nested.y), lifted, next_lifted);
+            return paint_content(nested, paint_of(nested), inside.moved(nested.x, nested.y), lifted, next_lifted);
           },
           [&](const LineFragment& line) {
             return painter_.column() ? append_vertical_line_commands(painter_, line, inside.origin)
                                      : append_line_commands(painter_, line, inside);
           }));
     }
+    if (clip) end_clips({&*clip, 1});
     return {};
   }
 

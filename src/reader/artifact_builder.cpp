@@ -20,7 +20,9 @@ ReaderResult<render::ReaderEncodedDisplayList> encode_display_list(const render:
   const auto image_size = [&](std::string_view href) -> std::optional<render::PixelSize> {
     const std::optional<std::size_t> image = document.find_image(href);
     const auto size = image ? document.ensure_image_dimensions_loaded(*image) : std::nullopt;
-    return size ? std::optional(render::PixelSize{size->width, size->height}) : std::nullopt;
+    // A background is drawn at its picture's own size, which an SVG picture that leaves out a side does not have.
+    if (!size || (size->natural && !(size->natural->width && size->natural->height))) return std::nullopt;
+    return std::optional(render::PixelSize{size->width, size->height});
   };
   VESK_TRY(primitives, from_engine(render::lower(commands, image_size, render_ratio)));
   return from_engine(render::encode_reader_primitive_list(primitives));

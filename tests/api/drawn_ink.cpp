@@ -144,8 +144,8 @@ class Walker {
     apply(translation(-transform.origin.x, -transform.origin.y));
   }
   void operator()(const Clip& clip) { state().clip = state().clip.meet(path_box(device(), clip.path)); }
-  void operator()(const FillRect& fill) { add_shape(box_around(device(), fill.rect)); }
-  void operator()(const FillPath& fill) { add_shape(path_box(device(), fill.path)); }
+  void operator()(const FillRect& fill) { add_fill(box_around(device(), fill.rect), fill.color); }
+  void operator()(const FillPath& fill) { add_fill(path_box(device(), fill.path), fill.color); }
   void operator()(const StrokePath& stroke) {
     const double half = stroke.width * scale_ / 2;
     const DeviceBox box = path_box(device(), stroke.path);
@@ -174,6 +174,12 @@ class Walker {
     shape_sides.push_back(side());
   }
 
+  void add_fill(const DeviceBox& box, const Color& color) {
+    const std::size_t count = ink.shapes.size();
+    add_shape(box);
+    if (ink.shapes.size() > count) ink.shapes.back().fill = color;
+  }
+
   void add_glyphs(const Text& run) {
     const Affine m = device();
     const auto& clusters = run.clusters;
@@ -186,6 +192,7 @@ class Walker {
       const auto [rect, open_end, start] = glyph_rect(run, i);
       ink.glyphs.push_back({0, box_around(m, rect), box_around(m, run.rect), state().clip, std::string(text), run_index,
                             open_end, order_++});
+      ink.glyphs.back().color = run.color;
       glyph_sides.push_back(side());
       if (ink.runs.size() == run_index) {
         ink.runs.push_back(run.text);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct DrawnGlyph {
   std::size_t run = 0;    // In `DrawnInk::runs`.
   bool open_end = false;  // Its end along the line is a guess.
   std::size_t order = 0;  // Of drawing, among glyphs and shapes.
+  Color color;
 };
 
 // A fill, a stroke, a shadow or a picture: the box of its points, within its clip.
@@ -45,8 +47,9 @@ struct DrawnShape {
   std::uint32_t page_index = 0;
   DeviceBox box;
   std::size_t order = 0;
-  DeviceBox shown;       // The clip that it is drawn in.
-  bool picture = false;  // An image, rather than a fill or a stroke.
+  DeviceBox shown;            // The clip that it is drawn in.
+  bool picture = false;       // An image, rather than a fill or a stroke.
+  std::optional<Color> fill;  // Of a fill.
 };
 
 struct DrawnInk {

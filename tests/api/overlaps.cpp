@@ -57,6 +57,11 @@ class OverlapFinder {
     return std::move(found_);
   }
 
+  std::vector<OverlappedGlyph> find(const ClippingMarks& clipping) {
+    judge_clipped_glyphs(clipping);
+    return find();
+  }
+
  private:
   // Glyphs are sorted by their tops, so those that may meet one lie right after it.
   void judge_glyphs_below(std::size_t at) {
@@ -98,7 +103,24 @@ class OverlapFinder {
     }
   }
 
+  // A glyph of the marked content must lie inside a marked box: what lies outside is clipped, and is not drawn.
+  void judge_clipped_glyphs(const ClippingMarks& clipping) {
+    for (const DrawnGlyph& glyph : ink_.glyphs) {
+      if (glyph.color != clipping.content) continue;
+      const bool inside = std::ranges::any_of(ink_.shapes, [&](const DrawnShape& shape) {
+        return shape.fill == clipping.box && shape.page_index == glyph.page_index &&
+               shape.box.holds(glyph.box, kRounding);
+      });
+      if (inside || !reported_.insert({glyph.run, kPastClip}).second) continue;
+      const DeviceBox& box = glyph.box;
+      found_.push_back(
+          {glyph.page_index, Overlap::GlyphPastClip, 0, glyph.text, "", ink_.runs[glyph.run],
+           fmt::format("drawn at {:.0f},{:.0f} {:.0f}x{:.0f}", box.left, box.top, box.width(), box.height())});
+    }
+  }
+
   static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kPastClip = static_cast<std::size_t>(-2);
 
   DrawnInk ink_;
   std::vector<std::size_t> by_top_;  // Indices of glyphs.
@@ -110,7 +132,7 @@ class OverlapFinder {
 }  // namespace
 
 void PrintTo(const OverlappedGlyph& overlap, std::ostream* out) {
-  static constexpr const char* kWhat[] = {"a glyph over a glyph", "a box over a glyph"};
+  static constexpr const char* kWhat[] = {"a glyph over a glyph", "a box over a glyph", "a glyph past its clip"};
   const bool glyphs = overlap.what == Overlap::GlyphOverGlyph;
   *out << fmt::format("page {}: {} by {:.1f} px: \"{}\" of \"{}\" and {}{}{}", overlap.page_index,
                       kWhat[static_cast<int>(overlap.what)], overlap.by, overlap.glyph, overlap.run,
@@ -119,5 +141,9 @@ void PrintTo(const OverlappedGlyph& overlap, std::ostream* out) {
 }
 
 std::vector<OverlappedGlyph> overlaps(const Artifact& spread) { return OverlapFinder(drawn_ink(spread)).find(); }
+
+std::vector<OverlappedGlyph> overlaps(const Artifact& spread, const ClippingMarks& clipping) {
+  return OverlapFinder(drawn_ink(spread)).find(clipping);
+}
 
 }  // namespace vesk::host

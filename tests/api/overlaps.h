@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/client/display_list.h"
 #include "host/client/records.h"
 
 namespace vesk::host {
 
-enum class Overlap : std::uint8_t { GlyphOverGlyph, BoxOverGlyph };
+enum class Overlap : std::uint8_t { GlyphOverGlyph, BoxOverGlyph, GlyphPastClip };
 
 struct OverlappedGlyph {
   std::uint32_t page_index = 0;  // In the spread's revision.
@@ -27,5 +28,16 @@ void PrintTo(const OverlappedGlyph& overlap, std::ostream* out);
 
 // One for each run, or pair of runs, that overlaps.
 std::vector<OverlappedGlyph> overlaps(const Artifact& spread);
+
+// How a book marks the boxes that clip what they hold: each such box has the background `box`, and the text inside it
+// the colour `content`.
+struct ClippingMarks {
+  Color box;
+  Color content;
+};
+
+// The same, and one for each run of the `content` colour with a glyph that a host draws outside every box of the
+// `box` colour on its page: in a host's eyes, a glyph that its box clips is not drawn.
+std::vector<OverlappedGlyph> overlaps(const Artifact& spread, const ClippingMarks& clipping);
 
 }  // namespace vesk::host

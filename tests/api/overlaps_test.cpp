@@ -97,5 +97,50 @@ TEST(Overlaps, AreFoundWhereTheStyleDrawsOnTop) {
   }
 }
 
+// Boxes that clip: their background, and the colour of the text that they hold.
+constexpr ClippingMarks kClipping{.box = {1, 1, 0, 1}, .content = {1, 0, 1, 1}};
+
+std::vector<OverlappedGlyph> clipped_overlaps_in(std::string_view overflow, std::string_view body) {
+  const Bytes epub = testing::BookBuilder()
+                         .stylesheet("a.css", fmt::format("body {{ margin: 0; font-size: 16px }} p {{ margin: 0 }} "
+                                                          ".clip {{ overflow: {}; background: #ff0; color: #f0f }}",
+                                                          overflow))
+                         .chapter("a.xhtml", body)
+                         .build();
+  BookReader reader = ok(BookReader::open(epub, serif_face(), kPhone));
+  std::vector<OverlappedGlyph> found;
+  do {
+    std::ranges::move(overlaps(reader.visible(), kClipping), std::back_inserter(found));
+  } while (ok(reader.turn(Direction::Next)));
+  return found;
+}
+
+// What a box clips is not drawn: neither over what follows it, nor past its side, on any page.
+TEST(Overlaps, NoneWhereABoxClipsWhatItHolds) {
+  const struct {
+    std::string_view why, body;
+  } cases[] = {
+      {"a block with a height", "<div class='clip' style='height:20px'>one<br/>two<br/>three</div><p>after</p>"},
+      {"a pre with a long line",
+       "<pre class='clip'>all: build\t$(MAKE) -C src CFLAGS=\"-O2 -g -Wall -Wextra\" LDFLAGS=\"-Wl,--as-needed\" "
+       "install</pre><p>after</p>"},
+      {"a box split across two pages",
+       "<p style='height:760px'>first page</p><div class='clip' style='height:100px'>l1<br/>l2<br/>l3<br/>l4<br/>"
+       "l5<br/>l6<br/>l7<br/>l8<br/>l9<br/>l10<br/>l11<br/>l12</div><p>after</p>"},
+      {"a float in it",
+       "<div class='clip' style='height:40px;width:100px'><div style='float:left;width:300px'>"
+       "a float much wider than the box that holds it</div></div><p>after</p>"},
+  };
+  for (const auto& [why, body] : cases) {
+    for (const std::string_view overflow : {"hidden", "clip", "auto", "scroll"}) {
+      EXPECT_THAT(clipped_overlaps_in(overflow, body), ::testing::IsEmpty()) << overflow << ": " << why;
+    }
+    // The same content, shown past its box.
+    EXPECT_THAT(clipped_overlaps_in("visible", body),
+                ::testing::Contains(::testing::Field(&OverlappedGlyph::what, Overlap::GlyphPastClip)))
+        << why;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::host

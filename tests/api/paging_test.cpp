@@ -206,7 +206,6 @@ const testing::TextRules kBookTextRules{
                  "style", "svg", "template", "video", "title", "rp", "rt"},
     .attributes = {"hidden"},
     .epub_types = {"footnote", "endnote", "rearnote", "note"},
-    .images_seen_as_text = {".svg"},
 };
 
 std::span<const PinnedFace> book_faces() {

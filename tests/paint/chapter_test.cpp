@@ -226,6 +226,59 @@ text "3" 30,7 10x20 weight=700
 text "45" 180,42 20x20 #0000ee underline link=b.xhtml)");
 }
 
+// Its own lines, the backgrounds of the blocks in it and its floats are all drawn inside its padding box, on each page
+// that shows a part of it; what follows it is not.
+TEST(PaintedChapter, ABoxThatClipsHoldsAllItsContentInsideItsPaddingBox) {
+  const std::vector<render::DisplayCommands> pages = paint_pages(
+      R"(<div style="overflow: hidden; border: 2px solid red; padding-left: 3px"><p>1</p>)"
+      R"(<div style="float: left; width: 300px; background: #0f0">2</div><p style="background: #ff0; width: 300px">3</p>)"
+      R"(<p>4 5</p><p>6</p></div><p>7</p>)");
+  ASSERT_EQ(pages.size(), 2U);
+  EXPECT_EQ('\n' + testing::dump(pages[0]), R"(
+block 0,0 200x92 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000
+save
+clip 2,2 196x88
+block 5,62 300x30 #ffff00
+restore
+save
+clip 2,2 196x88
+block 5,32 300x30 #00ff00
+text "2" 5,34 10x20
+restore
+save
+clip 2,2 196x88
+text "1" 5,4 10x20
+text "3" 5,64 10x20
+restore)");
+  EXPECT_EQ('\n' + testing::dump(pages[1]), R"(
+block 0,0 200x62 widths=2,2,2,2 edges=solid#ff0000,solid#ff0000,solid#ff0000,solid#ff0000
+save
+clip 2,2 196x58
+restore
+save
+clip 2,2 196x58
+text "4 " 5,2 15x20
+text "5" 20,2 10x20
+text "6" 5,32 10x20
+restore
+text "7" 0,64 10x20)");
+}
+
+// Their overflow is the viewport's, and a page shows all that they hold.
+TEST(PaintedChapter, NeitherTheRootNorTheBodyClips) {
+  for (const std::string_view element : {"html", "body"}) {
+    const std::vector<render::DisplayCommands> pages =
+        paint_pages("<p>1</p><p>2</p><p>3</p>", Writing::Horizontal,
+                    fmt::format("{} {{ overflow: hidden; height: 20px }}", element));
+    ASSERT_EQ(pages.size(), 1U) << element;
+    EXPECT_EQ('\n' + testing::dump(pages[0]), R"(
+text "1" 0,2 10x20
+text "2" 0,32 10x20
+text "3" 0,62 10x20)")
+        << element;
+  }
+}
+
 TEST(PaintedChapter, TextFlowsBesideAFloatAndThenBelowIt) {
   EXPECT_EQ(first_page(R"(<p style="float: left; width: 50px">1</p><p>2<br/>3</p>)"), R"(
 text "1" 0,2 10x20

@@ -202,8 +202,9 @@ TEST(RealBooks, OpenAndParse) {
     }
     for (std::size_t index = 0; index < document.images().size(); ++index) {
       const LoadedBinaryResource& image = document.images()[index];
-      EXPECT_EQ(document.ensure_image_dimensions_loaded(index).has_value(), image.media_type != "image/svg+xml")
-          << image.href;
+      const auto measured = document.ensure_image_dimensions_loaded(index);
+      ASSERT_TRUE(measured) << image.href;
+      EXPECT_EQ(measured->natural.has_value(), image.media_type == "image/svg+xml") << image.href;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "publication/resources/image_dimensions.h"
 #include "publication/resources/media_types.h"
 #include "publication/resources/paths.h"
+#include "source/svg_root.h"
 #include "support/book_builder.h"
 #include "support/repeat.h"
 
@@ -191,6 +192,58 @@ TEST(ImageDimensions, AreReadFromHeaders) {
   }
   EXPECT_EQ(detect_image_dimensions(as_bytes(jpeg("\xFF\xDA\0\2"s))), std::nullopt);
   EXPECT_EQ(from_stream(jpeg("\xFF\xDA\0\2"s), 1), std::nullopt);
+}
+
+// Only the root's start tag is read: what follows it need not be there, nor be well-formed.
+TEST(ImageDimensions, AreReadFromAnSvgRoot) {
+  const auto natural = [](std::optional<double> width, std::optional<double> height, std::optional<double> ratio) {
+    return NaturalSize{width, height, ratio};
+  };
+  const std::string root = R"(<svg xmlns="http://www.w3.org/2000/svg" width="3in" height="72pt" viewBox="0 0 1 1">)";
+  const std::string entities = R"(<!DOCTYPE svg [<!ENTITY ns "http://www.w3.org/2000/svg"><!ENTITY w "40">]>)"
+                               R"(<svg xmlns="&ns;" width="&w;" viewBox="0 0 4 1">)";
+  const auto utf16 = [](std::string_view ascii) {
+    std::string file = "\xFF\xFE";
+    for (const char c : ascii) file += std::string{c, '\0'};
+    return file;
+  }("<svg xmlns='http://www.w3.org/2000/svg' height='5'>");
+  const struct {
+    std::string_view why;
+    std::string file;  // up to the end of the root's start tag
+    ImageDimensions size;
+  } cases[] = {
+      {"absolute units", "<?xml version='1.0'?>\n<!-- a comment -->" + root, {288, 96, natural(288, 96, 3)}},
+      {"entities of the internal subset", entities, {40, 10, natural(40, std::nullopt, 4)}},
+      {"UTF-16", utf16, {300, 5, natural(std::nullopt, 5, std::nullopt)}},
+      {"nothing but a namespace", R"(<svg xmlns="http://www.w3.org/2000/svg">)", {300, 150, natural({}, {}, {})}},
+  };
+  const auto from_stream = [](const std::string& file, std::size_t step) {
+    PiecewiseStream stream(file, step, SIZE_MAX);
+    return detect_image_dimensions(stream).value();
+  };
+  for (const auto& [why, file, size] : cases) {
+    EXPECT_EQ(detect_image_dimensions(as_bytes(file + "<g><</svg")), size) << why;
+    for (const std::size_t step : {1, 7, 4096}) EXPECT_EQ(from_stream(file + "&junk;", step), size) << why << step;
+    for (std::size_t length = 0; length < file.size(); ++length) {
+      EXPECT_EQ(detect_image_dimensions(as_bytes(file.substr(0, length))), std::nullopt) << why << " cut at " << length;
+    }
+  }
+
+  // A root that starts so far into the file is not looked for.
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="5" height="6">)";
+  const auto after_comment = [&](std::size_t length) { return "<!--" + std::string(length, ' ') + "-->" + svg; };
+  const std::size_t limit = source::SvgRootReader::kSvgRootReadLimit;
+  const std::string near = after_comment(limit - svg.size() - 7);
+  ASSERT_EQ(near.size(), limit);
+  EXPECT_EQ(from_stream(near, 4096), (ImageDimensions{5, 6, natural(5, 6, 5.0 / 6)}));
+  EXPECT_EQ(from_stream(after_comment(limit), 4096), std::nullopt);
+  EXPECT_EQ(detect_image_dimensions(as_bytes(after_comment(limit))), std::nullopt);
+
+  for (const std::string& not_svg :
+       {R"(<svg width="5" height="6">)"s, "<html xmlns='http://www.w3.org/2000/svg'>"s,
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1' width='2'>"s, "\n\nplain text"s}) {
+    EXPECT_EQ(detect_image_dimensions(as_bytes(not_svg)), std::nullopt) << not_svg;
+  }
 }
 
 }  // namespace

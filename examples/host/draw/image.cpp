@@ -1,6 +1,7 @@
 #include "host/draw/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -36,10 +37,21 @@ Rect fitted(const Rect& picture, const Rect& box) {
   return {box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height};
 }
 
+// A drawing's own size, scaled to fit into the box that it is drawn in.
+void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer drawn_box) {
+  const auto& drawn = *static_cast<const DrawnSize*>(drawn_box);
+  GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+  if (format == nullptr || gdk_pixbuf_format_is_scalable(format) == 0 || width <= 0 || height <= 0) return;
+  const double scale = std::min(drawn.width / width, drawn.height / height);
+  const auto side = [&](int natural) { return std::clamp(static_cast<int>(std::ceil(natural * scale)), 1, 16384); };
+  if (scale > 0) gdk_pixbuf_loader_set_size(loader, side(width), side(height));
+}
+
 }  // namespace
 
-Result<Picture> decode_image(ByteView file) {
+Result<Picture> decode_image(ByteView file, std::optional<DrawnSize> drawn) {
   const Handle<GdkPixbufLoader, g_object_unref> loader(gdk_pixbuf_loader_new());
+  if (drawn) g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(on_size_prepared), &*drawn);
   GError* raised = nullptr;
   if (gdk_pixbuf_loader_write(loader.get(), file.data(), file.size(), &raised))
     gdk_pixbuf_loader_close(loader.get(), &raised);

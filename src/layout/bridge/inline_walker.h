@@ -63,7 +63,7 @@ class InlineWalker {
                                                      style::LayoutStyleId layout_style, const Context& context);
 
   Status collect_image(const publication::ImageNode& image, const Context& context);
-  std::optional<Size> intrinsic_size(const publication::ImageNode& image);
+  std::optional<publication::ImageDimensions> image_dimensions(const publication::ImageNode& image);
   publication::EpubResult<style::LayoutStyleId> image_box(const publication::ImageNode& image);
   style::ObjectFit supported_object_fit(const style::LayoutStyle& box, const publication::ImageNode& image);
 

@@ -24,13 +24,29 @@ std::optional<Size> viewport(const ImageNode& image) {
   return Size{image.intrinsic_size->width, image.intrinsic_size->height};
 }
 
+// An SVG picture's own sides, where it gives them, and its ratio. An svg wrapper's size still sizes its box.
+void take_natural_size(ImageItem& item, const publication::NaturalSize& natural) {
+  if (natural.width) item.intrinsic_width = *natural.width;
+  if (natural.height) item.intrinsic_height = *natural.height;
+  // The side that the ratio gives, unrounded, so that the picture is fitted to its box by that ratio.
+  if (natural.ratio && !natural.height) item.intrinsic_height = item.intrinsic_width / *natural.ratio;
+  if (natural.ratio && natural.height && !natural.width) item.intrinsic_width = item.intrinsic_height * *natural.ratio;
+  if (item.viewport) return;
+  item.has_natural_width = natural.width.has_value();
+  item.has_natural_height = natural.height.has_value();
+  item.has_ratio = natural.ratio.has_value();
+  if (natural.ratio) item.viewport = Size{*natural.ratio, 1};
+}
+
 }  // namespace
 
 EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Context& context) {
   // A replaced element has no content to lay out in its place (CSS Display 3 §2.7).
   if (styles_.is_hidden(image.source_node, kLabel) || styles_.is_contents(image.source_node)) return {};
-  const std::optional<Size> known_size = intrinsic_size(image);
-  const Size size = known_size.value_or(placeholder_size(image));
+  const std::optional<publication::ImageDimensions> known = image_dimensions(image);
+  const Size size =
+      known ? Size{static_cast<double>(known->width), static_cast<double>(known->height)} : placeholder_size(image);
+  const std::optional<publication::NaturalSize> natural = known ? known->natural : std::nullopt;
   const style::StyleId own = styles_.inline_style_id(image.source_node, kLabel);
   VESK_TRY(layout_style, image_box(image));
   styles_.check_inline_capabilities(own, InlineRole::Box, kLabel);
@@ -50,9 +66,10 @@ EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Conte
                  .viewport = viewport(image),
                  .align_top = styles_[own].fragment.baseline_shift.kind == style::BaselineShift::Kind::Top,
                  .object_fit = supported_object_fit(styles_[layout_style], image)};
+  if (natural) take_natural_size(item, *natural);
   context.collector.push_atomic(std::move(item), image.source_node, image.source_path, image.alt);
 
-  if (!known_size) {
+  if (!known) {
     context.collector.push_text({.text = image.alt,
                                  .style = own,
                                  .baseline_shift = shift,
@@ -63,13 +80,13 @@ EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Conte
   return {};
 }
 
-std::optional<Size> InlineWalker::intrinsic_size(const ImageNode& image) {
+std::optional<publication::ImageDimensions> InlineWalker::image_dimensions(const ImageNode& image) {
   const auto known = image_dimensions_.find(image.src);
   if (known == image_dimensions_.end()) {
     draft_.degradations.add("image dimensions unavailable, placeholder rendered: {}", image.src);
     return std::nullopt;
   }
-  return Size{static_cast<double>(known->second.width), static_cast<double>(known->second.height)};
+  return known->second;
 }
 
 EpubResult<style::LayoutStyleId> InlineWalker::image_box(const ImageNode& image) {

@@ -49,6 +49,11 @@ struct ImageItem {
   std::optional<Size> viewport;  // When both sides are positive, it gives the aspect ratio.
   bool align_top = false;        // The image hangs from the top of its line.
   style::ObjectFit object_fit = style::ObjectFit::Fill;
+  // An SVG picture may lack a natural width or height, or a ratio: then the intrinsic size above is what it comes to
+  // where nothing sizes it, and its box takes its sides from the style, the ratio and the room it stands in instead.
+  bool has_natural_width = true;
+  bool has_natural_height = true;
+  bool has_ratio = true;
 };
 
 struct InlineBlockItem {

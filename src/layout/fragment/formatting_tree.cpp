@@ -104,7 +104,8 @@ class Fingerprint {
   }
   void add(const ImageItem& image) {
     feed(image.src, image.source, image.intrinsic_width, image.intrinsic_height, image.viewport, image.style,
-         image.layout_style, image.baseline_shift_px, image.fit_contain, image.align_top, image.object_fit);
+         image.layout_style, image.baseline_shift_px, image.fit_contain, image.align_top, image.object_fit,
+         image.has_natural_width, image.has_natural_height, image.has_ratio);
   }
   void add(const InlineBlockItem& block) { feed(block.node, block.style, block.layout_style, block.baseline_shift_px); }
   void add(const EmptyBoxItem& box) { feed(box.style, box.baseline_shift_px); }

@@ -33,6 +33,33 @@ Size preferred_size(const ImageItem& image, std::optional<double> width, std::op
   return {image.intrinsic_width, image.intrinsic_height};
 }
 
+// CSS's default sizing of a picture whose natural size lacks a side or its ratio, with CSS's default object size,
+// 300 by 150 px, for what neither gives: a ratio alone makes the picture as wide as the room it has.
+Size preferred_partial_size(const ImageItem& image, std::optional<double> width, std::optional<double> height,
+                            const ImageRoom& room) {
+  constexpr double kDefaultWidth = 300;
+  constexpr double kDefaultHeight = 150;
+  const std::optional<double> ratio = image.has_ratio ? std::optional(height_per_width(image)) : std::nullopt;
+  if (!width && !height) {
+    if (image.has_natural_width) {
+      width = image.intrinsic_width;
+    } else if (image.has_natural_height) {
+      height = image.intrinsic_height;
+    } else if (ratio) {
+      width = room.fit_width.value_or(kDefaultWidth);
+    } else {
+      return {kDefaultWidth, kDefaultHeight};
+    }
+  }
+  if (width && height) return {*width, *height};
+  if (width) {
+    const double natural = image.has_natural_height ? image.intrinsic_height : kDefaultHeight;
+    return {*width, ratio ? floor_to_grid(*ratio * *width) : natural};
+  }
+  const double natural = image.has_natural_width ? image.intrinsic_width : kDefaultWidth;
+  return {ratio ? *height / std::fmax(*ratio, std::numeric_limits<double>::epsilon()) : natural, *height};
+}
+
 // Shortens one side to its limit, and gives the factor by which it did.
 double clamp_side(double& side, std::optional<double> limit) {
   if (!limit || !(side > 0 && side > *limit)) return 1;
@@ -46,12 +73,13 @@ double fit_factor(double side, std::optional<double> room) { return room > 0 && 
 Size image_display_size(const ImageItem& image, const style::LayoutStyle& style, const ImageRoom& room) {
   const std::optional<double> width = resolve(style.width.as_value(), room.width_basis);
   const std::optional<double> height = resolve(style.height.as_value(), room.height_basis);
-  Size size = preferred_size(image, width, height);
+  const bool whole = image.has_natural_width && image.has_natural_height && image.has_ratio;
+  Size size = whole ? preferred_size(image, width, height) : preferred_partial_size(image, width, height, room);
 
   const double narrowed = clamp_side(size.width, resolve(style.max_width, room.width_basis));
-  if (!height) size.height *= narrowed;
+  if (!height && image.has_ratio) size.height *= narrowed;
   const double lowered = clamp_side(size.height, resolve(style.max_height, room.height_basis));
-  if (!width) size.width *= lowered;
+  if (!width && image.has_ratio) size.width *= lowered;
 
   const double factor = std::fmin(fit_factor(size.width, room.fit_width), fit_factor(size.height, room.fit_height));
   return {floor_to_grid(size.width * factor), floor_to_grid(size.height * factor)};

@@ -1,13 +1,20 @@
 #include "publication/resources/image_dimensions.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/invariant.h"
+#include "base/number.h"
+#include "base/white_space.h"
 #include "publication/binary_view.h"
+#include "source/svg_root.h"
 
 namespace vesk::publication {
 namespace {
@@ -215,21 +222,115 @@ Measured measure_header(ByteSpan bytes) {
   return std::nullopt;
 }
 
+// CSS's absolute units in px, and a bare number, which SVG reads as px.
+std::optional<double> absolute_length(std::string_view text) {
+  constexpr std::array<std::pair<std::string_view, double>, 7> kUnits{
+      {{"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"q", 96 / 101.6}, {"pt", 96.0 / 72}, {"pc", 16}}};
+  text = trim_ascii_whitespace(text);
+  double scale = 1;
+  for (const auto& [unit, px] : kUnits) {
+    if (text.size() > unit.size() && equals_ignoring_ascii_case(text.substr(text.size() - unit.size()), unit)) {
+      text.remove_suffix(unit.size());
+      scale = px;
+      break;
+    }
+  }
+  const std::optional<double> number = parse_double(text);
+  if (!number || !std::isfinite(*number) || *number < 0) return std::nullopt;
+  return *number * scale;
+}
+
+std::optional<double> view_box_ratio(std::string_view view_box) {
+  std::vector<double> numbers;
+  for (const std::string_view word : split_white_space(view_box)) {
+    for (const std::string_view piece : split(word, ',')) {
+      if (piece.empty()) continue;
+      const std::optional<double> number = parse_double(piece);
+      if (!number || !std::isfinite(*number)) return std::nullopt;
+      numbers.push_back(*number);
+    }
+  }
+  if (numbers.size() != 4 || !(numbers[2] > 0) || !(numbers[3] > 0)) return std::nullopt;
+  return numbers[2] / numbers[3];
+}
+
+Measured measure_svg(const std::optional<source::SvgRootAttributes>& root) {
+  if (!root) return std::nullopt;
+  return default_sized(svg_natural_size(root->width, root->height, root->view_box));
+}
+
+// A file of which this many bytes have been read is handed on to the SVG reader in pieces of that size.
+constexpr std::uint64_t kSvgPiece = 4096;
+
+template <typename File>
+Measured measure_svg_stream(File& file) {
+  source::SvgRootReader reader;
+  for (std::uint64_t at = 0;; at += kSvgPiece) {
+    const bool whole = file.holds(at, kSvgPiece);
+    const std::uint64_t length = whole ? kSvgPiece : file.end() - std::min(at, file.end());
+    if (!reader.feed(as_text(length > 0 ? file.slice(at, length) : ByteSpan()), !whole)) break;
+  }
+  return measure_svg(reader.root());
+}
+
 }  // namespace
+
+NaturalSize svg_natural_size(std::optional<std::string_view> width, std::optional<std::string_view> height,
+                             std::optional<std::string_view> view_box) {
+  NaturalSize natural;
+  if (width) natural.width = absolute_length(*width);
+  if (height) natural.height = absolute_length(*height);
+  if (natural.width > 0 && natural.height > 0) {
+    natural.ratio = *natural.width / *natural.height;
+  } else if (view_box) {
+    natural.ratio = view_box_ratio(*view_box);
+  }
+  return natural;
+}
+
+ImageDimensions default_sized(const NaturalSize& natural) {
+  constexpr double kDefaultWidth = 300;
+  constexpr double kDefaultHeight = 150;
+  double width = kDefaultWidth;
+  double height = kDefaultHeight;
+  if (natural.width && natural.height) {
+    width = *natural.width;
+    height = *natural.height;
+  } else if (natural.width) {
+    width = *natural.width;
+    height = natural.ratio ? width / *natural.ratio : kDefaultHeight;
+  } else if (natural.height) {
+    height = *natural.height;
+    width = natural.ratio ? height * *natural.ratio : kDefaultWidth;
+  } else if (natural.ratio) {
+    // As large as fits into the default object size.
+    width = std::fmin(kDefaultWidth, kDefaultHeight * *natural.ratio);
+    height = width / *natural.ratio;
+  }
+  const auto pixels = [](double side) {
+    return static_cast<std::uint32_t>(std::clamp(std::round(side), 0.0, double{UINT32_MAX}));
+  };
+  return {pixels(width), pixels(height), natural};
+}
 
 std::optional<ImageDimensions> detect_image_dimensions(std::span<const std::uint8_t> bytes) {
   if (const Measured dimensions = measure_header(bytes.first(std::min<std::size_t>(bytes.size(), kHeaderLength)))) {
     return dimensions;
   }
   FileBytes file(bytes);
-  return measure_jpeg(file);
+  if (const Measured dimensions = measure_jpeg(file)) return dimensions;
+  return measure_svg(source::read_svg_root(as_text(bytes)));
 }
 
 EpubResult<std::optional<ImageDimensions>> detect_image_dimensions(ByteStream& stream) {
   StreamWindow window(stream);
   std::ignore = window.holds(0, kHeaderLength);
-  Measured dimensions = measure_header(window.slice(0, std::min(window.end(), kHeaderLength)));
-  if (!dimensions) dimensions = measure_jpeg(window);
+  const ByteSpan header = window.slice(0, std::min(window.end(), kHeaderLength));
+  const bool jpeg = as_text(header).starts_with("\xFF\xD8");
+  Measured dimensions = measure_header(header);
+  if (!dimensions && jpeg) dimensions = measure_jpeg(window);
+  // The JPEG walk forgets what it has passed; any other file is still there from its first byte.
+  if (!dimensions && !jpeg && !window.failure()) dimensions = measure_svg_stream(window);
   if (!dimensions && window.failure()) return std::unexpected(*window.failure());
   return dimensions;
 }
