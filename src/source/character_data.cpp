@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -145,19 +147,37 @@ class Sanitizer {
     return accept_numeric_reference(start, start + 2 + length, after_hash.substr(0, length));
   }
 
-  // HTML reads the oldest names without their ";", unless a letter, a digit or "=" follows, as in a link's query.
+  // HTML reads the oldest names without their ";": in text whatever follows ("&copy2020"), in a tag's values not where
+  // a letter, a digit or "=" follows, as in a link's query.
   bool accept_name_without_semicolon(std::size_t start, std::string_view window) {
     const auto prefix = name_without_semicolon(window);
     if (!prefix) return false;
     const std::size_t end = start + 1 + prefix->name.size();
-    if (end < text_.size() && (is_ascii_alphanumeric(text_[end]) || text_[end] == '=')) return false;
+    const bool joined = end < text_.size() && (is_ascii_alphanumeric(text_[end]) || text_[end] == '=');
+    if (joined && stands_in_tag(start)) return false;
     output_.replace(start, end, as_markup(prefix->characters));
     return true;
   }
 
+  // Whether `at` lies inside a tag. The tags are found once, when this is first asked, which few texts ever need.
+  bool stands_in_tag(std::size_t at) {
+    if (!tags_) {
+      tags_.emplace();
+      TagScanner scanner(text_);
+      while (const auto tag = scanner.next()) tags_->push_back({tag->start, tag->end});
+    }
+    const auto after = std::ranges::upper_bound(*tags_, at, {}, &TagSpan::start);
+    return after != tags_->begin() && at < std::prev(after)->end;
+  }
+
+  struct TagSpan {
+    std::size_t start, end;
+  };
+
   std::string_view text_;
   Splicer output_;
   References references_;
+  std::optional<std::vector<TagSpan>> tags_;  // in the order of the text
 };
 
 }  // namespace
