@@ -85,7 +85,8 @@ std::string as_markup(std::string_view characters) {
 
 class Sanitizer {
  public:
-  Sanitizer(std::string_view text, References references) : text_(text), output_(text), references_(references) {}
+  Sanitizer(std::string_view text, References references, std::span<const std::string_view> own_entities)
+      : text_(text), output_(text), references_(references), own_entities_(own_entities) {}
 
   std::optional<std::string> run() && {
     for (std::size_t at = 0; at < text_.size(); ++at) {
@@ -110,7 +111,7 @@ class Sanitizer {
       const std::size_t end = start + length + 2;
       if (name.starts_with('#')) {
         if (accept_numeric_reference(start, end, name.substr(1))) return true;
-      } else if (is_predefined_entity(name)) {
+      } else if (is_predefined_entity(name) || std::ranges::find(own_entities_, name) != own_entities_.end()) {
         return true;
       } else if (const auto characters = named_characters(name)) {
         output_.replace(start, end, as_markup(*characters));
@@ -177,13 +178,15 @@ class Sanitizer {
   std::string_view text_;
   Splicer output_;
   References references_;
+  std::span<const std::string_view> own_entities_;
   std::optional<std::vector<TagSpan>> tags_;  // in the order of the text
 };
 
 }  // namespace
 
-std::optional<std::string> sanitize_character_data(std::string_view text, References references) {
-  return Sanitizer(text, references).run();
+std::optional<std::string> sanitize_character_data(std::string_view text, References references,
+                                                   std::span<const std::string_view> own_entities) {
+  return Sanitizer(text, references, own_entities).run();
 }
 
 bool may_lose_characters(std::string_view text) {
