@@ -100,14 +100,23 @@ std::expected<std::u16string, UnknownEncoding> convert(std::string_view bytes, W
   return units;
 }
 
-// ICU's HKSCS gives some characters that later editions of HKSCS encoded as characters of private use.
-std::string with_hkscs_characters(std::u16string_view units) {
+// What the web reads where ICU's converters read otherwise: the pairs of HKSCS that ICU gives as characters of private
+// use, which later editions of HKSCS gave characters of their own; and the short U that KOI8-U has, as KOI8-RU does,
+// where ICU reads two box-drawing characters.
+std::optional<std::string_view> web_reading(WebEncoding encoding, char16_t unit) {
+  if (encoding == WebEncoding::Big5 && unit >= 0xE000 && unit <= 0xF8FF) return hkscs_character_for(unit);
+  if (encoding == WebEncoding::Koi8U && unit == u'\u255D') return "\u045E";
+  if (encoding == WebEncoding::Koi8U && unit == u'\u256C') return "\u040E";
+  return std::nullopt;
+}
+
+std::string as_the_web_reads(std::u16string_view units, WebEncoding encoding) {
+  if (encoding != WebEncoding::Big5 && encoding != WebEncoding::Koi8U) return to_utf8(units);
   std::string text;
   text.reserve(units.size() * 3);
   std::size_t from = 0;
   for (std::size_t at = 0; at < units.size(); ++at) {
-    if (units[at] < 0xE000 || units[at] > 0xF8FF) continue;
-    if (const auto meant = hkscs_character_for(units[at])) {
+    if (const auto meant = web_reading(encoding, units[at])) {
       text += to_utf8(units.substr(from, at - from));
       text += *meant;
       from = at + 1;
@@ -169,7 +178,7 @@ std::expected<std::string, UnknownEncoding> decode(std::string_view bytes, WebEn
   }
   auto units = convert(bytes, encoding, label);
   if (!units) return std::unexpected(std::move(units.error()));
-  return encoding == WebEncoding::Big5 ? with_hkscs_characters(*units) : to_utf8(*units);
+  return as_the_web_reads(*units, encoding);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr Encoded kEncoded[] = {
     {"gb2312", "\xD6\xD0\xCE\xC4\x20\xA2\xE3\x20\x80", "中文 € €"},  // and GBK's euro sign in one byte
     {"chinese", "\xD6\xD0\xCE\xC4", "中文"},
     {"iso-8859-16", "\xAA\x74\x69\x69\x6E\xFE\x65", "Științe"},
-    {"koi8-ru", "\xBD\xC1\xCE\xCF\xCB", "Ґанок"},
+    {"koi8-ru", "\xBD\xC1\xCE\xCF\xCB \xBE\xAE", "Ґанок Ўў"},  // the short U, which no codec here writes
     {"logical", "\xF9\xEC\xE5\xED", "שלום"},
     {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
     {"Shift_JIS", "\x83\x65\x83\x58\x83\x67", "テスト"},
