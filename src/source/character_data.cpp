@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -83,7 +85,8 @@ std::string as_markup(std::string_view characters) {
 
 class Sanitizer {
  public:
-  Sanitizer(std::string_view text, References references) : text_(text), output_(text), references_(references) {}
+  Sanitizer(std::string_view text, References references, std::span<const std::string_view> own_entities)
+      : text_(text), output_(text), references_(references), own_entities_(own_entities) {}
 
   std::optional<std::string> run() && {
     for (std::size_t at = 0; at < text_.size(); ++at) {
@@ -108,7 +111,7 @@ class Sanitizer {
       const std::size_t end = start + length + 2;
       if (name.starts_with('#')) {
         if (accept_numeric_reference(start, end, name.substr(1))) return true;
-      } else if (is_predefined_entity(name)) {
+      } else if (is_predefined_entity(name) || std::ranges::find(own_entities_, name) != own_entities_.end()) {
         return true;
       } else if (const auto characters = named_characters(name)) {
         output_.replace(start, end, as_markup(*characters));
@@ -145,25 +148,45 @@ class Sanitizer {
     return accept_numeric_reference(start, start + 2 + length, after_hash.substr(0, length));
   }
 
-  // HTML reads the oldest names without their ";", unless a letter, a digit or "=" follows, as in a link's query.
+  // HTML reads the oldest names without their ";": in text whatever follows ("&copy2020"), in a tag's values not where
+  // a letter, a digit or "=" follows, as in a link's query.
   bool accept_name_without_semicolon(std::size_t start, std::string_view window) {
     const auto prefix = name_without_semicolon(window);
     if (!prefix) return false;
     const std::size_t end = start + 1 + prefix->name.size();
-    if (end < text_.size() && (is_ascii_alphanumeric(text_[end]) || text_[end] == '=')) return false;
+    const bool joined = end < text_.size() && (is_ascii_alphanumeric(text_[end]) || text_[end] == '=');
+    if (joined && stands_in_tag(start)) return false;
     output_.replace(start, end, as_markup(prefix->characters));
     return true;
   }
 
+  // Whether `at` lies inside a tag. The tags are found once, when this is first asked, which few texts ever need.
+  bool stands_in_tag(std::size_t at) {
+    if (!tags_) {
+      tags_.emplace();
+      TagScanner scanner(text_);
+      while (const auto tag = scanner.next()) tags_->push_back({tag->start, tag->end});
+    }
+    const auto after = std::ranges::upper_bound(*tags_, at, {}, &TagSpan::start);
+    return after != tags_->begin() && at < std::prev(after)->end;
+  }
+
+  struct TagSpan {
+    std::size_t start, end;
+  };
+
   std::string_view text_;
   Splicer output_;
   References references_;
+  std::span<const std::string_view> own_entities_;
+  std::optional<std::vector<TagSpan>> tags_;  // in the order of the text
 };
 
 }  // namespace
 
-std::optional<std::string> sanitize_character_data(std::string_view text, References references) {
-  return Sanitizer(text, references).run();
+std::optional<std::string> sanitize_character_data(std::string_view text, References references,
+                                                   std::span<const std::string_view> own_entities) {
+  return Sanitizer(text, references, own_entities).run();
 }
 
 bool may_lose_characters(std::string_view text) {

@@ -1,11 +1,13 @@
 #include "source/normalizer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "base/ascii.h"
 #include "source/character_data.h"
+#include "source/document_type.h"
 #include "source/splicer.h"
 #include "source/tag_scanner.h"
 
@@ -46,10 +48,18 @@ void for_each_doctype(std::string_view text, Visit visit) {
   }
 }
 
-std::optional<std::string> remove_doctypes(std::string_view text) {
+// All but the one that declares the chapter's own entities, which XML is to expand.
+std::optional<std::string> remove_doctypes(std::string_view text, std::optional<std::size_t> kept) {
   Splicer output(text);
-  for_each_doctype(text, [&](std::size_t start, std::size_t end) { output.remove(start, end); });
+  for_each_doctype(text, [&](std::size_t start, std::size_t end) {
+    if (start != kept) output.remove(start, end);
+  });
   return std::move(output).finish();
+}
+
+std::optional<std::string> remove_other_doctypes(std::string_view text) {
+  const auto own = own_entities(text);
+  return remove_doctypes(text, own ? std::optional(own->start) : std::nullopt);
 }
 
 // A declaration between the end of a tag (or the start of the text) and the start of another (or the end) joins
@@ -86,13 +96,18 @@ std::optional<std::string> close_void_elements(std::string_view text) {
 }
 
 std::optional<std::string> sanitize_as_xml(std::string_view text) {
-  return sanitize_character_data(text, References::Xml);
+  const auto own = own_entities(text);
+  return sanitize_character_data(text, References::Xml, own ? std::span(own->names) : std::span<std::string_view>());
 }
 
 }  // namespace
 
+std::optional<std::string> without_doctypes(std::string_view text) { return remove_doctypes(text, std::nullopt); }
+
 bool may_join_pieces(std::string_view text) {
   if (may_lose_characters(text) || repair_cuts_into_tags(text)) return true;
+  // The declarations that a kept document type holds may give elements their attributes, or entities values.
+  if (own_entities(text)) return true;
   bool joins = false;
   for_each_doctype(text, [&](std::size_t start, std::size_t end) { joins |= !stands_between_tags(text, start, end); });
   return joins;
@@ -100,7 +115,7 @@ bool may_join_pieces(std::string_view text) {
 
 std::optional<std::string> normalize_xhtml_source(std::string_view text) {
   std::optional<std::string> normalized;
-  for (const auto step : {requote_xml_declaration, remove_doctypes, close_void_elements, sanitize_as_xml}) {
+  for (const auto step : {requote_xml_declaration, remove_other_doctypes, close_void_elements, sanitize_as_xml}) {
     if (auto changed = step(normalized ? *normalized : text)) normalized = std::move(changed);
   }
   return normalized;

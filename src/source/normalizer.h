@@ -11,8 +11,12 @@
 
 namespace vesk::source {
 
-// Removes document type declarations, closes void elements and sanitises character data.
+// Removes document type declarations but one that declares the chapter's own entities, closes void elements and
+// sanitises character data.
 [[nodiscard]] std::optional<std::string> normalize_xhtml_source(std::string_view text);
+
+// Removes every document type declaration, as HTML, which reads none, has the text.
+[[nodiscard]] std::optional<std::string> without_doctypes(std::string_view text);
 
 // Reads text that XML refuses as HTML reads it, and writes that as XML: a "<" that starts no tag and text that only
 // looks like a tag stay letters; attributes are quoted and the first of a repeated name kept; a comment inside a tag is
@@ -26,7 +30,7 @@ namespace vesk::source {
 
 // Whether normalising or repairing may cut something out from between two pieces of the text, and so join them into
 // one name or value: a control character, a reference to no character, or a declaration, comment or processing
-// instruction that may stand in a tag.
+// instruction that may stand in a tag; or whether the document type that it keeps may add to names and values.
 [[nodiscard]] bool may_join_pieces(std::string_view text);
 
 }  // namespace vesk::source

@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxNodeCount = 1'000'000;
 
 // Why a text has no source tree.
 struct SourceError {
-  enum class Kind : std::uint8_t { InvalidXhtml, NestingTooDeep, TooManyNodes, UnknownEncoding };
+  enum class Kind : std::uint8_t { InvalidXhtml, NestingTooDeep, TooManyNodes, UnknownEncoding, TooMuchExpansion };
 
   Kind kind = Kind::InvalidXhtml;
   std::string detail = {};  // the XML parser's own words, for `InvalidXhtml`; the label, for `UnknownEncoding`

@@ -59,13 +59,18 @@ SourceResult<SourceArena> SourceArena::from_utf8_xhtml(std::string_view text) {
 
   // Text that XML takes is read as XML. Only what it refuses, or what nests too deep, is read as HTML would read it,
   // and the depth is judged on the tree that this makes. Past the limit, elements go beside the deepest.
-  auto as_written = parse_xml(text, kChapterLimits);
+  auto as_written = parse_xml(text, kChapterLimits, NameRules::Xml, DocumentTypes::OwnEntities);
   if (!needs_repair(as_written)) return as_written;
-  const std::optional<std::string> repaired_text = repair_mismatched_tags(text);
+  // HTML reads no document type, and no entity that one declares.
+  const std::optional<std::string> without_declarations = without_doctypes(text);
+  const std::string_view soup = without_declarations ? std::string_view(*without_declarations) : text;
+  const std::optional<std::string> repaired_text = repair_mismatched_tags(soup);
 
-  auto repaired = parse_xml(repaired_text ? *repaired_text : text, kRepairedChapterLimits, NameRules::Html);
+  auto repaired = parse_xml(repaired_text ? *repaired_text : soup, kRepairedChapterLimits, NameRules::Html);
   if (!is_malformed(repaired)) return repaired;
-  if (!is_malformed(as_written)) return parse_xml(text, kRepairedChapterLimits);
+  if (!is_malformed(as_written)) {
+    return parse_xml(text, kRepairedChapterLimits, NameRules::Xml, DocumentTypes::OwnEntities);
+  }
   // An error's position should be one that the author can find.
   return as_written;
 }

@@ -6,76 +6,83 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
-#include "base/ascii.h"
 #include "base/utf16.h"
 #include "base/utf8.h"
+#include "source/encoding_declaration.h"
+#include "source/encoding_labels.h"
 
 namespace vesk::source {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
-// As far as a `meta` element is looked for: it belongs in the head, and a head seldom starts further in.
-constexpr std::size_t kDeclarationWindow = 4096;
+constexpr char kEscape = '\x1B';
 
-std::string_view skip_whitespace(std::string_view text) {
-  while (!text.empty() && is_ascii_whitespace(text.front())) text.remove_prefix(1);
-  return text;
+// The name by which ICU's converters know the decoder that the web uses for an encoding; nothing for those that we
+// decode ourselves or not at all.
+const char* converter_name(WebEncoding encoding) {
+  switch (encoding) {
+    case WebEncoding::Big5: return "Big5-HKSCS";
+    case WebEncoding::EucJp: return "EUC-JP";
+    case WebEncoding::EucKr: return "windows-949";
+    case WebEncoding::Gb18030:
+    case WebEncoding::Gbk: return "GB18030";
+    case WebEncoding::Ibm866: return "ibm-866";
+    case WebEncoding::Iso2022Jp: return "ISO_2022,locale=ja,version=3";  // with JIS X 0201's katakana
+    case WebEncoding::Iso8859_10: return "ISO-8859-10";
+    case WebEncoding::Iso8859_13: return "ISO-8859-13";
+    case WebEncoding::Iso8859_14: return "ISO-8859-14";
+    case WebEncoding::Iso8859_15: return "ISO-8859-15";
+    case WebEncoding::Iso8859_2: return "ISO-8859-2";
+    case WebEncoding::Iso8859_3: return "ISO-8859-3";
+    case WebEncoding::Iso8859_4: return "ISO-8859-4";
+    case WebEncoding::Iso8859_5: return "ISO-8859-5";
+    case WebEncoding::Iso8859_6: return "ISO-8859-6";
+    case WebEncoding::Iso8859_7: return "ISO-8859-7";
+    case WebEncoding::Iso8859_8:
+    case WebEncoding::Iso8859_8I: return "ISO-8859-8";  // the same characters, in logical order
+    case WebEncoding::Koi8R: return "KOI8-R";
+    case WebEncoding::Koi8U: return "KOI8-U";
+    case WebEncoding::Macintosh: return "macintosh";
+    case WebEncoding::ShiftJis: return "windows-31j";
+    case WebEncoding::Utf16Be: return "UTF-16BE";
+    case WebEncoding::Utf16Le: return "UTF-16LE";
+    case WebEncoding::Windows1250: return "windows-1250";
+    case WebEncoding::Windows1251: return "windows-1251";
+    case WebEncoding::Windows1252: return "windows-1252";
+    case WebEncoding::Windows1253: return "windows-1253";
+    case WebEncoding::Windows1254: return "windows-1254";
+    case WebEncoding::Windows1255: return "windows-1255";
+    case WebEncoding::Windows1256: return "windows-1256";
+    case WebEncoding::Windows1257: return "windows-1257";
+    case WebEncoding::Windows1258: return "windows-1258";
+    case WebEncoding::Windows874: return "windows-874";
+    case WebEncoding::XMacCyrillic: return "x-mac-cyrillic";
+    case WebEncoding::Iso8859_16:
+    case WebEncoding::Replacement:
+    case WebEncoding::Utf8:
+    case WebEncoding::XUserDefined: return nullptr;
+  }
+  return nullptr;
 }
 
-// The value after `name`, "=" and perhaps a quote in `text`, up to that quote or, without one, to a space, ";" or the
-// end of the tag.
-std::optional<std::string_view> value_after(std::string_view text, std::string_view name) {
-  const std::string lowered = to_ascii_lower(text);
-  for (std::size_t at = lowered.find(name); at != npos; at = lowered.find(name, at + 1)) {
-    std::string_view rest = skip_whitespace(text.substr(at + name.size()));
-    if (!rest.starts_with('=')) continue;
-    rest = skip_whitespace(rest.substr(1));
-    const bool quoted = rest.starts_with('"') || rest.starts_with('\'');
-    const std::size_t end = quoted ? rest.find(rest.front(), 1) : rest.find_first_of(" \t\n\r\f;\"'>/");
-    const std::string_view value = quoted ? rest.substr(1, end == npos ? npos : end - 1) : rest.substr(0, end);
-    if (!value.empty()) return trim_ascii_whitespace(value);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string_view> meta_encoding(std::string_view head) {
-  for (std::size_t at = 0; (at = head.find('<', at)) != npos; ++at) {
-    if (!starts_with_ignoring_ascii_case(head.substr(at + 1), "meta")) continue;
-    const std::size_t end = head.find('>', at);
-    if (const auto value = value_after(head.substr(at, end == npos ? npos : end - at), "charset")) return value;
-  }
-  return std::nullopt;
-}
-
-// HTML reads the labels of Latin-1 and ASCII as windows-1252, of which they are subsets but for 128 to 159, which
-// books that name them mean as windows-1252 has them; likewise for Latin-5.
-std::string converter_name(std::string_view label) {
-  const std::string lowered = to_ascii_lower(label);
-  for (const std::string_view latin1 : {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1", "cp819", "ibm819",
-                                        "iso-ir-100", "us-ascii", "ascii", "ansi_x3.4-1968", "cp1252", "x-cp1252"}) {
-    if (lowered == latin1) return "windows-1252";
-  }
-  for (const std::string_view latin5 : {"iso-8859-9", "iso8859-9", "iso_8859-9", "latin5", "l5"}) {
-    if (lowered == latin5) return "windows-1254";
-  }
-  return lowered;
-}
-
-void replace_with_replacement_character(const void* /*context*/, UConverterToUnicodeArgs* arguments,
-                                        const char* /*bytes*/, int32_t /*length*/, UConverterCallbackReason reason,
-                                        UErrorCode* status) {
+// GB18030's decoder reads the single byte 0x80 as the euro sign, which GBK had there.
+void replace_with_replacement_character(const void* context, UConverterToUnicodeArgs* arguments, const char* bytes,
+                                        int32_t length, UConverterCallbackReason reason, UErrorCode* status) {
   if (reason > UCNV_IRREGULAR) return;  // a reset, a close or a clone
   *status = U_ZERO_ERROR;
-  const UChar replacement = kReplacementCharacter;
+  const bool euro = context != nullptr && length == 1 && bytes[0] == '\x80';
+  const UChar replacement = euro ? u'\u20AC' : static_cast<UChar>(kReplacementCharacter);
   ucnv_cbToUWriteUChars(arguments, &replacement, 1, 0, status);
 }
 
-std::expected<std::string, UnknownEncoding> convert(std::string_view bytes, const std::string& name,
-                                                    std::string_view label) {
+std::expected<std::u16string, UnknownEncoding> convert(std::string_view bytes, WebEncoding encoding,
+                                                       std::string_view label) {
   UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(name.c_str(), &status), ucnv_close);
+  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(converter_name(encoding), &status),
+                                                                     ucnv_close);
   if (U_FAILURE(status)) return std::unexpected(UnknownEncoding{std::string(label)});
-  ucnv_setToUCallBack(converter.get(), replace_with_replacement_character, nullptr, nullptr, nullptr, &status);
+  const bool reads_euro = encoding == WebEncoding::Gb18030 || encoding == WebEncoding::Gbk;
+  ucnv_setToUCallBack(converter.get(), replace_with_replacement_character, reads_euro ? &reads_euro : nullptr, nullptr,
+                      nullptr, &status);
   if (U_FAILURE(status)) return std::unexpected(UnknownEncoding{std::string(label)});
 
   std::u16string units;
@@ -90,48 +97,110 @@ std::expected<std::string, UnknownEncoding> convert(std::string_view bytes, cons
     units.append(buffer.data(), target);
   } while (status == U_BUFFER_OVERFLOW_ERROR);
   if (U_FAILURE(status)) return std::unexpected(UnknownEncoding{std::string(label)});
-  return to_utf8(units);
+  return units;
 }
 
-// UTF-16 that starts with a byte-order mark, or with "<?" as XML's declaration does.
-std::optional<std::string_view> utf16_byte_order(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0?\0", 4))) return "UTF-16LE";
-  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<\0?", 4))) return "UTF-16BE";
+// What the web reads where ICU's converters read otherwise: the pairs of HKSCS that ICU gives as characters of private
+// use, which later editions of HKSCS gave characters of their own; and the short U that KOI8-U has, as KOI8-RU does,
+// where ICU reads two box-drawing characters.
+std::optional<std::string_view> web_reading(WebEncoding encoding, char16_t unit) {
+  if (encoding == WebEncoding::Big5 && unit >= 0xE000 && unit <= 0xF8FF) return hkscs_character_for(unit);
+  if (encoding == WebEncoding::Koi8U && unit == u'\u255D') return "\u045E";
+  if (encoding == WebEncoding::Koi8U && unit == u'\u256C') return "\u040E";
   return std::nullopt;
 }
 
-// The encoding that text in neither UTF-8 nor UTF-16 declares, when it is not UTF-8. A declaration of UTF-16 in text
-// that is not is a mistake, which HTML reads as UTF-8; so is one after a UTF-8 byte-order mark.
-std::optional<std::string_view> legacy_encoding(std::string_view bytes) {
-  const auto label = bytes.starts_with(kByteOrderMark) ? std::nullopt : declared_encoding(bytes);
-  if (!label || starts_with_ignoring_ascii_case(*label, "utf-16") || converter_name(*label) == "utf-8" ||
-      converter_name(*label) == "utf8") {
-    return std::nullopt;
+std::string as_the_web_reads(std::u16string_view units, WebEncoding encoding) {
+  if (encoding != WebEncoding::Big5 && encoding != WebEncoding::Koi8U) return to_utf8(units);
+  std::string text;
+  text.reserve(units.size() * 3);
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < units.size(); ++at) {
+    if (const auto meant = web_reading(encoding, units[at])) {
+      text += to_utf8(units.substr(from, at - from));
+      text += *meant;
+      from = at + 1;
+    }
   }
-  return label;
+  text += to_utf8(units.substr(from));
+  return text;
+}
+
+// The single-byte encodings that ICU lacks: iso-8859-16, and x-user-defined, which keeps the upper half of its bytes
+// in a block of private use.
+std::string decode_single_bytes(std::string_view bytes, WebEncoding encoding) {
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80) {
+      text += byte;
+    } else if (encoding == WebEncoding::XUserDefined) {
+      text += to_utf8(static_cast<char32_t>(0xF780 + value - 0x80));
+    } else {
+      text += to_utf8(value < 0xA0 ? char32_t{value} : char32_t{iso_8859_16_upper_half()[value - 0xA0]});
+    }
+  }
+  return text;
+}
+
+// UTF-16 that starts with a byte-order mark, or with "<?" as XML's declaration does.
+std::optional<WebEncoding> utf16_byte_order(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0?\0", 4))) return WebEncoding::Utf16Le;
+  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<\0?", 4))) return WebEncoding::Utf16Be;
+  return std::nullopt;
+}
+
+// What text in neither UTF-8 nor UTF-16 is read as. A declaration of UTF-16 in text that is not is a mistake, which
+// HTML reads as UTF-8; so is one after a UTF-8 byte-order mark. A `meta` element's x-user-defined is windows-1252.
+std::expected<WebEncoding, UnknownEncoding> legacy_encoding(std::optional<EncodingDeclaration> declaration) {
+  if (!declaration) return WebEncoding::Utf8;
+  const auto encoding = encoding_for_label(declaration->label);
+  if (!encoding || *encoding == WebEncoding::Replacement) {
+    return std::unexpected(UnknownEncoding{std::string(declaration->label)});
+  }
+  switch (*encoding) {
+    case WebEncoding::Utf16Be:
+    case WebEncoding::Utf16Le: return WebEncoding::Utf8;
+    case WebEncoding::XUserDefined:
+      return declaration->place == EncodingDeclaration::Place::Meta ? WebEncoding::Windows1252 : *encoding;
+    default: return *encoding;
+  }
+}
+
+std::expected<std::string, UnknownEncoding> decode(std::string_view bytes, WebEncoding encoding,
+                                                   std::string_view label) {
+  switch (encoding) {
+    case WebEncoding::Utf8: return to_utf8_lossy(bytes);
+    case WebEncoding::Iso8859_16:
+    case WebEncoding::XUserDefined: return decode_single_bytes(bytes, encoding);
+    default: break;
+  }
+  auto units = convert(bytes, encoding, label);
+  if (!units) return std::unexpected(std::move(units.error()));
+  return as_the_web_reads(*units, encoding);
 }
 
 }  // namespace
 
-std::optional<std::string_view> declared_encoding(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (text.starts_with("<?xml")) {
-    const std::size_t end = text.find("?>");
-    if (auto encoding = value_after(text.substr(0, end), "encoding")) return encoding;
-  }
-  return meta_encoding(text.substr(0, kDeclarationWindow));
-}
-
 std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes) {
   if (const auto byte_order = utf16_byte_order(bytes)) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
-    return convert(bytes, std::string(*byte_order), *byte_order);
+    return decode(bytes, *byte_order, *byte_order == WebEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
   }
-  if (is_valid_utf8(bytes)) return std::nullopt;
-
-  const auto label = legacy_encoding(bytes);
-  if (!label) return to_utf8_lossy(bytes);
-  return convert(bytes, converter_name(*label), *label);
+  const bool with_byte_order_mark = bytes.starts_with(kByteOrderMark);
+  if (is_valid_utf8(bytes)) {
+    // ISO-2022-JP switches its character sets by escapes; without one it is ASCII, which UTF-8 reads alike.
+    if (with_byte_order_mark || bytes.find(kEscape) == std::string_view::npos) return std::nullopt;
+    const auto declaration = declared_encoding(bytes);
+    if (!declaration || encoding_for_label(declaration->label) != WebEncoding::Iso2022Jp) return std::nullopt;
+    return decode(bytes, WebEncoding::Iso2022Jp, declaration->label);
+  }
+  if (with_byte_order_mark) return to_utf8_lossy(bytes);
+  const auto declaration = declared_encoding(bytes);
+  const auto encoding = legacy_encoding(declaration);
+  if (!encoding) return std::unexpected(std::move(encoding.error()));
+  return decode(bytes, *encoding, declaration ? declaration->label : "UTF-8");
 }
 
 }  // namespace vesk::source

@@ -1,5 +1,5 @@
 // Chapters that are not written in UTF-8: UTF-16 with or without a byte-order mark, and the encodings that a chapter
-// declares in its XML declaration or a `meta` element.
+// declares in its XML declaration or a `meta` element, each read by the name that the web gives it.
 #pragma once
 
 #include <expected>
@@ -14,12 +14,9 @@ struct UnknownEncoding {
   std::string label;
 };
 
-// The text as UTF-8; nothing when it is valid UTF-8 as it stands, which is then read as UTF-8 whatever it declares. A
-// byte that its encoding does not allow becomes U+FFFD. Text that declares nothing, or UTF-8, is UTF-8.
+// The text as UTF-8; nothing when it is valid UTF-8 as it stands, which is then read as UTF-8 whatever it declares,
+// unless it declares ISO-2022-JP, which is written in ASCII's bytes. A byte that its encoding does not allow becomes
+// U+FFFD. Text that declares nothing, or UTF-8 or UTF-16 without being UTF-16, is UTF-8.
 [[nodiscard]] std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes);
-
-// The encoding that the start of a text declares, as written: in an XML declaration, or in a `meta` element's `charset`
-// or its `content` after "charset=".
-[[nodiscard]] std::optional<std::string_view> declared_encoding(std::string_view text);
 
 }  // namespace vesk::source

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+// The library is built with DTD support, which declares the guard against entity expansion.
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
 #include <expat.h>
 #include <fmt/core.h>
 
@@ -16,18 +20,28 @@
 namespace vesk::source {
 namespace {
 
+// Entities may expand to no more than this many times the text that uses them, once they come to more than
+// `kExpansionAllowance` bytes in all: a chapter that nests them to fill gigabytes is refused early.
+constexpr float kMaximumAmplification = 100.0F;
+constexpr unsigned long long kExpansionAllowance = 8ULL << 20;
+
 // Prefixes are left to the builder: the parser would spell a namespace's URI out again for every name in it, which lets
 // a small document cost gigabytes.
 class XmlParser {
  public:
-  XmlParser(TreeLimits limits, NameRules names) : builder_(limits, names) {
+  XmlParser(TreeLimits limits, NameRules names, DocumentTypes document_types) : builder_(limits, names) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), on_start_tag, on_end_tag);
     XML_SetCharacterDataHandler(parser_.get(), on_text);
     XML_SetCommentHandler(parser_.get(), on_comment);
     XML_SetProcessingInstructionHandler(parser_.get(), on_processing_instruction);
-    XML_SetStartDoctypeDeclHandler(parser_.get(), on_doctype);
+    if (document_types == DocumentTypes::Refused) XML_SetStartDoctypeDeclHandler(parser_.get(), on_doctype);
+    XML_SetParamEntityParsing(parser_.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    if (!XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser_.get(), kMaximumAmplification) ||
+        !XML_SetBillionLaughsAttackProtectionActivationThreshold(parser_.get(), kExpansionAllowance)) {
+      invariant_stop("the parser guards against entity expansion");
+    }
   }
 
   SourceResult<SourceArena> parse(std::string_view text) && {
@@ -35,8 +49,11 @@ class XmlParser {
     const XML_Status status = XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
     if (exception_) std::rethrow_exception(exception_);
     if (error_) return std::unexpected(std::move(*error_));
-    if (status != XML_STATUS_OK) return std::unexpected(invalid(XML_ErrorString(XML_GetErrorCode(parser_.get()))));
-    return std::move(builder_).finish();
+    if (status == XML_STATUS_OK) return std::move(builder_).finish();
+    const XML_Error code = XML_GetErrorCode(parser_.get());
+    if (code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
+      return std::unexpected(SourceError{SourceError::Kind::TooMuchExpansion});
+    return std::unexpected(invalid(XML_ErrorString(code)));
   }
 
  private:
@@ -112,8 +129,9 @@ class XmlParser {
 
 }  // namespace
 
-SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits, NameRules names) {
-  return XmlParser(limits, names).parse(text);
+SourceResult<SourceArena> parse_xml(std::string_view text, TreeLimits limits, NameRules names,
+                                    DocumentTypes document_types) {
+  return XmlParser(limits, names, document_types).parse(text);
 }
 
 }  // namespace vesk::source

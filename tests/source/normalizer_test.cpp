@@ -17,7 +17,14 @@ struct Rewrite {
 TEST(Normalizer, Rewrites) {
   const Rewrite cases[] = {
       {"declaration quotes", "<?xml version='1.0'?><a b='c'/>", R"(<?xml version="1.0"?><a b='c'/>)"},
-      {"a doctype with a subset", R"(<!DOCTYPE a [<!ENTITY b ">">]><a/>)", "<a/>"},
+      {"a doctype with a subset", R"(<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a b CDATA "c">]><a/>)", "<a/>"},
+      {"one that declares entities stays for the parser, and their references too",
+       R"(<?xml version="1.0"?><!-- c --> <!DOCTYPE a [<!ENTITY b ">"><!-- c --><!ENTITY d '&#60;'>]><a>&b;&d;&e;</a>)"
+       "<!DOCTYPE f>",
+       R"(<?xml version="1.0"?><!-- c --> <!DOCTYPE a [<!ENTITY b ">"><!-- c --><!ENTITY d '&#60;'>]><a>&b;&d;&amp;e;</a>)"},
+      {"but not after the root", R"(<a>&b;</a><!DOCTYPE a [<!ENTITY b "x">]>)", "<a>&amp;b;</a>"},
+      {"nor for entities from elsewhere, or of parameters",
+       R"(<!DOCTYPE a [<!ENTITY % p "x"><!ENTITY e SYSTEM "e.xml">]><a>&e;&p;</a>)", "<a>&amp;e;&amp;p;</a>"},
       {"an unterminated doctype", "<a/><!DOCTYPE a [ <b/>", "<a/>"},
       {"a doctype in any case", "<!doctype html>\n<!Doctype a><a/><!DOCTYPEa>", "\n<a/><!DOCTYPEa>"},
       {"void elements", R"(<p>a<br>b<img alt=">" ></p>)", R"(<p>a<br/>b<img alt=">" /></p>)"},

@@ -224,7 +224,7 @@ TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
        "(html (body (table (colgroup (col)) (tr (td 'a')))))"},
       {"references without a semicolon",
        "<p>&nbsp&copy 2020, &amp &eacute;t&eacute, &#169 &#x2014;&#x2014 a?b=1&copy=2",
-       "(html (body (p '\u00A0© 2020, & été, © —— a?b=1&copy=2')))"},
+       "(html (body (p '\u00A0© 2020, & été, © —— a?b=1©=2')))"},
       {"HTML's later names", "<p>&hairsp;&check;&half;&amacr;&ccaron;&dash;&NotEqualTilde;&LT;</p>",
        "({}p '\u200A✓½āč‐≂\u0338<')"},
       {"references from 128 to 159 as HTML reads them", "<p>it&#146;s &#147;q&#148;&#x97;&#129;<br>",
