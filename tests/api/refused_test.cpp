@@ -159,6 +159,107 @@ TEST(RefusedChapter, IsAlsoOneWhoseFileTheArchiveLacks) {
   EXPECT_THAT(error_of(session.advance(session.first())).message, ::testing::EndsWith(": " + missing));
 }
 
+// Books whose first files are missing, each with chapters that can be shown after them. Whichever way it is opened,
+// only a missing chapter answers that it cannot be read, and the start of the book is the first chapter that can be
+// shown.
+TEST(RefusedChapter, MissingFirstFilesCostOnlyThemselves) {
+  const auto missing = [](std::string_view href) {
+    return fmt::format(R"(chapter source load: Failed to read EPUB entry "OEBPS/{}": {})", href,
+                       "specified file not found in archive");
+  };
+  // The ids of manifest items are r0 (the style sheet), r1, ...
+  const auto gone = [](testing::BookBuilder& book, std::string_view href,
+                       std::string_view id) -> testing::BookBuilder& {
+    return book.manifest_item(href, "application/xhtml+xml").itemref(id);
+  };
+  struct Case {
+    std::string why;
+    testing::BookBuilder book;
+    std::vector<std::string> missing;                        // their hrefs
+    std::vector<std::pair<std::string, std::string>> shown;  // the href and text of each other chapter
+    bool in_reading_order = true;                            // so that turning meets the missing ones
+  };
+  const std::pair<std::string, std::string> two = {"c2.xhtml", "two"}, three = {"c3.xhtml", "three"};
+  std::vector<Case> cases;
+  {
+    Case& c = cases.emplace_back(Case{"the first file", plain_book(), {"c1.xhtml"}, {two, three}});
+    gone(c.book, "c1.xhtml", "r1").chapter("c2.xhtml", pages({"two"})).chapter("c3.xhtml", pages({"three"}));
+  }
+  {
+    Case& c = cases.emplace_back(Case{"a non-linear first file", plain_book(), {"c1.xhtml"}, {two, three}, false});
+    gone(c.book, "c1.xhtml", "r1")
+        .non_linear()
+        .chapter("c2.xhtml", pages({"two"}))
+        .chapter("c3.xhtml", pages({"three"}));
+  }
+  {
+    Case& c = cases.emplace_back(Case{"the first two files", plain_book(), {"c1.xhtml", "c2.xhtml"}, {three}});
+    gone(gone(c.book, "c1.xhtml", "r1"), "c2.xhtml", "r2").chapter("c3.xhtml", pages({"three"}));
+  }
+  {
+    // The archive holds the file, but not where the manifest says.
+    Case& c = cases.emplace_back(Case{"a first href that names no file", plain_book(), {"C1.xhtml"}, {two, three}});
+    gone(c.book, "C1.xhtml", "r1")
+        .file("OEBPS/c1.xhtml", testing::xhtml_document(pages({"one"})))
+        .chapter("c2.xhtml", pages({"two"}))
+        .chapter("c3.xhtml", pages({"three"}));
+  }
+
+  for (const auto& [why, book, missing_hrefs, shown, in_reading_order] : cases) {
+    SCOPED_TRACE(why);
+    const Bytes epub = book.build();
+    EXPECT_EQ(text_of(Session(epub).first()), shown.front().second) << "opened at the start";
+    for (const std::string& href : missing_hrefs) {
+      EXPECT_EQ(error_of(open(epub, {SessionId(), 1, small_page(), {href}}, serif_face())),
+                (Error{VESK_ENGINE_ERROR, missing(href)}))
+          << href;
+    }
+    std::vector<std::string> texts;
+    for (const auto& [href, text] : shown) {
+      EXPECT_EQ(text_of(Session(epub, small_page(), {href}).first()), text) << href;
+      texts.push_back(text);
+    }
+
+    BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+    std::vector<std::string> forward = {text_of(reader.visible())};
+    while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+    EXPECT_EQ(forward, texts);
+    std::vector<std::string> refused;
+    for (const RefusedChapter& chapter : reader.refused()) refused.push_back(chapter.href);
+    EXPECT_EQ(refused, in_reading_order ? missing_hrefs : std::vector<std::string>());
+    EXPECT_EQ(ok(read_publication(reader.session_id())).spine.size(), 3U);
+  }
+}
+
+// A spine item that names no manifest item is left out of the spine; the book opens without it.
+TEST(RefusedChapter, ASpineItemThatNamesNothingIsLeftOut) {
+  testing::BookBuilder book = plain_book();
+  book.itemref("ghost")
+      .chapter("c1.xhtml", pages({"one"}))
+      .itemref("ghost")
+      .chapter("c2.xhtml", pages({"two"}))
+      .itemref("spectre");
+  const Bytes epub = book.build();
+  BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("one", "two"));
+  EXPECT_TRUE(ok(reader.lay_out_whole_book()));
+  EXPECT_THAT(reader.refused(), ::testing::IsEmpty());
+
+  const Publication publication = ok(read_publication(reader.session_id()));
+  std::vector<std::tuple<std::uint32_t, std::string, std::string>> spine;
+  for (const SpineItem& item : publication.spine) spine.emplace_back(item.index, item.idref, item.href);
+  EXPECT_THAT(spine, ElementsAre(std::tuple(0, "c0", "c1.xhtml"), std::tuple(1, "c1", "c2.xhtml")));
+  EXPECT_EQ(text_of(Session(epub, small_page(), {"c2.xhtml"}).first()), "two");
+
+  // With nothing left to read, the book is refused, and says why.
+  testing::BookBuilder nothing = plain_book();
+  nothing.manifest_item("c1.xhtml", "application/xhtml+xml").itemref("ghost");
+  EXPECT_EQ(error_of(open(nothing.build(), {SessionId(), 1, small_page(), {}}, serif_face())),
+            (Error{VESK_ENGINE_ERROR, "spine idref is missing from manifest: ghost"}));
+}
+
 // Real books that strict styling refuses in part are read to their end, all but what is refused.
 TEST(RefusedChapter, RealBooksPageToTheirEnd) {
   VESK_SKIP_WITHOUT_BOOKS();
