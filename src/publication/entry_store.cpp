@@ -5,6 +5,7 @@
 #include "base/invariant.h"
 #include "base/result.h"
 #include "publication/resources/content_hash.h"
+#include "publication/resources/stylesheet_text.h"
 #include "publication/xhtml/element_scan.h"
 #include "source/text_encoding.h"
 
@@ -25,9 +26,12 @@ const EpubResult<SharedBytes>& EntryStore::bytes(std::size_t entry) {
   return *kept;
 }
 
-const EpubResult<EntryStore::SharedText>& EntryStore::text(std::size_t entry) {
+const EpubResult<EntryStore::SharedText>& EntryStore::stylesheet_text(std::size_t entry) {
   auto& kept = products_[entry].text;
-  if (!kept) kept.emplace(shared(archive_.read_text(entry)));
+  if (!kept) {
+    const auto bytes = archive_.read_markup(entry);
+    kept.emplace(bytes ? shared(EpubResult<std::string>(decode_stylesheet(*bytes))) : std::unexpected(bytes.error()));
+  }
   return *kept;
 }
 

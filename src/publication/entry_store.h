@@ -30,7 +30,8 @@ class EntryStore {
   [[nodiscard]] const EpubArchive& archive() const { return archive_; }
 
   [[nodiscard]] const EpubResult<SharedBytes>& bytes(std::size_t entry);
-  [[nodiscard]] const EpubResult<SharedText>& text(std::size_t entry);
+  // Decoded as a style sheet, with U+FFFD for what its encoding does not allow.
+  [[nodiscard]] const EpubResult<SharedText>& stylesheet_text(std::size_t entry);
   // The entry must be readable.
   [[nodiscard]] const std::string& content_hash(std::size_t entry);
   // Measuring reads only the start of the image, and keeps none of it. A damaged image may have a size, though it
@@ -50,7 +51,7 @@ class EntryStore {
 
   struct Products {
     std::optional<EpubResult<SharedBytes>> bytes;
-    std::optional<EpubResult<SharedText>> text;
+    std::optional<EpubResult<SharedText>> text;    // of a style sheet
     std::optional<EpubResult<SharedText>> markup;  // of a chapter, until it is parsed
     std::optional<std::string> refusal;            // why a chapter that was read cannot be decoded
     bool markup_is_utf8 = false;                   // decoded, or UTF-8 as read

@@ -134,4 +134,10 @@ std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::st
   return convert(bytes, converter_name(*label), *label);
 }
 
+std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label) {
+  const std::string name = converter_name(label);
+  if (name == "utf-8" || name == "utf8") return to_utf8_lossy(bytes);
+  return convert(bytes, name, label);
+}
+
 }  // namespace vesk::source

@@ -22,4 +22,7 @@ struct UnknownEncoding {
 // or its `content` after "charset=".
 [[nodiscard]] std::optional<std::string_view> declared_encoding(std::string_view text);
 
+// The bytes read in the encoding that `label` names, as UTF-8, with U+FFFD for each byte that it does not allow.
+[[nodiscard]] std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label);
+
 }  // namespace vesk::source

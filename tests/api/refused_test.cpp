@@ -260,6 +260,59 @@ TEST(RefusedChapter, ASpineItemThatNamesNothingIsLeftOut) {
             (Error{VESK_ENGINE_ERROR, "spine idref is missing from manifest: ghost"}));
 }
 
+// A sheet whose comments are in Shift_JIS, as older Japanese books write them, is read with U+FFFD for what UTF-8 does
+// not allow, and its rules hold; one that names its encoding is read in it. A sheet that the book truly lacks still
+// refuses its chapter.
+TEST(RefusedChapter, ASheetInAnotherEncodingIsNotTakenForAMissingOne) {
+  const auto chapter = [](std::string_view sheet) {
+    return testing::xhtml_document(pages({R"(read <span class="gone">not </span><span class="説">this </span>me)"}),
+                                   fmt::format(R"(<link rel="stylesheet" type="text/css" href="plain.css"/>)"
+                                               R"(<link rel="stylesheet" type="text/css" href="{}"/>)",
+                                               sheet));
+  };
+  testing::BookBuilder book = plain_book();
+  // "説明ソ" in Shift_JIS, whose last byte is a backslash, and then "説".
+  book.chapter("a.xhtml", pages({"a0"}))
+      .resource("readme.css", "text/css", "/* \x90\xE0\x96\xBE\x83\x5C */\n.gone { display: none }\n")
+      .resource("marked.css", "text/css", "@charset \"Shift_JIS\";\n.\x90\xE0 { display: none }\n")
+      .raw_chapter("readme.xhtml", chapter("readme.css"))
+      .raw_chapter("marked.xhtml", chapter("marked.css"))
+      .raw_chapter("absent.xhtml", chapter("absent.css"));
+  const Bytes epub = book.build();
+
+  EXPECT_EQ(text_of(Session(epub, small_page(), {"readme.xhtml"}).first()), "read this me");
+  EXPECT_EQ(text_of(Session(epub, small_page(), {"marked.xhtml"}).first()), "read not me");
+  const Error absent = error_of(open(epub, {SessionId(), 1, small_page(), {"absent.xhtml"}}, serif_face()));
+  EXPECT_EQ(absent.status, VESK_ENGINE_ERROR);
+  EXPECT_THAT(absent.message, HasSubstr(R"(the style sheet "absent.css" is not in the book)"));
+
+  BookReader reader = ok(BookReader::open(epub, serif_face(), small_page()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("a0", "read this me", "read not me"));
+  EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"absent.xhtml", absent.message}));
+}
+
+// An entry that would inflate more than 200 times is refused before anything is read, and with it the whole book,
+// though no chapter names it.
+TEST(RefusedChapter, AnEntryCompressedBeyondTheLimitRefusesTheWholeBook) {
+  for (const std::size_t size : {200'000U, 200'001U}) {
+    std::vector<testing::ZipEntry> entries = plain_book().chapter("a.xhtml", pages({"a0"})).entries();
+    entries.push_back({.name = "OEBPS/unused.bin",
+                       .content = std::string(size, '\0'),
+                       .packing = testing::ZipEntry::Packing::Deflated,
+                       .stated_compressed_size = 1000});
+    const Result<Artifact> opened = open(testing::make_zip(entries), {SessionId(), 1, small_page(), {}}, serif_face());
+    if (size == 200'000) {
+      EXPECT_EQ(text_of(ok(opened)), "a0");
+    } else {
+      EXPECT_EQ(
+          error_of(opened),
+          (Error{VESK_ENGINE_ERROR, R"(EPUB entry "OEBPS/unused.bin" compression ratio exceeds the safety limit)"}));
+    }
+  }
+}
+
 // Real books that strict styling refuses in part are read to their end, all but what is refused.
 TEST(RefusedChapter, RealBooksPageToTheirEnd) {
   VESK_SKIP_WITHOUT_BOOKS();

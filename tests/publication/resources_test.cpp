@@ -10,6 +10,7 @@
 #include "publication/resources/image_dimensions.h"
 #include "publication/resources/media_types.h"
 #include "publication/resources/paths.h"
+#include "publication/resources/stylesheet_text.h"
 #include "support/book_builder.h"
 #include "support/repeat.h"
 
@@ -141,6 +142,48 @@ class PiecewiseStream final : public ByteStream {
   std::size_t failing_at_;
   std::size_t given_ = 0;
 };
+
+TEST(StylesheetText, IsDecodedAsCssDecodesASheet) {
+  // "説明" in Shift_JIS, whose second byte of "ソ" is a backslash.
+  const std::string sjis = "\x90\xE0\x96\xBE\x83\x5C";
+  const std::string meant = "説明ソ";
+  const struct {
+    std::string_view why;
+    std::string bytes;
+    std::optional<std::string_view> fallback;
+    std::string text;
+  } cases[] = {
+      {"a stray byte costs a character", "/* " + sjis + " */ p{}", {}, "/* \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\\ */ p{}"},
+      {"the rule names it",
+       "@charset \"Shift_JIS\"; /*" + sjis + "*/",
+       {},
+       "@charset \"Shift_JIS\"; /*" + meant + "*/"},
+      {"the rule comes before the fallback", "@charset \"Shift_JIS\";" + sjis, "windows-1252",
+       "@charset \"Shift_JIS\";" + meant},
+      {"the linking document's encoding", "/*" + sjis + "*/", "shift_jis", "/*" + meant + "*/"},
+      {"a rule that names nothing known", "@charset \"x-none\";" + sjis, "Shift_JIS", "@charset \"x-none\";" + meant},
+      {"a rule that is not at the very start", " @charset \"Shift_JIS\";\xE9", {}, " @charset \"Shift_JIS\";\uFFFD"},
+      {"a rule without its end", "@charset \"Shift_JIS\" ;\xE9", {}, "@charset \"Shift_JIS\" ;\uFFFD"},
+      {"latin-1 is windows-1252", "@charset \"iso-8859-1\";\xE9\x80", {}, "@charset \"iso-8859-1\";é€"},
+      {"UTF-16 named without its mark", "@charset \"utf-16\";\xE9", {}, "@charset \"utf-16\";\uFFFD"},
+      {"UTF-16 by its mark",
+       "\xFF\xFE"
+       "p\0{\0}\0"s,
+       {},
+       "p{}"},
+      {"UTF-16, big end first",
+       "\xFE\xFF"
+       "\0p\0{\0}"s,
+       {},
+       "p{}"},
+      {"a UTF-8 mark comes first",
+       "\xEF\xBB\xBF@charset \"Shift_JIS\";\x83",
+       {},
+       "\xEF\xBB\xBF@charset \"Shift_JIS\";\uFFFD"},
+      {"valid UTF-8 stays as it is", "@charset \"iso-8859-1\";é", "Shift_JIS", "@charset \"iso-8859-1\";é"},
+  };
+  for (const auto& [why, bytes, fallback, text] : cases) EXPECT_EQ(decode_stylesheet(bytes, fallback), text) << why;
+}
 
 TEST(ImageDimensions, AreReadFromHeaders) {
   const std::string riff = "RIFF....WEBP";
