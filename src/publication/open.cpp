@@ -92,8 +92,9 @@ class DocumentOpener {
     const auto entry = archive().find_entry(join_epub_href(document_.package_directory_, item.href));
     if (!entry) return;
     if (is_stylesheet_media_type(item.media_type)) {
-      if (const auto& text = document_.entries_->stylesheet_text(*entry))
-        document_.stylesheets_.push_back({item.href, *text});
+      if (const auto& text = document_.entries_->stylesheet_text(*entry)) {
+        document_.stylesheets_.push_back({item.href, *text, document_.entries_->undeclared_stylesheet_bytes(*entry)});
+      }
     } else if (is_font_media_type(item.media_type)) {
       add_font(*entry, item.href, item.media_type);
     } else if (is_image_media_type(item.media_type)) {

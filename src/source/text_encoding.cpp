@@ -134,6 +134,13 @@ std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::st
   return convert(bytes, converter_name(*label), *label);
 }
 
+std::optional<std::string> markup_encoding(std::string_view bytes) {
+  if (const auto byte_order = utf16_byte_order(bytes)) return std::string(*byte_order);
+  if (is_valid_utf8(bytes)) return std::nullopt;
+  const auto label = legacy_encoding(bytes);
+  return label ? std::optional<std::string>(*label) : std::nullopt;
+}
+
 std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label) {
   const std::string name = converter_name(label);
   if (name == "utf-8" || name == "utf8") return to_utf8_lossy(bytes);

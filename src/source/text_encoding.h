@@ -22,6 +22,9 @@ struct UnknownEncoding {
 // or its `content` after "charset=".
 [[nodiscard]] std::optional<std::string_view> declared_encoding(std::string_view text);
 
+// The label of the encoding that `decode_markup` reads the text in, when that is not UTF-8.
+[[nodiscard]] std::optional<std::string> markup_encoding(std::string_view bytes);
+
 // The bytes read in the encoding that `label` names, as UTF-8, with U+FFFD for each byte that it does not allow.
 [[nodiscard]] std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label);
 

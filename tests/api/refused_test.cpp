@@ -293,6 +293,21 @@ TEST(RefusedChapter, ASheetInAnotherEncodingIsNotTakenForAMissingOne) {
   EXPECT_THAT(reader.refused(), ElementsAre(RefusedChapter{"absent.xhtml", absent.message}));
 }
 
+// A sheet that names no encoding and is not UTF-8 is read in the encoding of the chapter that links it, and so may mean
+// one thing to one chapter and another to the next.
+TEST(RefusedChapter, ASheetThatNamesNoEncodingIsReadInItsChapters) {
+  const std::string body = pages({R"(read <span class="é">not </span>me)"});
+  testing::BookBuilder book = plain_book();
+  book.stylesheet("latin.css", "/* \xE9t\xE9 */ .\xE9 { display: none }")
+      .encoded_chapter("windows.xhtml", body, testing::BookBuilder::Encoding::Windows1252)
+      .chapter("utf8.xhtml", body);
+  BookReader reader = ok(BookReader::open(book.build(), serif_face(), small_page()));
+  std::vector<std::string> forward = {text_of(reader.visible())};
+  while (forward.size() < 10 && ok(reader.turn(Next))) forward.push_back(text_of(reader.visible()));
+  EXPECT_THAT(forward, ElementsAre("read me", "read not me"));
+  EXPECT_THAT(reader.refused(), ::testing::IsEmpty());
+}
+
 // An entry that would inflate more than 200 times is refused before anything is read, and with it the whole book,
 // though no chapter names it.
 TEST(RefusedChapter, AnEntryCompressedBeyondTheLimitRefusesTheWholeBook) {

@@ -48,9 +48,10 @@ TEST(Opening, ListsWhatTheArchiveHas) {
                                  .file("OEBPS/listed once.png", "4444"));
   EXPECT_THAT(document.chapters(),
               ElementsAre(FieldsAre("c0", "one.xhtml", true), FieldsAre("c1", "text/two.xhtml", false)));
-  EXPECT_THAT(document.stylesheets(), ElementsAre(FieldsAre("a.css", Pointee(std::string("p{}"))),
-                                                  FieldsAre("capitals.css", Pointee(std::string())),
-                                                  FieldsAre("latin1.css", Pointee(std::string("\uFFFD")))));
+  EXPECT_THAT(document.stylesheets(),
+              ElementsAre(FieldsAre("a.css", Pointee(std::string("p{}")), nullptr),
+                          FieldsAre("capitals.css", Pointee(std::string()), nullptr),
+                          FieldsAre("latin1.css", Pointee(std::string("\uFFFD")), Pointee(std::string("\xE9")))));
   EXPECT_THAT(document.fonts(), ElementsAre(FieldsAre("f.otf", "font/otf", 4, nullptr)));
   EXPECT_THAT(document.images(), ElementsAre(FieldsAre("listed%20once.png", "image/x", 4, nullptr),
                                              FieldsAre("images/cover.JPG", "image/jpeg", 1, nullptr),

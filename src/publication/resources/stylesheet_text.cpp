@@ -29,15 +29,17 @@ std::optional<std::string> decoded_as(std::string_view bytes, std::string_view l
 
 }  // namespace
 
-std::string decode_stylesheet(std::string_view bytes, std::optional<std::string_view> fallback) {
-  if (bytes.starts_with("\xFF\xFE")) return source::decode_text(bytes.substr(2), "UTF-16LE").value_or(std::string());
-  if (bytes.starts_with("\xFE\xFF")) return source::decode_text(bytes.substr(2), "UTF-16BE").value_or(std::string());
-  if (is_valid_utf8(bytes) || bytes.starts_with(kByteOrderMark)) return to_utf8_lossy(bytes);
-  for (const auto label : {charset_label(bytes), fallback}) {
-    if (!label) continue;
-    if (auto text = decoded_as(bytes, *label)) return std::move(*text);
+DecodedStylesheet decode_stylesheet(std::string_view bytes, std::optional<std::string_view> fallback) {
+  if (bytes.starts_with("\xFF\xFE")) return {source::decode_text(bytes.substr(2), "UTF-16LE").value_or("")};
+  if (bytes.starts_with("\xFE\xFF")) return {source::decode_text(bytes.substr(2), "UTF-16BE").value_or("")};
+  if (is_valid_utf8(bytes) || bytes.starts_with(kByteOrderMark)) return {to_utf8_lossy(bytes)};
+  if (const auto label = charset_label(bytes)) {
+    if (auto text = decoded_as(bytes, *label)) return {std::move(*text)};
   }
-  return to_utf8_lossy(bytes);
+  if (fallback) {
+    if (auto text = decoded_as(bytes, *fallback)) return {std::move(*text), true};
+  }
+  return {to_utf8_lossy(bytes), true};
 }
 
 }  // namespace vesk::publication
