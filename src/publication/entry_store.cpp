@@ -5,6 +5,7 @@
 #include "base/invariant.h"
 #include "base/result.h"
 #include "publication/resources/content_hash.h"
+#include "publication/resources/stylesheet_text.h"
 #include "publication/xhtml/element_scan.h"
 #include "source/text_encoding.h"
 
@@ -25,10 +26,21 @@ const EpubResult<SharedBytes>& EntryStore::bytes(std::size_t entry) {
   return *kept;
 }
 
-const EpubResult<EntryStore::SharedText>& EntryStore::text(std::size_t entry) {
-  auto& kept = products_[entry].text;
-  if (!kept) kept.emplace(shared(archive_.read_text(entry)));
-  return *kept;
+const EpubResult<EntryStore::SharedText>& EntryStore::stylesheet_text(std::size_t entry) {
+  Products& products = products_[entry];
+  if (products.text) return *products.text;
+  auto bytes = archive_.read_markup(entry);
+  if (!bytes) return products.text.emplace(std::unexpected(std::move(bytes.error())));
+  DecodedStylesheet decoded = decode_stylesheet(*bytes);
+  if (decoded.follows_linking_document) {
+    products.undeclared_sheet = std::make_shared<const std::string>(*std::move(bytes));
+  }
+  return products.text.emplace(std::make_shared<const std::string>(std::move(decoded.text)));
+}
+
+EntryStore::SharedText EntryStore::undeclared_stylesheet_bytes(std::size_t entry) const {
+  const auto found = products_.find(entry);
+  return found == products_.end() ? nullptr : found->second.undeclared_sheet;
 }
 
 const std::string& EntryStore::content_hash(std::size_t entry) {
@@ -65,6 +77,7 @@ EpubResult<std::string> EntryStore::read_decoded_markup(std::size_t entry) {
   VESK_TRY(text, archive_.read_markup(entry));
   auto decoded = source::decode_markup(text);
   products.markup_is_utf8 = decoded.has_value();
+  if (decoded && *decoded) products.encoding = source::markup_encoding(text).value_or("");
   if (!decoded) {
     products.refusal = fmt::format(R"(EPUB entry "{}" is in the text encoding "{}", which cannot be decoded)",
                                    archive_.entry_name(entry), decoded.error().label);
@@ -118,6 +131,7 @@ EpubResult<EntryStore::SharedParse> EntryStore::parse(std::size_t entry, absl::F
   } else {
     result.warnings.push_back(tree.error().message);
   }
+  result.encoding = products_[entry].encoding;
   finish(result);
   kept = std::make_shared<const ParseResult>(std::move(result));
   return kept;

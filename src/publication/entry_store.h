@@ -30,7 +30,11 @@ class EntryStore {
   [[nodiscard]] const EpubArchive& archive() const { return archive_; }
 
   [[nodiscard]] const EpubResult<SharedBytes>& bytes(std::size_t entry);
-  [[nodiscard]] const EpubResult<SharedText>& text(std::size_t entry);
+  // Decoded as a style sheet, with U+FFFD for what its encoding does not allow.
+  [[nodiscard]] const EpubResult<SharedText>& stylesheet_text(std::size_t entry);
+  // The bytes of a readable sheet that names no encoding and is not UTF-8, which its chapter's encoding decodes; else
+  // null.
+  [[nodiscard]] SharedText undeclared_stylesheet_bytes(std::size_t entry) const;
   // The entry must be readable.
   [[nodiscard]] const std::string& content_hash(std::size_t entry);
   // Measuring reads only the start of the image, and keeps none of it. A damaged image may have a size, though it
@@ -50,10 +54,12 @@ class EntryStore {
 
   struct Products {
     std::optional<EpubResult<SharedBytes>> bytes;
-    std::optional<EpubResult<SharedText>> text;
+    std::optional<EpubResult<SharedText>> text;    // of a style sheet
+    SharedText undeclared_sheet;                   // its bytes, when they name no encoding and are not UTF-8
     std::optional<EpubResult<SharedText>> markup;  // of a chapter, until it is parsed
     std::optional<std::string> refusal;            // why a chapter that was read cannot be decoded
     bool markup_is_utf8 = false;                   // decoded, or UTF-8 as read
+    std::string encoding;                          // what a chapter was decoded from, when not UTF-8
     std::string content_hash;
     bool measured = false;
     std::optional<ImageDimensions> dimensions;

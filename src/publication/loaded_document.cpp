@@ -39,11 +39,6 @@ EpubResult<std::size_t> LoadedEpubDocument::chapter_entry(std::size_t position) 
   return entries_->archive().resolve_entry_index(join_epub_href(package_directory_, href));
 }
 
-EpubResult<void> LoadedEpubDocument::load_chapter(std::size_t position) {
-  VESK_TRY(entry, chapter_entry(position));
-  return entries_->load_chapter(entry);
-}
-
 EpubResult<std::shared_ptr<const ParsedLoadedChapterSource>> LoadedEpubDocument::parsed_chapter(std::size_t position) {
   auto& parsed = checked_at(parsed_chapters_, position);
   if (parsed) return parsed;

@@ -34,6 +34,8 @@ class LoadedEpubDocument {
   [[nodiscard]] std::span<const ManifestItem> manifest() const { return package_.manifest; }
   [[nodiscard]] std::span<const SpineItem> spine() const { return package_.spine; }
   [[nodiscard]] std::span<const TocEntry> toc() const { return package_.toc; }
+  // What the opening passed over in the package, in the order met: spine items that name nothing.
+  [[nodiscard]] std::span<const std::string> warnings() const { return warnings_; }
   // The archive folder of the package document, which its hrefs are relative to: empty, or ending in "/".
   [[nodiscard]] std::string_view package_directory() const { return package_directory_; }
 
@@ -76,12 +78,12 @@ class LoadedEpubDocument {
   LoadedEpubDocument();
 
   [[nodiscard]] EpubResult<std::size_t> chapter_entry(std::size_t position) const;
-  EpubResult<void> load_chapter(std::size_t position);
   void disambiguate_images(std::vector<DocumentNode>& nodes, std::string_view chapter_directory) const;
 
   std::unique_ptr<EntryStore> entries_;
   std::string package_directory_;
   PackageDocument package_;
+  std::vector<std::string> warnings_;
 
   std::vector<LoadedChapter> chapters_;
   std::vector<LoadedTextResource> stylesheets_;
@@ -101,8 +103,9 @@ class LoadedEpubDocument {
   ResourceHrefIndex image_index_;
 };
 
-// Takes over the bytes of an EPUB file and reads its package, contents, style sheets and first chapter. It is strict
-// about the archive, the package and that chapter; a style sheet, font or image that is missing is left out.
+// Takes over the bytes of an EPUB file and reads its package, contents and style sheets. It is strict about the archive
+// and the package; a style sheet, font or image that is missing is left out, and a chapter whose file is missing or
+// unreadable fails only when it is wanted.
 [[nodiscard]] EpubResult<LoadedEpubDocument> open_document_with_chapter_loading_owned(Bytes bytes);
 
 }  // namespace vesk::publication

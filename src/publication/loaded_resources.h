@@ -13,7 +13,9 @@ namespace vesk::publication {
 // A style sheet.
 struct LoadedTextResource {
   std::string href;
-  std::shared_ptr<const std::string> text;  // never null
+  std::shared_ptr<const std::string> text;  // never null; as UTF-8 reads it when it names no encoding of its own
+  // Only of a sheet that is read in the encoding of the chapter that links it, as the archive holds it.
+  std::shared_ptr<const std::string> undeclared_bytes;
 };
 
 // A font or an image.

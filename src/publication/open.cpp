@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <absl/container/flat_hash_map.h>
@@ -90,7 +92,9 @@ class DocumentOpener {
     const auto entry = archive().find_entry(join_epub_href(document_.package_directory_, item.href));
     if (!entry) return;
     if (is_stylesheet_media_type(item.media_type)) {
-      if (const auto& text = document_.entries_->text(*entry)) document_.stylesheets_.push_back({item.href, *text});
+      if (const auto& text = document_.entries_->stylesheet_text(*entry)) {
+        document_.stylesheets_.push_back({item.href, *text, document_.entries_->undeclared_stylesheet_bytes(*entry)});
+      }
     } else if (is_font_media_type(item.media_type)) {
       add_font(*entry, item.href, item.media_type);
     } else if (is_image_media_type(item.media_type)) {
@@ -134,19 +138,27 @@ class DocumentOpener {
     document_.image_entries_.push_back(entry);
   }
 
+  // A spine item that names no manifest item is left out, with a warning; the book is refused only when nothing of its
+  // spine is left. No chapter is read here: one that cannot be read costs only itself, when it is wanted.
   EpubResult<void> list_chapters() {
     absl::flat_hash_map<std::string_view, const ManifestItem*> first_item_by_id;
     for (const ManifestItem& item : document_.manifest()) first_item_by_id.try_emplace(item.id, &item);
 
-    for (const auto& [idref, linear] : document_.spine()) {
-      const auto item = first_item_by_id.find(idref);
+    std::vector<SpineItem> kept;
+    std::optional<std::string> first_missing;
+    for (SpineItem& spine_item : document_.package_.spine) {
+      const auto item = first_item_by_id.find(spine_item.idref);
       if (item == first_item_by_id.end()) {
-        return epub_error(fmt::format("spine idref is missing from manifest: {}", idref));
+        std::string warning = fmt::format("spine idref is missing from manifest: {}", spine_item.idref);
+        if (!first_missing) first_missing = warning;
+        document_.warnings_.push_back(std::move(warning));
+        continue;
       }
-      document_.chapters_.push_back({idref, item->second->href, linear});
-      // A book whose very first chapter is unreadable is refused; any other chapter fails only when it is wanted.
-      if (document_.chapters_.size() == 1) VESK_CHECK(document_.load_chapter(0));
+      document_.chapters_.push_back({spine_item.idref, item->second->href, spine_item.linear});
+      kept.push_back(std::move(spine_item));
     }
+    if (kept.empty() && first_missing) return epub_error(std::move(*first_missing));
+    document_.package_.spine = std::move(kept);
     document_.parsed_chapters_.resize(document_.chapters_.size());
     return {};
   }

@@ -181,12 +181,15 @@ std::expected<std::string, UnknownEncoding> decode(std::string_view bytes, WebEn
   return as_the_web_reads(*units, encoding);
 }
 
-}  // namespace
+// How text that is not read as UTF-8 as it stands is read: the encoding, and the label that named it.
+struct MarkupReading {
+  WebEncoding encoding;
+  std::string_view label;
+};
 
-std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes) {
+std::expected<std::optional<MarkupReading>, UnknownEncoding> markup_reading(std::string_view bytes) {
   if (const auto byte_order = utf16_byte_order(bytes)) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
-    return decode(bytes, *byte_order, *byte_order == WebEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
+    return MarkupReading{*byte_order, *byte_order == WebEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE"};
   }
   const bool with_byte_order_mark = bytes.starts_with(kByteOrderMark);
   if (is_valid_utf8(bytes)) {
@@ -194,13 +197,37 @@ std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::st
     if (with_byte_order_mark || bytes.find(kEscape) == std::string_view::npos) return std::nullopt;
     const auto declaration = declared_encoding(bytes);
     if (!declaration || encoding_for_label(declaration->label) != WebEncoding::Iso2022Jp) return std::nullopt;
-    return decode(bytes, WebEncoding::Iso2022Jp, declaration->label);
+    return MarkupReading{WebEncoding::Iso2022Jp, declaration->label};
   }
-  if (with_byte_order_mark) return to_utf8_lossy(bytes);
+  if (with_byte_order_mark) return MarkupReading{WebEncoding::Utf8, "UTF-8"};
   const auto declaration = declared_encoding(bytes);
   const auto encoding = legacy_encoding(declaration);
   if (!encoding) return std::unexpected(std::move(encoding.error()));
-  return decode(bytes, *encoding, declaration ? declaration->label : "UTF-8");
+  return MarkupReading{*encoding, declaration ? declaration->label : "UTF-8"};
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes) {
+  const auto reading = markup_reading(bytes);
+  if (!reading) return std::unexpected(reading.error());
+  if (!*reading) return std::nullopt;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
+  return decode(bytes, (*reading)->encoding, (*reading)->label);
+}
+
+std::optional<std::string> markup_encoding(std::string_view bytes) {
+  const auto reading = markup_reading(bytes);
+  if (!reading || !*reading || (*reading)->encoding == WebEncoding::Utf8) return std::nullopt;
+  // A `meta` element's x-user-defined is read as windows-1252, which its label does not name.
+  if (encoding_for_label((*reading)->label) != (*reading)->encoding) return "windows-1252";
+  return std::string((*reading)->label);
+}
+
+std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label) {
+  const auto encoding = encoding_for_label(label);
+  if (!encoding || *encoding == WebEncoding::Replacement) return std::unexpected(UnknownEncoding{std::string(label)});
+  return decode(bytes, *encoding, label);
 }
 
 }  // namespace vesk::source

@@ -19,4 +19,10 @@ struct UnknownEncoding {
 // U+FFFD. Text that declares nothing, or UTF-8 or UTF-16 without being UTF-16, is UTF-8.
 [[nodiscard]] std::expected<std::optional<std::string>, UnknownEncoding> decode_markup(std::string_view bytes);
 
+// The label of the encoding that `decode_markup` reads the text in, when that is not UTF-8.
+[[nodiscard]] std::optional<std::string> markup_encoding(std::string_view bytes);
+
+// The bytes read in the encoding that `label` names, as UTF-8, with U+FFFD for each byte that it does not allow.
+[[nodiscard]] std::expected<std::string, UnknownEncoding> decode_text(std::string_view bytes, std::string_view label);
+
 }  // namespace vesk::source

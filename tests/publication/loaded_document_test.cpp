@@ -48,8 +48,10 @@ TEST(Opening, ListsWhatTheArchiveHas) {
                                  .file("OEBPS/listed once.png", "4444"));
   EXPECT_THAT(document.chapters(),
               ElementsAre(FieldsAre("c0", "one.xhtml", true), FieldsAre("c1", "text/two.xhtml", false)));
-  EXPECT_THAT(document.stylesheets(), ElementsAre(FieldsAre("a.css", Pointee(std::string("p{}"))),
-                                                  FieldsAre("capitals.css", Pointee(std::string()))));
+  EXPECT_THAT(document.stylesheets(),
+              ElementsAre(FieldsAre("a.css", Pointee(std::string("p{}")), nullptr),
+                          FieldsAre("capitals.css", Pointee(std::string()), nullptr),
+                          FieldsAre("latin1.css", Pointee(std::string("\uFFFD")), Pointee(std::string("\xE9")))));
   EXPECT_THAT(document.fonts(), ElementsAre(FieldsAre("f.otf", "font/otf", 4, nullptr)));
   EXPECT_THAT(document.images(), ElementsAre(FieldsAre("listed%20once.png", "image/x", 4, nullptr),
                                              FieldsAre("images/cover.JPG", "image/jpeg", 1, nullptr),
@@ -58,15 +60,33 @@ TEST(Opening, ListsWhatTheArchiveHas) {
   EXPECT_EQ(document.find_chapter("two.xhtml#x"), 1U);
 }
 
-TEST(Opening, NeedsItsSpineAndFirstChapter) {
-  EXPECT_EQ(open_damaged(BookBuilder().itemref("ghost")).error().message,
-            "spine idref is missing from manifest: ghost");
-  const std::string_view message = R"(Failed to read EPUB entry "OEBPS/damaged": invalid checksum)";
-  EXPECT_EQ(open_damaged(BookBuilder().chapter("damaged", "")).error().message, message);
+TEST(Opening, LeavesOutWhatTheSpineCannotName) {
+  auto document = open(BookBuilder().itemref("ghost").chapter("a", "").itemref("spectre").itemref("c0"));
+  EXPECT_THAT(document.chapters(), ElementsAre(FieldsAre("c0", "a", true), FieldsAre("c0", "a", true)));
+  EXPECT_THAT(document.spine(), ElementsAre(FieldsAre("c0", true), FieldsAre("c0", true)));
+  EXPECT_THAT(document.warnings(), ElementsAre("spine idref is missing from manifest: ghost",
+                                               "spine idref is missing from manifest: spectre"));
+  EXPECT_TRUE(document.parsed_chapter(1));
+  EXPECT_THAT(open(BookBuilder().chapter("a", "")).warnings(), IsEmpty());
 
-  auto document = open_damaged(BookBuilder().chapter("a", "").chapter("damaged", "").chapter("c", "")).value();
-  EXPECT_EQ(document.parsed_chapter(1).error().message, message);
-  EXPECT_TRUE(document.parsed_chapter(2));
+  // Nothing is left to read.
+  EXPECT_EQ(open_damaged(BookBuilder().itemref("ghost").itemref("spectre")).error().message,
+            "spine idref is missing from manifest: ghost");
+}
+
+TEST(Opening, ReadsNoChapter) {
+  const std::string_view message = R"(Failed to read EPUB entry "OEBPS/damaged": invalid checksum)";
+  for (const bool first : {true, false}) {
+    BookBuilder book;
+    if (!first) book.chapter("a", "");
+    book.chapter("damaged", "").manifest_item("absent", "application/xhtml+xml").itemref("r0").chapter("c", "");
+    auto document = open_damaged(book).value();
+    const std::size_t damaged = first ? 0 : 1;
+    EXPECT_EQ(document.parsed_chapter(damaged).error().message, message);
+    EXPECT_EQ(document.parsed_chapter(damaged + 1).error().message,
+              R"(Failed to read EPUB entry "OEBPS/absent": specified file not found in archive)");
+    EXPECT_TRUE(document.parsed_chapter(damaged + 2));
+  }
 }
 
 TEST(Loading, AChapterBeyondRepairIsEmpty) {

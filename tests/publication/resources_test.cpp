@@ -10,6 +10,7 @@
 #include "publication/resources/image_dimensions.h"
 #include "publication/resources/media_types.h"
 #include "publication/resources/paths.h"
+#include "publication/resources/stylesheet_text.h"
 #include "source/svg_root.h"
 #include "support/book_builder.h"
 #include "support/repeat.h"
@@ -142,6 +143,58 @@ class PiecewiseStream final : public ByteStream {
   std::size_t failing_at_;
   std::size_t given_ = 0;
 };
+
+TEST(StylesheetText, IsDecodedAsCssDecodesASheet) {
+  // "説明ソ" in Shift_JIS, whose last byte is a backslash.
+  const std::string sjis = "\x90\xE0\x96\xBE\x83\x5C";
+  const std::string meant = "説明ソ";
+  const std::string utf16le =
+                        "\xFF\xFE"
+                        "p\0{\0}\0"s,
+                    utf16be =
+                        "\xFE\xFF"
+                        "\0p\0{\0}"s;
+  const struct {
+    std::string_view why;
+    std::string bytes;
+    std::optional<std::string_view> fallback;
+    std::string text;
+    bool follows_linking_document = false;
+  } cases[] = {
+      {"a stray byte costs a character",
+       "/* " + sjis + " */ p{}",
+       {},
+       "/* \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\\ */ p{}",
+       true},
+      {"the rule names it",
+       "@charset \"Shift_JIS\"; /*" + sjis + "*/",
+       {},
+       "@charset \"Shift_JIS\"; /*" + meant + "*/"},
+      {"the rule comes first", "@charset \"Shift_JIS\";" + sjis, "windows-1252", "@charset \"Shift_JIS\";" + meant},
+      {"the linking document's encoding", "/*" + sjis + "*/", "shift_jis", "/*" + meant + "*/", true},
+      {"a rule that names nothing known", "@charset \"x-none\";" + sjis, "Shift_JIS", "@charset \"x-none\";" + meant,
+       true},
+      {"a rule that is not at the very start",
+       " @charset \"Shift_JIS\";\xE9",
+       {},
+       " @charset \"Shift_JIS\";\uFFFD",
+       true},
+      {"a rule without its end", "@charset \"Shift_JIS\" ;\xE9", {}, "@charset \"Shift_JIS\" ;\uFFFD", true},
+      {"latin-1 is windows-1252", "@charset \"iso-8859-1\";\xE9\x80", {}, "@charset \"iso-8859-1\";é€"},
+      {"UTF-16 named without its mark", "@charset \"utf-16\";\xE9", {}, "@charset \"utf-16\";\uFFFD"},
+      {"a UTF-16 document's sheet", "\xE9", "UTF-16LE", "\uFFFD", true},
+      {"UTF-16 by its mark", utf16le, "Shift_JIS", "p{}"},
+      {"UTF-16, big end first", utf16be, {}, "p{}"},
+      {"a UTF-8 mark comes first", "\xEF\xBB\xBF@charset \"Shift_JIS\";\x83", "Shift_JIS",
+       "\xEF\xBB\xBF@charset \"Shift_JIS\";\uFFFD"},
+      {"valid UTF-8 stays as it is", "@charset \"iso-8859-1\";é", "Shift_JIS", "@charset \"iso-8859-1\";é"},
+  };
+  for (const auto& [why, bytes, fallback, text, follows_linking_document] : cases) {
+    const DecodedStylesheet decoded = decode_stylesheet(bytes, fallback);
+    EXPECT_EQ(decoded.text, text) << why;
+    EXPECT_EQ(decoded.follows_linking_document, follows_linking_document) << why;
+  }
+}
 
 TEST(ImageDimensions, AreReadFromHeaders) {
   const std::string riff = "RIFF....WEBP";

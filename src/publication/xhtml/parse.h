@@ -21,6 +21,7 @@ struct ParseResult {
   std::vector<AuthorStylesheetSource> stylesheets;
   std::optional<source::NodeId> body_source_node;  // the root element when there is no body
   std::shared_ptr<const source::SourceArena> source;
+  std::string encoding;  // that the text was decoded from, as the chapter names it; empty for UTF-8
 };
 
 [[nodiscard]] EpubResult<std::shared_ptr<const source::SourceArena>> parse_source_tree(std::string_view text);

@@ -121,7 +121,8 @@ BackendResult<StyleTables> PublicationStyler::resolve_prepared_chapter_style(
   if (!chapter.source) return failure(Kind::MissingSourceArena);
   if (!chapter.body_source_node) return failure(Kind::MissingBodyNode);
 
-  const auto author_sheets = caches_->selector.select_cascader_sources(chapter_path, chapter.stylesheets);
+  const auto author_sheets =
+      caches_->selector.select_cascader_sources(chapter_path, chapter.stylesheets, chapter.encoding);
   if (!author_sheets) return failure(Kind::SourceSelectionRejected, describe(author_sheets.error()));
   const auto screened = validate_cascader_source_arena(*chapter.source);
   if (!screened) return failure(Kind::SourceArenaRejected, describe(screened.error()));

@@ -79,7 +79,8 @@ class ImportExpansion {
 }  // namespace
 
 SheetSelector::Selection SheetSelector::select_cascader_sources(std::string_view chapter_path,
-                                                                std::span<const AuthorStylesheetSource> sources) {
+                                                                std::span<const AuthorStylesheetSource> sources,
+                                                                std::string_view chapter_encoding) {
   CascadeOrder order;
   std::size_t index = 0;
   if (std::ranges::count(sources, AuthorStylesheetSource::Kind::Link, &AuthorStylesheetSource::kind) == 0) {
@@ -88,7 +89,7 @@ SheetSelector::Selection SheetSelector::select_cascader_sources(std::string_view
     index = library_.resources().size();
   }
   for (const AuthorStylesheetSource& source : sources) {
-    auto sheet = sheet_of(chapter_path, source);
+    auto sheet = sheet_of(chapter_path, chapter_encoding, source);
     if (!sheet) return std::unexpected(Rejection{index, std::move(sheet).error()});
     VESK_CHECK(ImportExpansion(library_, order).expand_css_imports(**sheet).verdict(index++));
   }
@@ -109,6 +110,7 @@ const SheetSelector::Selection& SheetSelector::whole_publication() {
 }
 
 std::expected<Sheet*, Rejection::Reason> SheetSelector::sheet_of(std::string_view chapter_path,
+                                                                 std::string_view chapter_encoding,
                                                                  const AuthorStylesheetSource& source) {
   const bool is_link = source.kind == AuthorStylesheetSource::Kind::Link;
   std::string name = is_link ? source.content : std::string();
@@ -124,7 +126,7 @@ std::expected<Sheet*, Rejection::Reason> SheetSelector::sheet_of(std::string_vie
   const auto [first, count, texts_differ] = library_.find(path);
   if (!first) return std::unexpected(Rejection::ExternalStylesheetMissing{std::move(path)});
   if (texts_differ) return std::unexpected(Rejection::ExternalStylesheetAmbiguous{std::move(path), count});
-  return first;
+  return &library_.in_encoding(*first, chapter_encoding);
 }
 
 }  // namespace vesk::style

@@ -22,13 +22,16 @@ class SheetSelector {
   explicit SheetSelector(SheetLibrary& library) : library_(library) {}
 
   // In cascade order, imports before their importer, all screened. A chapter without a link gets every sheet of the
-  // publication. A sheet that is named many times is listed at most twice.
+  // publication. A sheet that is named many times is listed at most twice. A linked sheet that names no encoding of
+  // its own is read in `chapter_encoding`, that of the chapter, when it is not UTF-8.
   Selection select_cascader_sources(std::string_view chapter_path,
-                                    std::span<const publication::AuthorStylesheetSource> sources);
+                                    std::span<const publication::AuthorStylesheetSource> sources,
+                                    std::string_view chapter_encoding = {});
 
  private:
   const Selection& whole_publication();
   std::expected<Sheet*, CascaderSourceRejection::Reason> sheet_of(std::string_view chapter_path,
+                                                                  std::string_view chapter_encoding,
                                                                   const publication::AuthorStylesheetSource& source);
 
   SheetLibrary& library_;

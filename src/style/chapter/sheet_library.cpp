@@ -7,6 +7,7 @@
 #include "base/utf8.h"
 #include "publication/resources/paths.h"
 #include "publication/resources/publication_url.h"
+#include "publication/resources/stylesheet_text.h"
 #include "style/cascader/style_document.h"
 #include "style/chapter/imports.h"
 
@@ -30,8 +31,12 @@ std::string resolve_stylesheet_href(std::string_view base_path, std::string_view
   return publication::normalize_path(std::string(from_root ? "" : publication::directory_of(base_path)).append(href));
 }
 
-Sheet::Sheet(const SheetLibrary& library, std::string path, std::shared_ptr<const std::string> text)
-    : library_(&library), path_(std::move(path)), text_(std::move(text)) {}
+Sheet::Sheet(const SheetLibrary& library, std::string path, std::shared_ptr<const std::string> text,
+             std::shared_ptr<const std::string> undeclared_bytes)
+    : library_(&library),
+      path_(std::move(path)),
+      text_(std::move(text)),
+      undeclared_bytes_(std::move(undeclared_bytes)) {}
 
 std::string_view Sheet::text() const { return without_byte_order_mark(*text_); }
 
@@ -58,8 +63,8 @@ StyleResult<std::shared_ptr<const css::Stylesheet>> Sheet::parsed() {
 }
 
 SheetLibrary::SheetLibrary(std::span<const publication::LoadedTextResource> stylesheets) {
-  for (const auto& [href, text] : stylesheets) {
-    resources_.emplace_back(*this, publication::normalize_path(href), text);
+  for (const auto& [href, text, undeclared_bytes] : stylesheets) {
+    resources_.emplace_back(*this, publication::normalize_path(href), text, undeclared_bytes);
   }
   for (Sheet& sheet : resources_) {
     Candidates& candidates = by_path_[publication::decoded_path(sheet.path())];
@@ -84,6 +89,16 @@ Sheet& SheetLibrary::embedded(std::string_view chapter_path, std::string_view te
   Sheet& sheet = embedded_.emplace_back(*this, path, std::make_shared<const std::string>(text));
   by_path_and_text_[{sheet.path(), sheet.text()}] = &sheet;
   return sheet;
+}
+
+Sheet& SheetLibrary::in_encoding(Sheet& sheet, std::string_view encoding) {
+  if (!sheet.undeclared_bytes() || encoding.empty()) return sheet;
+  Sheet*& decoded = by_encoding_[std::pair(&sheet, to_ascii_lower(encoding))];
+  if (decoded == nullptr) {
+    auto text = publication::decode_stylesheet(*sheet.undeclared_bytes(), encoding).text;
+    decoded = &decoded_.emplace_back(*this, sheet.path(), std::make_shared<const std::string>(std::move(text)));
+  }
+  return *decoded;
 }
 
 }  // namespace vesk::style
