@@ -243,8 +243,6 @@ TEST(Floats, AcrossPages) {
                           {"the rest still pushes later text aside",
                            {block("", {tall}), lines("#a+", 1)},
                            "f 0,0 50x100 | f 0,0 50x30; a+ 0,0 100x10 (50,0)"},
-                          {"a paragraph is not cut", {leaf("", 60), lines("#f float:left", 5)}, " | f 0,0 10x50"},
-                          {"and overflows an empty page", {lines("#f float:left", 15)}, "f 0,0 10x150"},
                           {"but not one that another float fills",
                            {tall, block("", {leaf("#g float:left w:60", 50)})},
                            "f 0,0 50x100 | f 0,0 50x30; g 0,30 60x50"},
@@ -261,6 +259,38 @@ TEST(Floats, AcrossPages) {
                            {block("float:left w:100", {lines("", 23)}), lines("#a+ pt:5", 1)},
                            " |  | a+ 0,30 100x15 (0,35)"},
                       });
+}
+
+// A floated paragraph goes on to the next page line by line, as a floated container of paragraphs does.
+TEST(Floats, ParagraphsGoOnLineByLine) {
+  expect_layouts(
+      100,
+      {
+          {"text in a wrapper, with a paragraph after it",
+           {block("", {words("#f float:left w:50", 150), lines("#a+", 1)})},
+           "f 0,0 50x100; a+ 0,0 100x10 (50,0) | f 0,0 50x100 | f 0,0 50x100"},
+          {"text without a wrapper",
+           {words("#f float:left w:50", 150), lines("#a+", 12)},
+           "f 0,0 50x100; a+ 0,0 100x100 (50,0) | f 0,0 50x100 | f 0,0 50x100 | a+ 0,0 100x20 (0,0)"},
+          {"on the right",
+           {words("#f float:right w:50", 60), lines("#a+", 1)},
+           "f 50,0 50x100; a+ 0,0 100x10 (0,0) | f 50,0 50x20"},
+          {"lines below some content", {leaf("", 60), lines("#f float:left", 5)}, "f 0,60 10x30 | f 0,0 10x20"},
+          {"a last line does not go alone", {leaf("", 70), lines("#f float:left", 4)}, "f 0,70 10x20 | f 0,0 10x20"},
+          {"and overflows no page", {lines("#f float:left", 15)}, "f 0,0 10x100 | f 0,0 10x50"},
+          {"its padding stays with its first and last lines",
+           {leaf("", 40), lines("#f* float:left pt:5 pb:7", 12)},
+           "f* 0,40 10x55 [0,45] [0,55] [0,65] [0,75] [0,85] | f* 0,0 10x77 [0,0] [0,10] [0,20] [0,30] [0,40] [0,50] "
+           "[0,60]"},
+          {"beside text of its container's",
+           {text("#t*", 3), lines("#f* float:right", 12), text("#u*", 1)},
+           "t* 0,0 100x10 [0,0]; f* 90,10 10x90 [90,10] [90,20] [90,30] [90,40] [90,50] [90,60] [90,70] [90,80] "
+           "[90,90]; u* 0,10 100x10 [0,10] | f* 90,0 10x30 [90,0] [90,10] [90,20]"},
+          {"nested in a float",
+           {block("#g float:left w:60", {lines("#f* float:left", 12)})},
+           "g 0,0 60x100; f* 0,0 10x100 [0,0] [0,10] [0,20] [0,30] [0,40] [0,50] [0,60] [0,70] [0,80] [0,90] | g 0,0 "
+           "60x20; f* 0,0 10x20 [0,0] [0,10]"},
+      });
 }
 
 TEST(BlockFormattingContext, RefusesWhatItCannotLayOut) {
