@@ -104,7 +104,7 @@ class BlockFlow {
   // block_flow_boxes.cpp
   Step place_container(InFlow& child);
   LayoutResult<LayoutOutcome> lay_out_container(InFlow& child);
-  void adopt_floats(std::span<const EscapedFloat> floats, double top);
+  void adopt_floats(std::span<const EscapedFloat> floats, const HorizontalBox& box, double top);
   Step place_leaf(InFlow& child, const SizedLeaf& leaf);
   Stop overflow_with_leaf(const InFlow& child, double size);
   Step place_table(InFlow& child);

@@ -134,8 +134,10 @@ void BlockFlow::add_float_piece(const Floated& floated, LayoutOutcome piece, dou
 void BlockFlow::add_float(const Floated& floated, BoxFragment fragment, double y, double margin_top,
                           double band_height) {
   const Point corner = bands_.place(floated.side, {floated.margin_box_width, band_height}, y);
-  placed_floats_.push_back(
-      {floated.margin_box_width, corner.y, corner.y + band_height, floated.side == style::Float::Right});
+  // How far it reaches in from the edge of its side, past whatever it stands beside.
+  const bool right = floated.side == style::Float::Right;
+  const double reach = right ? content_width_ - corner.x : corner.x + floated.margin_box_width;
+  placed_floats_.push_back({reach, corner.y, corner.y + band_height, right});
   fragment.x = padding_.left + corner.x + floated.box.margin_left;
   fragment.y = margin_top + corner.y;
   fragment.width = floated.box.border_box_width;

@@ -293,6 +293,34 @@ TEST(Floats, ParagraphsGoOnLineByLine) {
       });
 }
 
+// A float that hangs below its container is avoided where it stands, not at the edge of the outer flow.
+TEST(Floats, HangingBelowAnIndentedContainer) {
+  const auto hanging = [](std::string rules, std::string side, double width) {
+    return block(std::move(rules), {leaf("#f float:" + side + " w:" + std::to_string(int(width)), 40), lines("", 1)});
+  };
+  expect_layouts(
+      kTallPage,
+      {
+          {"a quotation's margins",
+           {hanging("ml:20 mr:20", "left", 30), lines("#a*", 3)},
+           "f 20,0 30x40; a* 0,10 100x30 [50,10] [50,20] [50,30]"},
+          {"on the right", {hanging("ml:20 mr:20", "right", 30), words("#a", 12)}, "f 50,0 30x40; a 0,10 100x30"},
+          {"a padded box",
+           {hanging("pl:15", "left", 20), lines("#a*", 2)},
+           "f 15,0 20x40; a* 0,10 100x20 [35,10] [35,20]"},
+          {"a margin on the right", {hanging("mr:25", "right", 20), words("#a", 12)}, "f 55,0 20x40; a 0,10 100x30"},
+          {"an item of a padded list",
+           {block("pl:20", {hanging("", "left", 30)}), lines("#a*", 2)},
+           "f 20,0 30x40; a* 0,10 100x20 [50,10] [50,20]"},
+          {"beside an outer float",
+           {leaf("float:left w:20", 50), hanging("ml:10", "left", 30), lines("#a*", 2)},
+           "f 30,0 30x40; a* 0,10 100x20 [60,10] [60,20]"},
+          {"a block that cannot flow around it",
+           {hanging("ml:20", "left", 30), block("#b hidden ml:40", {lines("", 1)})},
+           "f 20,0 30x40; b 40,40 60x10"},
+      });
+}
+
 TEST(BlockFormattingContext, RefusesWhatItCannotLayOut) {
   const Scene scene(block("", {block("", {leaf("", 1)}), table("", {row("", {cell("", {}), cell("", {})})})}));
   const PathStep inner{{1}, 0};
