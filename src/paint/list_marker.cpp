@@ -45,9 +45,10 @@ PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& bo
   const auto padding = [&](const style::LengthPercentage& side) {
     return std::fmax(side.as_length().value_or(0), 0.0F);
   };
+  const double inset = first.line->start_inset;
   const double left =
-      is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - disc.inline_offset - disc.size
-             : box_left + padding((*style)->padding.left.value) + disc.inline_offset;
+      is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - inset - disc.inline_offset - disc.size
+             : box_left + padding((*style)->padding.left.value) + inset + disc.inline_offset;
   const double baseline = first.top + first.line->baseline;
   return append_disc(painter, box.node, {left, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size});
 }
@@ -87,11 +88,13 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
     return {};
   }
   const double baseline = line_baseline(painter, line, first->top, inside.snap_y).snapped;
+  // Floats that hold the first line in take the marker along with it.
+  const double x = start + (is_rtl ? -line.start_inset : line.start_inset);
   painter.append(render::command::DecoratedText{{
       .text = std::move(text),
-      .clusters = place_clusters(run.pieces, 0, {start, baseline}, run.snap_glyphs),
+      .clusters = place_clusters(run.pieces, 0, {x, baseline}, run.snap_glyphs),
       .paint = paint,
-      .rect = text_rect(start, baseline, run.advance, paint->font_size),
+      .rect = text_rect(x, baseline, run.advance, paint->font_size),
   }});
   return {};
 }

@@ -321,6 +321,34 @@ TEST(Floats, HangingBelowAnIndentedContainer) {
       });
 }
 
+// Floats that stand in the line of their container's text keep clear of each other and of the text beside them, when
+// several of them stand on one side.
+TEST(Floats, InTheLinesOfSeveralContainers) {
+  const Box first = leaf("#a float:left w:20", 40);
+  expect_layouts(kTallPage,
+                 {
+                     {"the line moves past an outer float and its own",
+                      {first, block("", {text("#t*", 2), leaf("#b float:left w:20", 30)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [40,0]; b 20,0 20x30"},
+                     {"three on one side",
+                      {first, block("", {text("#t*", 2), leaf("#b float:left w:20", 30), text("#u*", 1)}),
+                       block("", {text("#v*", 2), leaf("#c float:left w:30", 10), text("#w*", 1)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [40,0]; b 20,0 20x30; u* 0,10 100x10 [40,10]; v* 0,20 100x10 "
+                      "[70,20]; c 40,20 30x10; w* 0,30 100x10 [40,30]"},
+                     {"on the right",
+                      {leaf("#a float:right w:20", 40), block("", {text("#t*", 2), leaf("#b float:right w:20", 30)}),
+                       words("#v", 14)},
+                      "a 80,0 20x40; t* 0,0 100x10 [0,0]; b 60,0 20x30; v 0,10 100x30"},
+                     {"in an indented container",
+                      {first, block("ml:10", {text("#t*", 2), leaf("#b float:left w:20", 30)}), lines("#v*", 2)},
+                      "a 0,0 20x40; t* 10,0 90x10 [50,0]; b 30,0 20x30; v* 0,10 100x20 [50,10] [50,20]"},
+                     {"a later container's beside both",
+                      {first, block("", {text("#t*", 5), leaf("#b float:left w:30", 30)}),
+                       block("", {text("#v*", 2), leaf("#c float:left w:30", 10)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [50,0]; b 20,0 30x30; v* 0,10 100x10 [80,10]; c 50,10 30x10"},
+                 });
+}
+
 TEST(BlockFormattingContext, RefusesWhatItCannotLayOut) {
   const Scene scene(block("", {block("", {leaf("", 1)}), table("", {row("", {cell("", {}), cell("", {})})})}));
   const PathStep inner{{1}, 0};
