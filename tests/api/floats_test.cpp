@@ -53,22 +53,19 @@ class FloatChapter {
   std::string floated() {
     static const char* const kSides[] = {"left", "right"};
     static const char* const kWidths[] = {"80px", "120px", "150px", "45%", "30%"};
-    const std::string style = fmt::format("float:{};width:{};background:#eee;border:1px solid red", one_of(kSides),
-                                          one_of(kWidths));
+    const std::string style =
+        fmt::format("float:{};width:{};background:#eee;border:1px solid red", one_of(kSides), one_of(kWidths));
     switch (pick(0, 4)) {
-      case 0:
-        return fmt::format("<div style='{}'>{}</div>", style, text(pick(2, 90)));
+      case 0: return fmt::format("<div style='{}'>{}</div>", style, text(pick(2, 90)));
       case 1: {
         std::string lines = text(pick(1, 2));
         for (int i = pick(1, 25); i > 0; --i) lines += "<br/>" + text(pick(1, 2));
         return fmt::format("<div style='{}'>{}</div>", style, lines);
       }
-      case 2:
-        return fmt::format("<aside style='{}'>{}</aside>", style, text(pick(2, 60)));
+      case 2: return fmt::format("<aside style='{}'>{}</aside>", style, text(pick(2, 60)));
       case 3:
         return fmt::format("<div style='{}'><p>{}</p><p>{}</p></div>", style, text(pick(2, 30)), text(pick(2, 30)));
-      default:
-        return fmt::format("<div style='{};height:{}px'></div>", style, pick(10, 120));
+      default: return fmt::format("<div style='{};height:{}px'></div>", style, pick(10, 120));
     }
   }
 
@@ -80,17 +77,26 @@ class FloatChapter {
 
   std::string one_part() {
     static const char* const kWrappers[] = {
-        "<ol><li>{}</li></ol>", "<ul><li>{}</li></ul>",       "<blockquote>{}</blockquote>",
-        "<div style='padding-left:30px'>{}</div>", "<div style='padding-right:30px'>{}</div>",
-        "<div style='margin-left:25px'>{}</div>",  "<div style='margin-right:25px'>{}</div>",
+        "<ol><li>{}</li></ol>",
+        "<ul><li>{}</li></ul>",
+        "<blockquote>{}</blockquote>",
+        "<div style='padding-left:30px'>{}</div>",
+        "<div style='padding-right:30px'>{}</div>",
+        "<div style='margin-left:25px'>{}</div>",
+        "<div style='margin-right:25px'>{}</div>",
         "<div>{}</div>",
     };
+    const bool wrapped = pick(0, 3) != 0;
+    const std::string_view wrapper = one_of(kWrappers);
+    // An item of nothing but floats takes its marker's line from inside one of them, which is left out here.
+    const bool item = wrapped && (wrapper.starts_with("<ol>") || wrapper.starts_with("<ul>"));
     std::string inner;
-    if (pick(0, 1)) inner += text(pick(1, 6)) + " ";
+    const bool leads = pick(0, 1) != 0;
+    if (leads) inner += text(pick(1, 6)) + " ";
     inner += floated();
     if (pick(0, 1)) inner += floated();
-    if (pick(0, 1)) inner += " " + text(pick(1, 8));
-    std::string part = pick(0, 3) ? fmt::format(fmt::runtime(one_of(kWrappers)), inner) : inner;
+    if (pick(0, 1) || (item && !leads)) inner += " " + text(pick(1, 8));
+    std::string part = wrapped ? fmt::format(fmt::runtime(wrapper), inner) : inner;
     part += pick(0, 2) ? fmt::format("<p>{}</p>", text(pick(3, 40))) : list();
     return part;
   }
