@@ -47,9 +47,8 @@ class LineStacker {
 
     auto content = std::make_shared<LineContent>(content_builder_.build(line, aligned.plan, metrics));
     const double top = line.data.top;
-    const double start_inset = paragraph_.layout.is_rtl
-                                   ? widths_.full_width() - widths_.left(top) - widths_.width(top)
-                                   : widths_.left(top);
+    const double start_inset =
+        paragraph_.layout.is_rtl ? widths_.full_width() - widths_.left(top) - widths_.width(top) : widths_.left(top);
     if (const auto disc = index == 0 ? list_marker_geometry(paragraph_.flow) : std::nullopt) {
       // The disc stands on the side where the item's lines start, beside the floats that hold them in.
       const double left = paragraph_.layout.is_rtl
@@ -64,10 +63,10 @@ class LineStacker {
             .baseline = metrics.baseline,
             .trailing_whitespace = line.data.trailing_whitespace,
             .excess = metrics.excess,
-            .start_inset = start_inset,
             .node = paragraph_.flow.node,
             .index = static_cast<std::uint32_t>(index),
-            .content = std::move(content)};
+            .content = std::move(content),
+            .start_inset = start_inset};
   }
 
  private:
