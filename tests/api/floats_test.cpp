@@ -85,11 +85,13 @@ class FloatChapter {
         "<div style='margin-left:25px'>{}</div>",
         "<div style='margin-right:25px'>{}</div>",
         "<div>{}</div>",
+        "<div dir='rtl'><ol><li>{}</li></ol></div>",
+        "<blockquote dir='rtl'>{}</blockquote>",
     };
     const bool wrapped = pick(0, 3) != 0;
     const std::string_view wrapper = one_of(kWrappers);
     // An item of nothing but floats takes its marker's line from inside one of them, which is left out here.
-    const bool item = wrapped && (wrapper.starts_with("<ol>") || wrapper.starts_with("<ul>"));
+    const bool item = wrapped && wrapper.find("<li>") != std::string_view::npos;
     std::string inner;
     const bool leads = pick(0, 1) != 0;
     if (leads) inner += text(pick(1, 6)) + " ";
