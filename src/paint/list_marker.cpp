@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/arithmetic.h"
 #include "base/result.h"
 #include "paint/column_text.h"
 #include "paint/line.h"
@@ -35,9 +36,44 @@ std::optional<PlacedLine> find_first_line(const BoxFragment& box, double box_top
   return std::nullopt;
 }
 
+// The edge nearest the start of the item's own floats on its start side that stand beside the line at `top`:
+// the least left of them in a left-to-right item, the greatest right in a right-to-left one.
+std::optional<double> own_float_edge(const PagePainter& painter, const BoxFragment& box, Point corner, double top,
+                                     bool is_rtl) {
+  const auto& tree = painter.chapter().tree;
+  std::optional<double> edge;
+  for (const layout::Fragment& child : box.children) {
+    const auto* nested = std::get_if<BoxFragment>(&child);
+    if (!nested) continue;
+    const Point nested_corner{corner.x + nested->x, corner.y + nested->y};
+    const auto style = tree.styles().layout.style(tree.node(nested->node).layout_style);
+    std::optional<double> found;
+    if (style && (*style)->float_side != style::Float::None) {
+      const bool start_side = (*style)->float_side == (is_rtl ? style::Float::Right : style::Float::Left);
+      const bool beside = nested_corner.y <= top && top < nested_corner.y + nested->height;
+      if (start_side && beside) found = is_rtl ? nested_corner.x + nested->width : nested_corner.x;
+    } else {
+      found = own_float_edge(painter, *nested, nested_corner, top, is_rtl);
+    }
+    if (found) edge = !edge ? *found : is_rtl ? std::fmax(*edge, *found) : std::fmin(*edge, *found);
+  }
+  return edge;
+}
+
+// How far the marker moves in from `content_edge`, the item's, with the first line that floats hold in; but not past
+// a float of the item's own, which then stands between the marker and the line.
+double marker_inset(const PagePainter& painter, const BoxFragment& box, Point corner, const PlacedLine& first,
+                    double content_edge, bool is_rtl) {
+  double inset = first.line->start_inset;
+  if (const auto edge = own_float_edge(painter, box, corner, first.top, is_rtl)) {
+    inset = std::fmin(inset, non_negative(is_rtl ? content_edge - *edge : *edge - content_edge));
+  }
+  return inset;
+}
+
 // Where a disc stands when the item's first line brings it: before the start of the item's content, which in a
 // right-to-left item is its right.
-PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& box, double box_left,
+PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& box, Point box_corner,
                                      const PlacedLine& first, const layout::MarkerGeometry& disc, bool is_rtl) {
   const auto style = painter.chapter().tree.styles().layout.style(painter.chapter().tree.node(box.node).layout_style);
   if (!style) return std::unexpected("list item style: " + style.error().message);
@@ -45,9 +81,11 @@ PaintResult<void> append_nested_disc(PagePainter& painter, const BoxFragment& bo
   const auto padding = [&](const style::LengthPercentage& side) {
     return std::fmax(side.as_length().value_or(0), 0.0F);
   };
+  const double content_edge = is_rtl ? box_corner.x + box.width - padding((*style)->padding.right.value)
+                                     : box_corner.x + padding((*style)->padding.left.value);
+  const double inset = marker_inset(painter, box, box_corner, first, content_edge, is_rtl);
   const double left =
-      is_rtl ? box_left + box.width - padding((*style)->padding.right.value) - disc.inline_offset - disc.size
-             : box_left + padding((*style)->padding.left.value) + disc.inline_offset;
+      is_rtl ? content_edge - inset - disc.inline_offset - disc.size : content_edge + inset + disc.inline_offset;
   const double baseline = first.top + first.line->baseline;
   return append_disc(painter, box.node, {left, baseline - disc.centre_rise - disc.size / 2, disc.size, disc.size});
 }
@@ -68,7 +106,7 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
   if (marker.disc && !painter.column()) {
     // A line of the item's own brings its disc; a disc on the line of a nested item is that item's.
     if (line.marker() && line.node == box.node) return {};
-    return append_nested_disc(painter, box, inside.origin.x, *first, *marker.disc, is_rtl);
+    return append_nested_disc(painter, box, inside.origin, *first, *marker.disc, is_rtl);
   }
 
   if (!marker.measured_run) return std::unexpected("outside marker painted before its string was measured");
@@ -87,11 +125,15 @@ PaintResult<void> append_list_marker_commands(PagePainter& painter, const BoxFra
     return {};
   }
   const double baseline = line_baseline(painter, line, first->top, inside.snap_y).snapped;
+  // Floats that hold the first line in take the marker along with it.
+  const double edge = is_rtl ? inside.origin.x + box.width : inside.origin.x;
+  const double inset = marker_inset(painter, box, inside.origin, *first, edge, is_rtl);
+  const double x = start + (is_rtl ? -inset : inset);
   painter.append(render::command::DecoratedText{{
       .text = std::move(text),
-      .clusters = place_clusters(run.pieces, 0, {start, baseline}, run.snap_glyphs),
+      .clusters = place_clusters(run.pieces, 0, {x, baseline}, run.snap_glyphs),
       .paint = paint,
-      .rect = text_rect(start, baseline, run.advance, paint->font_size),
+      .rect = text_rect(x, baseline, run.advance, paint->font_size),
   }});
   return {};
 }

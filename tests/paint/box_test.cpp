@@ -160,6 +160,33 @@ text "字" 60,109 20x20 #ff0000)");
 text "字" 60,109 20x20 #ff0000)");
 }
 
+// Floats that hold an item's first line in take its marker along, on the side where the item's lines start.
+TEST_F(ListMarker, StandsBesideTheFloatsThatHoldItsFirstLineIn) {
+  const auto outer = scene.add_block();
+  const style::StyleId rtl = scene.add_style({.direction = style::Direction::Rtl});
+  const auto held_in = [&](BoxFragment paragraph) {
+    std::get<LineFragment>(paragraph.children.front()).start_inset = 100;
+    return BoxFragment{
+        .x = 20, .y = 5, .width = 200, .node = outer, .children = {BoxFragment{.children = {paragraph}}}};
+  };
+  const struct {
+    std::string_view why, text;
+    bool disc, right_to_left;
+    std::string_view expected;
+  } cases[] = {
+      {"a number", "3.", false, false, "text \"3. \" 102,109 18x20\ntext \"字\" 60,109 20x20 #ff0000"},
+      {"a number on the right", "3.", false, true, "text \"3. \" 120,109 18x20\ntext \"字\" 60,109 20x20 #ff0000"},
+      {"a disc that a nested line brings", "•", true, false,
+       "block 101,116 6x6 #000000 radius=3\ntext \"字\" 60,109 20x20 #ff0000"},
+      {"and on the right", "•", true, true, "block 133,116 6x6 #000000 radius=3\ntext \"字\" 60,109 20x20 #ff0000"},
+  };
+  for (const auto& [why, text, disc, right_to_left, expected] : cases) {
+    mark(outer, std::string(text), disc ? std::optional(kDisc) : std::nullopt);
+    if (right_to_left) scene.records.list_markers[outer].style = rtl;
+    EXPECT_EQ(scene.paint(held_in(paragraph(0))), expected) << why;
+  }
+}
+
 TEST_F(ListMarker, IsColumnTextInAVerticalChapter) {
   scene.context.vertical_column = kColumn;
   mark(flow, "•", kDisc);

@@ -104,7 +104,7 @@ class BlockFlow {
   // block_flow_boxes.cpp
   Step place_container(InFlow& child);
   LayoutResult<LayoutOutcome> lay_out_container(InFlow& child);
-  void adopt_floats(std::span<const EscapedFloat> floats, double top);
+  void adopt_floats(std::span<const EscapedFloat> floats, const HorizontalBox& box, double top);
   Step place_leaf(InFlow& child, const SizedLeaf& leaf);
   Stop overflow_with_leaf(const InFlow& child, double size);
   Step place_table(InFlow& child);
@@ -113,6 +113,10 @@ class BlockFlow {
   LayoutResult<Floated> size_float(FormattingNodeId node) const;
   LayoutResult<BoxFragment> lay_out_unbroken(const Floated& floated) const;
   LayoutResult<LayoutOutcome> lay_out_piece(const Floated& floated, double room, const BreakToken* token) const;
+  bool splits_by_lines(const Child& child) const;
+  LayoutResult<LayoutOutcome> lay_out_lines_piece(std::shared_ptr<const BoxFragment> paragraph,
+                                                  std::uint32_t lines_placed, double offset, LineSpace space) const;
+  bool pushed_down(const Floated& floated) const { return bands_.probe_y(floated.margin_box_width, cursor_) > cursor_; }
   Step place_float(const Child& child);
   LayoutResult<void> resume_float(const FloatBreak& cut);
   void add_float_piece(const Floated& floated, LayoutOutcome piece, double y, double margin_top);

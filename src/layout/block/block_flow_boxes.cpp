@@ -26,7 +26,7 @@ BlockFlow::Step BlockFlow::place_container(InFlow& child) {
   BoxFragment box = box_of(child, round_to_grid(top_of(child)), height);
   box.children = std::move(content.children);
   cursor_ = box.y + height;
-  adopt_floats(escaped_floats, box.y);
+  adopt_floats(escaped_floats, child.box, box.y);
   fragments_.emplace_back(std::move(box));
   if (rest) return stop_inside(child, *std::move(rest));
   advance_past(child, height);
@@ -56,8 +56,12 @@ LayoutResult<LayoutOutcome> BlockFlow::lay_out_container(InFlow& child) {
                           collapsed_through ? ContainerRole::ChildCollapsedThroughTop : ContainerRole::Child);
 }
 
-void BlockFlow::adopt_floats(std::span<const EscapedFloat> floats, double top) {
+// The child's floats reach in from the edges of its content box, which its margins and paddings hold away from ours.
+void BlockFlow::adopt_floats(std::span<const EscapedFloat> floats, const HorizontalBox& box, double top) {
+  const double left_gap = box.content_left();
+  const double right_gap = content_width_ - box.content_left() - box.content_width;
   for (EscapedFloat band : floats) {
+    band.inline_extent += band.right ? right_gap : left_gap;
     band.top += top;
     band.bottom += top;
     bands_.adopt(band);

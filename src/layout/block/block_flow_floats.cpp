@@ -1,11 +1,14 @@
-// Floats as children of a flow (CSS 2.1 §9.5). A floated container can be cut by the end of the page; its rest then
-// runs beside the flow on the next. Any other float stays in one piece.
+// Floats as children of a flow (CSS 2.1 §9.5). A floated container or paragraph can be cut by the end of the page; its
+// rest then runs beside the flow on the next. Any other float stays in one piece.
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "base/result.h"
 #include "layout/block/block_flow.h"
 #include "layout/block/formatting_root.h"
 #include "layout/block/intrinsic_sizes.h"
+#include "layout/block/line_placement.h"
 #include "layout/block/unbroken_box.h"
 
 namespace vesk::layout {
@@ -34,6 +37,29 @@ LayoutResult<LayoutOutcome> BlockFlow::lay_out_piece(const Floated& floated, dou
                                   .fragmentainer_block_size = constraints_.fragmentainer_block_size,
                                   .inline_size = floated.box.border_box_width};
   return layout_formatting_root(pass_, floated.node, limited, token);
+}
+
+// A floated paragraph is laid out whole, like any other, and its lines are dealt out to the pages.
+bool BlockFlow::splits_by_lines(const Child& child) const {
+  return child.node.is<InlineFlow>() && !resolve_fixed_height(child.style, 0);
+}
+
+LayoutResult<LayoutOutcome> BlockFlow::lay_out_lines_piece(std::shared_ptr<const BoxFragment> paragraph,
+                                                           std::uint32_t lines_placed, double offset,
+                                                           LineSpace space) const {
+  const auto lines =
+      std::span(paragraph->children).subspan(std::min<std::size_t>(lines_placed, paragraph->children.size()));
+  PlacedLines placed = place_lines(lines, offset, space);
+  LayoutOutcome piece{{0, 0, paragraph->width, placed.height, paragraph->node}};
+  if (placed.complete) {
+    // What stands below the last line, which is the bottom padding.
+    piece.fragment.height += non_negative(paragraph->height - placed.offset);
+  } else {
+    const auto count = static_cast<std::uint32_t>(lines_placed + placed.fragments.size());
+    piece.break_token = BreakToken{.offset = placed.offset, .lines = std::move(paragraph), .lines_placed = count};
+  }
+  piece.fragment.children = std::move(placed.fragments);
+  return piece;
 }
 
 BlockFlow::Step BlockFlow::place_float(const Child& child) {
@@ -67,11 +93,18 @@ BlockFlow::Step BlockFlow::place_float(const Child& child) {
       add_float_piece(floated, std::move(piece), y, margin_top);
       return kGoOn;
     }
+  } else if (room > kFloatTolerance && splits_by_lines(child)) {
+    VESK_TRY(fragment, whole.take());
+    const LineSpace space{room, at_top_of_empty_page() && !pushed_down(floated), constraints_.fragmentainer_block_size};
+    VESK_TRY(piece, lay_out_lines_piece(std::make_shared<const BoxFragment>(std::move(fragment)), 0, 0, space));
+    if (!piece.break_token || !piece.fragment.children.empty()) {
+      add_float_piece(floated, std::move(piece), y, margin_top);
+      return kGoOn;
+    }
   }
 
   // It overflows only a page that it has to itself; below an ancestor's floats it might not be seen at all.
-  const bool pushed_down = bands_.probe_y(floated.margin_box_width, cursor_) > cursor_;
-  if (at_top_of_empty_page() && !pushed_down) return place_whole(cursor_, margin_top);
+  if (at_top_of_empty_page() && !pushed_down(floated)) return place_whole(cursor_, margin_top);
   return stop_before(child, sealed_height());
 }
 
@@ -79,7 +112,12 @@ LayoutResult<void> BlockFlow::resume_float(const FloatBreak& cut) {
   VESK_CHECK(pass_.cancel.check());
   VESK_TRY(floated, size_float(cut.node));
   const double y = bands_.probe_y(floated.margin_box_width, cursor_);
-  VESK_TRY(piece, lay_out_piece(floated, non_negative(page_bottom() - y), &cut.token));
+  const double room = non_negative(page_bottom() - y);
+  const LineSpace space{room, true, constraints_.fragmentainer_block_size, true};
+  const bool by_lines = pass_.tree.node(cut.node).is<InlineFlow>() && cut.token.lines;
+  VESK_TRY(piece,
+           by_lines ? lay_out_lines_piece(cut.token.lines, cut.token.lines_placed, cut.token.offset.value_or(0), space)
+                    : lay_out_piece(floated, room, &cut.token));
   add_float_piece(floated, std::move(piece), y, 0);
   return {};
 }
@@ -96,8 +134,10 @@ void BlockFlow::add_float_piece(const Floated& floated, LayoutOutcome piece, dou
 void BlockFlow::add_float(const Floated& floated, BoxFragment fragment, double y, double margin_top,
                           double band_height) {
   const Point corner = bands_.place(floated.side, {floated.margin_box_width, band_height}, y);
-  placed_floats_.push_back(
-      {floated.margin_box_width, corner.y, corner.y + band_height, floated.side == style::Float::Right});
+  // How far it reaches in from the edge of its side, past whatever it stands beside.
+  const bool right = floated.side == style::Float::Right;
+  const double reach = right ? content_width_ - corner.x : corner.x + floated.margin_box_width;
+  placed_floats_.push_back({reach, corner.y, corner.y + band_height, right});
   fragment.x = padding_.left + corner.x + floated.box.margin_left;
   fragment.y = margin_top + corner.y;
   fragment.width = floated.box.border_box_width;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -16,13 +17,16 @@ namespace vesk::layout {
 namespace {
 
 // What a line covers, without the white space that hangs past its end. Justification can carry its children further
-// than its own width.
+// than its own width, and the floats beside a line's start hold its children in from it.
 InlineSpan visible_span(const LineFragment& line, double origin) {
   double width = line.width;
+  double start = std::numeric_limits<double>::infinity();
   for (const InlineFragment& child : line.children()) {
     width = std::fmax(width, match(child, [](const auto& kind) { return kind.x + kind.width; }));
+    start = std::fmin(start, match(child, [](const auto& kind) { return kind.x; }));
   }
-  return {origin + line.x, origin + line.x + width - line.trailing_whitespace};
+  start = std::isfinite(start) ? std::fmax(start, 0.0) : 0;
+  return {origin + line.x + start, origin + line.x + width - line.trailing_whitespace};
 }
 
 const ImageFragment* sole_image(std::span<const Fragment> lines) {

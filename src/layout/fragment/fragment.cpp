@@ -29,7 +29,7 @@ const TextDetails& LineFragment::details(const TextFragment& text) const { retur
 bool LineFragment::operator==(const LineFragment& other) const {
   const auto fields = [](const LineFragment& line) {
     return std::tie(line.x, line.y, line.width, line.height, line.baseline, line.trailing_whitespace, line.excess,
-                    line.node, line.index, content_of(line));
+                    line.start_inset, line.node, line.index, content_of(line));
   };
   return fields(*this) == fields(other);
 }

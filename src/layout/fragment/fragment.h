@@ -116,6 +116,8 @@ struct LineFragment {
   FormattingNodeId node;                       // The inline flow, which the items and bytes of the children refer to.
   std::uint32_t index = 0;                     // The line's number in its flow, from 0.
   std::shared_ptr<const LineContent> content;  // Null stands for a line that holds nothing.
+  // How far floats hold the line's start edge in from that of its flow: an outside marker stands beside it.
+  double start_inset = 0;
 
   std::span<const InlineFragment> children() const;
   std::optional<LineMarker> marker() const;

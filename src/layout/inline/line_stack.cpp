@@ -46,10 +46,14 @@ class LineStacker {
     ask_host(line, metrics);
 
     auto content = std::make_shared<LineContent>(content_builder_.build(line, aligned.plan, metrics));
+    const double top = line.data.top;
+    const double start_inset =
+        paragraph_.layout.is_rtl ? widths_.full_width() - widths_.left(top) - widths_.width(top) : widths_.left(top);
     if (const auto disc = index == 0 ? list_marker_geometry(paragraph_.flow) : std::nullopt) {
-      // The disc stands on the side where the item's lines start.
-      const double left =
-          paragraph_.layout.is_rtl ? widths_.full_width() - disc->inline_offset - disc->size : disc->inline_offset;
+      // The disc stands on the side where the item's lines start, beside the floats that hold them in.
+      const double left = paragraph_.layout.is_rtl
+                              ? widths_.full_width() - start_inset - disc->inline_offset - disc->size
+                              : start_inset + disc->inline_offset;
       content->marker = {left - aligned.x, metrics.baseline - disc->centre_rise - disc->size / 2, disc->size};
     }
     return {.x = aligned.x,
@@ -61,7 +65,8 @@ class LineStacker {
             .excess = metrics.excess,
             .node = paragraph_.flow.node,
             .index = static_cast<std::uint32_t>(index),
-            .content = std::move(content)};
+            .content = std::move(content),
+            .start_inset = start_inset};
   }
 
  private:

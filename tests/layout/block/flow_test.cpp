@@ -243,8 +243,6 @@ TEST(Floats, AcrossPages) {
                           {"the rest still pushes later text aside",
                            {block("", {tall}), lines("#a+", 1)},
                            "f 0,0 50x100 | f 0,0 50x30; a+ 0,0 100x10 (50,0)"},
-                          {"a paragraph is not cut", {leaf("", 60), lines("#f float:left", 5)}, " | f 0,0 10x50"},
-                          {"and overflows an empty page", {lines("#f float:left", 15)}, "f 0,0 10x150"},
                           {"but not one that another float fills",
                            {tall, block("", {leaf("#g float:left w:60", 50)})},
                            "f 0,0 50x100 | f 0,0 50x30; g 0,30 60x50"},
@@ -261,6 +259,94 @@ TEST(Floats, AcrossPages) {
                            {block("float:left w:100", {lines("", 23)}), lines("#a+ pt:5", 1)},
                            " |  | a+ 0,30 100x15 (0,35)"},
                       });
+}
+
+// A floated paragraph goes on to the next page line by line, as a floated container of paragraphs does.
+TEST(Floats, ParagraphsGoOnLineByLine) {
+  expect_layouts(
+      100,
+      {
+          {"text in a wrapper, with a paragraph after it",
+           {block("", {words("#f float:left w:50", 150), lines("#a+", 1)})},
+           "f 0,0 50x100; a+ 0,0 100x10 (50,0) | f 0,0 50x100 | f 0,0 50x100"},
+          {"text without a wrapper",
+           {words("#f float:left w:50", 150), lines("#a+", 12)},
+           "f 0,0 50x100; a+ 0,0 100x100 (50,0) | f 0,0 50x100 | f 0,0 50x100 | a+ 0,0 100x20 (0,0)"},
+          {"on the right",
+           {words("#f float:right w:50", 60), lines("#a+", 1)},
+           "f 50,0 50x100; a+ 0,0 100x10 (0,0) | f 50,0 50x20"},
+          {"lines below some content", {leaf("", 60), lines("#f float:left", 5)}, "f 0,60 10x30 | f 0,0 10x20"},
+          {"a last line does not go alone", {leaf("", 70), lines("#f float:left", 4)}, "f 0,70 10x20 | f 0,0 10x20"},
+          {"and overflows no page", {lines("#f float:left", 15)}, "f 0,0 10x100 | f 0,0 10x50"},
+          {"its padding stays with its first and last lines",
+           {leaf("", 40), lines("#f* float:left pt:5 pb:7", 12)},
+           "f* 0,40 10x55 [0,45] [0,55] [0,65] [0,75] [0,85] | f* 0,0 10x77 [0,0] [0,10] [0,20] [0,30] [0,40] [0,50] "
+           "[0,60]"},
+          {"beside text of its container's",
+           {text("#t*", 3), lines("#f* float:right", 12), text("#u*", 1)},
+           "t* 0,0 100x10 [0,0]; f* 90,10 10x90 [90,10] [90,20] [90,30] [90,40] [90,50] [90,60] [90,70] [90,80] "
+           "[90,90]; u* 0,10 100x10 [0,10] | f* 90,0 10x30 [90,0] [90,10] [90,20]"},
+          {"nested in a float",
+           {block("#g float:left w:60", {lines("#f* float:left", 12)})},
+           "g 0,0 60x100; f* 0,0 10x100 [0,0] [0,10] [0,20] [0,30] [0,40] [0,50] [0,60] [0,70] [0,80] [0,90] | g 0,0 "
+           "60x20; f* 0,0 10x20 [0,0] [0,10]"},
+      });
+}
+
+// A float that hangs below its container is avoided where it stands, not at the edge of the outer flow.
+TEST(Floats, HangingBelowAnIndentedContainer) {
+  const auto hanging = [](std::string rules, std::string side, double width) {
+    return block(std::move(rules), {leaf("#f float:" + side + " w:" + std::to_string(int(width)), 40), lines("", 1)});
+  };
+  expect_layouts(
+      kTallPage,
+      {
+          {"a quotation's margins",
+           {hanging("ml:20 mr:20", "left", 30), lines("#a*", 3)},
+           "f 20,0 30x40; a* 0,10 100x30 [50,10] [50,20] [50,30]"},
+          {"on the right", {hanging("ml:20 mr:20", "right", 30), words("#a", 12)}, "f 50,0 30x40; a 0,10 100x30"},
+          {"a padded box",
+           {hanging("pl:15", "left", 20), lines("#a*", 2)},
+           "f 15,0 20x40; a* 0,10 100x20 [35,10] [35,20]"},
+          {"a margin on the right", {hanging("mr:25", "right", 20), words("#a", 12)}, "f 55,0 20x40; a 0,10 100x30"},
+          {"an item of a padded list",
+           {block("pl:20", {hanging("", "left", 30)}), lines("#a*", 2)},
+           "f 20,0 30x40; a* 0,10 100x20 [50,10] [50,20]"},
+          {"beside an outer float",
+           {leaf("float:left w:20", 50), hanging("ml:10", "left", 30), lines("#a*", 2)},
+           "f 30,0 30x40; a* 0,10 100x20 [60,10] [60,20]"},
+          {"a block that cannot flow around it",
+           {hanging("ml:20", "left", 30), block("#b hidden ml:40", {lines("", 1)})},
+           "f 20,0 30x40; b 40,40 60x10"},
+      });
+}
+
+// Floats that stand in the line of their container's text keep clear of each other and of the text beside them, when
+// several of them stand on one side.
+TEST(Floats, InTheLinesOfSeveralContainers) {
+  const Box first = leaf("#a float:left w:20", 40);
+  expect_layouts(kTallPage,
+                 {
+                     {"the line moves past an outer float and its own",
+                      {first, block("", {text("#t*", 2), leaf("#b float:left w:20", 30)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [40,0]; b 20,0 20x30"},
+                     {"three on one side",
+                      {first, block("", {text("#t*", 2), leaf("#b float:left w:20", 30), text("#u*", 1)}),
+                       block("", {text("#v*", 2), leaf("#c float:left w:30", 10), text("#w*", 1)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [40,0]; b 20,0 20x30; u* 0,10 100x10 [40,10]; v* 0,20 100x10 "
+                      "[70,20]; c 40,20 30x10; w* 0,30 100x10 [40,30]"},
+                     {"on the right",
+                      {leaf("#a float:right w:20", 40), block("", {text("#t*", 2), leaf("#b float:right w:20", 30)}),
+                       words("#v", 14)},
+                      "a 80,0 20x40; t* 0,0 100x10 [0,0]; b 60,0 20x30; v 0,10 100x30"},
+                     {"in an indented container",
+                      {first, block("ml:10", {text("#t*", 2), leaf("#b float:left w:20", 30)}), lines("#v*", 2)},
+                      "a 0,0 20x40; t* 10,0 90x10 [50,0]; b 30,0 20x30; v* 0,10 100x20 [50,10] [50,20]"},
+                     {"a later container's beside both",
+                      {first, block("", {text("#t*", 5), leaf("#b float:left w:30", 30)}),
+                       block("", {text("#v*", 2), leaf("#c float:left w:30", 10)})},
+                      "a 0,0 20x40; t* 0,0 100x10 [50,0]; b 20,0 30x30; v* 0,10 100x10 [80,10]; c 50,10 30x10"},
+                 });
 }
 
 TEST(BlockFormattingContext, RefusesWhatItCannotLayOut) {

@@ -98,9 +98,11 @@ class LineStacker {
     }
   }
 
+  // As in the inline context, the floats hold the line's children in, and the line's own offset is its alignment's.
   void add_line(InlineFragment child, double width, double height) {
-    box_.children.emplace_back(LineFragment{.x = beside_floats() ? floats_.left : 0,
-                                            .y = box_.height,
+    const double inset = beside_floats() ? floats_.left : 0;
+    std::visit([&](auto& kind) { kind.x = inset; }, child);
+    box_.children.emplace_back(LineFragment{.y = box_.height,
                                             .width = width,
                                             .height = height,
                                             .node = box_.node,
@@ -234,6 +236,16 @@ std::string Scene::describe(double page_height) const {
   return fmt::to_string(fmt::join(described, " | "));
 }
 
+namespace {
+
+// Where the first child of a line begins.
+double line_start(const LineFragment& line) {
+  const auto children = line.children();
+  return line.x + (children.empty() ? 0 : std::visit([](const auto& kind) { return kind.x; }, children.front()));
+}
+
+}  // namespace
+
 // A name that ends in "+" also shows where the box's first line begins.
 void Scene::describe(const BoxFragment& box, Point origin, std::vector<std::string>& found) const {
   const Point at = origin + Point{box.x, box.y};
@@ -241,12 +253,12 @@ void Scene::describe(const BoxFragment& box, Point origin, std::vector<std::stri
   if (!name.empty()) found.push_back(fmt::format("{} {},{} {}x{}", name, at.x, at.y, box.width, box.height));
   if (name.ends_with('+') && !box.children.empty()) {
     const auto& line = std::get<LineFragment>(box.children.front());
-    found.back() += fmt::format(" ({},{})", at.x + line.x, at.y + line.y);
+    found.back() += fmt::format(" ({},{})", at.x + line_start(line), at.y + line.y);
   }
   if (name.ends_with('*')) {
     for (const Fragment& child : box.children) {
       if (const auto* line = std::get_if<LineFragment>(&child)) {
-        found.back() += fmt::format(" [{},{}]", at.x + line->x, at.y + line->y);
+        found.back() += fmt::format(" [{},{}]", at.x + line_start(*line), at.y + line->y);
       }
     }
   }

@@ -490,6 +490,28 @@ TEST(Floats, MoveALineWithoutRoomBesideThemBelowThem) {
   }
 }
 
+// Each line knows how far the floats hold its start edge in, on the left of a left-to-right line and on the right of a
+// right-to-left one, for the marker that stands beside it.
+TEST(Floats, HoldTheStartOfALineIn) {
+  const Restyle twenty = [](Style& s) { s.font.line_height = style::LineHeight::px(20); };
+  const struct {
+    std::string_view why;
+    Restyle restyle;
+    layout::FloatIntrusion band;
+    std::vector<double> insets;
+  } cases[] = {
+      {"a left float", twenty, {30, 20, 40}, {30, 30, 0, 0}},
+      {"a right float", twenty, {0, 20, 40}, {0, 0, 0}},
+      {"a right float beside right-to-left lines", right_to_left(twenty), {30, 20, 40}, {20, 20, 0, 0}},
+      {"a left one does not hold them in", right_to_left(twenty), {30, 0, 40}, {0, 0, 0}},
+  };
+  for (const auto& [why, restyle, band, insets] : cases) {
+    const Lines lines = lay_out({{"xxxx xxxx xxxx xxxx xxxx"}, restyle}, {.float_intrusion = band, .inline_size = 100});
+    ASSERT_EQ(lines.size(), insets.size()) << why;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].start_inset, insets[i]) << why << " line " << i;
+  }
+}
+
 // The floats end at 40.000001, which the line breaker, counting in floats, reads as 40: a line moved down to that end
 // would still find itself beside them, so it goes to the first top that is clear of them, and goes once.
 TEST(Floats, MoveALineDownOnceWhereTheirEndRoundsToBesideThem) {

@@ -1,0 +1,159 @@
+// Floats keep their room, on any page: chapters of floats made at random, in list items, quotations, padded boxes and
+// the text of their containers, are read as a host draws them.
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "api/drawn_ink.h"
+#include "api/overlaps.h"
+#include "api/session.h"
+#include "api/stray_glyphs.h"
+#include "support/book_builder.h"
+#include "support/test_fonts.h"
+
+namespace vesk::host {
+namespace {
+
+// Makes a chapter of floats and the text around them, with every word told apart by its number.
+class FloatChapter {
+ public:
+  explicit FloatChapter(unsigned seed) : random_(seed) {}
+
+  std::string make() {
+    std::string body;
+    const int parts = pick(2, 4);
+    for (int part = 0; part < parts; ++part) body += one_part();
+    return body;
+  }
+
+  const std::vector<std::string>& words() const { return words_; }
+
+ private:
+  int pick(int least, int most) { return std::uniform_int_distribution(least, most)(random_); }
+  template <class T, std::size_t N>
+  const T& one_of(const T (&options)[N]) {
+    return options[pick(0, N - 1)];
+  }
+
+  std::string text(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+      words_.push_back(fmt::format("w{}", words_.size()));
+      out += (i ? " " : "") + words_.back();
+    }
+    return out;
+  }
+
+  std::string floated() {
+    static const char* const kSides[] = {"left", "right"};
+    static const char* const kWidths[] = {"80px", "120px", "150px", "45%", "30%"};
+    const std::string style =
+        fmt::format("float:{};width:{};background:#eee;border:1px solid red", one_of(kSides), one_of(kWidths));
+    switch (pick(0, 4)) {
+      case 0: return fmt::format("<div style='{}'>{}</div>", style, text(pick(2, 90)));
+      case 1: {
+        std::string lines = text(pick(1, 2));
+        for (int i = pick(1, 25); i > 0; --i) lines += "<br/>" + text(pick(1, 2));
+        return fmt::format("<div style='{}'>{}</div>", style, lines);
+      }
+      case 2: return fmt::format("<aside style='{}'>{}</aside>", style, text(pick(2, 60)));
+      case 3:
+        return fmt::format("<div style='{}'><p>{}</p><p>{}</p></div>", style, text(pick(2, 30)), text(pick(2, 30)));
+      default: return fmt::format("<div style='{};height:{}px'></div>", style, pick(10, 120));
+    }
+  }
+
+  std::string list() {
+    std::string items;
+    for (int i = pick(1, 4); i > 0; --i) items += fmt::format("<li>{}</li>", text(pick(1, 12)));
+    return fmt::format("<{0}>{1}</{0}>", pick(0, 1) ? "ol" : "ul", items);
+  }
+
+  std::string one_part() {
+    static const char* const kWrappers[] = {
+        "<ol><li>{}</li></ol>",
+        "<ul><li>{}</li></ul>",
+        "<blockquote>{}</blockquote>",
+        "<div style='padding-left:30px'>{}</div>",
+        "<div style='padding-right:30px'>{}</div>",
+        "<div style='margin-left:25px'>{}</div>",
+        "<div style='margin-right:25px'>{}</div>",
+        "<div>{}</div>",
+        "<div dir='rtl'><ol><li>{}</li></ol></div>",
+        "<blockquote dir='rtl'>{}</blockquote>",
+    };
+    const bool wrapped = pick(0, 3) != 0;
+    const std::string_view wrapper = one_of(kWrappers);
+    // An item of nothing but floats takes its marker's line from inside one of them, which is left out here.
+    const bool item = wrapped && wrapper.find("<li>") != std::string_view::npos;
+    std::string inner;
+    const bool leads = pick(0, 1) != 0;
+    if (leads) inner += text(pick(1, 6)) + " ";
+    inner += floated();
+    if (pick(0, 1)) inner += floated();
+    if (pick(0, 1) || (item && !leads)) inner += " " + text(pick(1, 8));
+    std::string part = wrapped ? fmt::format(fmt::runtime(wrapper), inner) : inner;
+    part += pick(0, 2) ? fmt::format("<p>{}</p>", text(pick(3, 40))) : list();
+    return part;
+  }
+
+  std::mt19937 random_;
+  std::vector<std::string> words_;
+};
+
+std::vector<std::string> words_in(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+TEST(Floats, KeepTheirRoomInRandomChapters) {
+  const Layout layouts[] = {
+      {.viewport_width = 390, .viewport_height = 300, .margin_right = 24, .margin_left = 24},
+      {.viewport_width = 320, .viewport_height = 480},
+      {.viewport_width = 480, .viewport_height = 700, .margin_right = 16, .margin_left = 16},
+  };
+  constexpr unsigned kChapters = 300;
+  unsigned failed = 0;
+  for (unsigned seed = 0; seed < kChapters && failed < 5; ++seed) {
+    FloatChapter maker(seed);
+    const std::string chapter = maker.make();
+    const Layout& layout = layouts[seed % std::size(layouts)];
+    SCOPED_TRACE(fmt::format("seed {}, {}x{}: {}", seed, layout.viewport_width, layout.viewport_height, chapter));
+    const Bytes epub = testing::BookBuilder()
+                           .stylesheet("a.css", "body { margin: 0; font-size: 16px } p { margin: 0.5em 0 }")
+                           .chapter("a.xhtml", chapter)
+                           .build();
+    BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+    std::vector<OverlappedGlyph> overlapped;
+    std::vector<StrayGlyph> strays;
+    std::map<std::string, int> drawn;
+    do {
+      const Artifact& spread = reader.visible();
+      std::ranges::move(overlaps(spread), std::back_inserter(overlapped));
+      std::ranges::move(stray_glyphs(spread), std::back_inserter(strays));
+      for (const std::string& run : drawn_ink(spread).runs) {
+        for (const std::string& word : words_in(run)) ++drawn[word];
+      }
+    } while (ok(reader.turn(Direction::Next)));
+
+    std::vector<std::string> wrong;
+    for (const std::string& word : maker.words()) {
+      if (const int times = drawn[word]; times != 1) wrong.push_back(fmt::format("{} drawn {} times", word, times));
+    }
+    EXPECT_THAT(overlapped, ::testing::IsEmpty());
+    EXPECT_THAT(strays, ::testing::IsEmpty());
+    EXPECT_THAT(wrong, ::testing::IsEmpty());
+    if (!overlapped.empty() || !strays.empty() || !wrong.empty()) ++failed;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::host
