@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "layout/inline/column_posture.h"
 #include "text/graphemes.h"
-#include "text/unicode.h"
 
 namespace vesk::paint {
 namespace {
@@ -16,17 +16,7 @@ namespace {
 using render::kTextAscentRatio;
 using render::round_coordinates;
 
-enum class Posture : std::uint8_t { Upright, Cornered, Turned };
-
-// The host draws horizontal glyphs only, so the vertical forms of punctuation are made by turning or moving them.
-Posture posture_of(char32_t c) {
-  constexpr std::u32string_view kTurned = U"「」『』()（）〔〕［］[]{}｛｝〈〉《》【】〖〗…‥ー―—–~〜～＝=";
-  constexpr std::u32string_view kCornered = U"、。，．";
-  if (kTurned.contains(c) || text::vertical_orientation(c) == text::VerticalOrientation::Rotated) {
-    return Posture::Turned;
-  }
-  return kCornered.contains(c) ? Posture::Cornered : Posture::Upright;
-}
+using Posture = layout::ColumnPosture;
 
 struct Cell {
   std::size_t start = 0;  // Bytes of the text.
@@ -47,7 +37,7 @@ std::vector<Cell> cut_into_cells(const ColumnText& run, double top) {
     if ((graphemes.starts_cluster(c.value) && is_placed) || cells.empty()) {
       cells.push_back({.start = c.offset,
                        .top = top + (is_placed ? cluster->x : 0),
-                       .posture = run.is_turned ? Posture::Turned : posture_of(c.value)});
+                       .posture = run.is_turned ? Posture::Turned : layout::column_posture(c.value)});
     }
     cells.back().end = c.end();
   }

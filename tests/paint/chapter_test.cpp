@@ -729,5 +729,33 @@ TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
   }
 }
 
+// An upright character takes a cell of its vertical advance, however narrow its glyph: at 20 px, ● ○ ■ are 12 px
+// wide across, and ◆ a whole em.
+TEST(PaintedChapter, AnUprightCharacterInAColumnTakesAWholeCell) {
+  const struct {
+    std::string_view body, upright, next;
+  } cases[] = {
+      {"<p>●表記について ○表 ■表 ◆表</p>", "●", "表記"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "○", "表"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "■", "表"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "◆表", ""},
+      {"<p>表※注</p>", "※", "注"},
+  };
+  for (const auto& [body, upright, next] : cases) {
+    const render::DisplayCommands page = paint_pages(body, Writing::Vertical).front();
+    const render::DisplayTextCommand* mark = find_text(page, upright);
+    ASSERT_NE(mark, nullptr) << body << " " << upright;
+    // Each cell of a run is an em after the one before.
+    for (std::size_t i = 1; i < mark->clusters.size(); ++i) {
+      EXPECT_NEAR(mark->clusters[i].origin.y - mark->clusters[i - 1].origin.y, 20, 0.01) << body << " " << upright;
+    }
+    if (next.empty()) continue;
+    const render::DisplayTextCommand* after = find_text(page, next, mark);
+    ASSERT_NE(after, nullptr) << body << " " << next;
+    EXPECT_EQ(after->rect.x, mark->rect.x) << body << " " << upright;
+    EXPECT_GE(after->rect.y - mark->rect.y, 20 - 0.01) << body << " " << upright;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::paint
