@@ -1,5 +1,6 @@
 #include "paint/column_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -75,6 +76,26 @@ void append_turned_cell(PagePainter& painter, const ColumnText& run, const Cell&
   painter.append(render::command::Restore{});
 }
 
+bool is_white_space_cell(const ColumnText& run, const Cell& cell) {
+  const std::string_view text = run.text.substr(cell.start, cell.end - cell.start);
+  return text.find_first_not_of(" \t\n") == std::string_view::npos || text == "\u3000";
+}
+
+// Decoration runs down the column over the cells from `top` to `bottom`: an underline on the right of the characters,
+// where Japanese text has it, an overline on their left, and a line through their middle.
+void append_decoration_lines(PagePainter& painter, const ColumnText& run, double left, double top, double bottom) {
+  if (!(bottom > top)) return;
+  const double size = run.paint->font_size;
+  for (const render::ReaderTextDecoration& decoration : run.decorations) {
+    const double thickness = std::fmax(std::floor(decoration.thickness), 1);
+    double x = left + (size - thickness) / 2;
+    if (decoration.kind == render::ReaderTextDecoration::Kind::Underline) x = left + size - thickness;
+    if (decoration.kind == render::ReaderTextDecoration::Kind::Overline) x = left;
+    painter.append(render::command::Block{round_coordinates(Rect{x, top, thickness, bottom - top}),
+                                          render::ReaderBlockPaint::filled(decoration.color)});
+  }
+}
+
 }  // namespace
 
 Rect base_band(const layout::LineFragment& line, Point start) {
@@ -88,14 +109,29 @@ void append_column_text(PagePainter& painter, const Rect& band, const ColumnText
   const double pitch = size + text.paint->letter_spacing.value_or(0);
 
   const std::vector<Cell> cells = cut_into_cells(text, column.y);
+  // Each command has the lines over its own cells, up to the white space that ends the column.
+  auto decorated_end = cells.end();
+  if (text.ends_column) {
+    while (decorated_end != cells.begin() && is_white_space_cell(text, *(decorated_end - 1))) --decorated_end;
+  }
+  const auto append_lines = [&](auto from, auto to) {
+    if (text.decorations.empty() || from >= decorated_end) return;
+    to = std::min(to, decorated_end);
+    const double bottom = to == cells.end() ? column.y + text.length : to->top;
+    append_decoration_lines(painter, text, left, from->top, bottom);
+  };
+
   auto standing = cells.begin();
   const auto flush_until = [&](auto end) {
-    if (standing != end) painter.append(cell_command(text, {standing, end}, left, pitch));
+    if (standing == end) return;
+    painter.append(cell_command(text, {standing, end}, left, pitch));
+    append_lines(standing, end);
   };
   for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
     if (cell->posture != Posture::Turned) continue;
     flush_until(cell);
     append_turned_cell(painter, text, *cell, left);
+    append_lines(cell, cell + 1);
     standing = cell + 1;
   }
   flush_until(cells.end());

@@ -1,5 +1,6 @@
 #include "paint/vertical_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,15 +67,29 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const Line
   return {};
 }
 
+bool ends_line(const LineFragment& line, const TextFragment& run) {
+  std::uint32_t line_end = 0;
+  for (const layout::InlineFragment& child : line.children()) {
+    if (const auto* text = std::get_if<TextFragment>(&child)) line_end = std::max(line_end, text->end);
+  }
+  return run.end == line_end;
+}
+
 PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
                               Point line_origin) {
   const auto* item = flow.item<layout::TextItem>(run.item);
   if (!item || !flow.is_inside_its_item(run)) return {};
   VESK_TRY(item_paint, painter.run_paint(item->style, {.extra_letter_spacing = run.cluster_extra}));
   const std::span<const layout::ClusterPosition> clusters = line.clusters(run);
-  const ColumnText text{flow.drawn_text(run, clusters), clusters, run.start, item_paint.glyphs_only(),
-                        flow.link(run.item)};
   const layout::TextDetails& details = line.details(run);
+  const ColumnText text{.text = flow.drawn_text(run, clusters),
+                        .clusters = clusters,
+                        .first_byte = run.start,
+                        .paint = item_paint.glyphs_only(),
+                        .link = flow.link(run.item),
+                        .decorations = item_paint->decorations,
+                        .length = run.width - details.glyph_offset,
+                        .ends_column = ends_line(line, run)};
   const Point start = line_origin + Point{run.x, 0};
   if (!clusters.empty()) append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
   return append_ruby(painter, flow, line, run, text.paint, start);

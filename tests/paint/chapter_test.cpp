@@ -757,5 +757,71 @@ TEST(PaintedChapter, AnUprightCharacterInAColumnTakesAWholeCell) {
   }
 }
 
+using Kind = render::ReaderTextDecoration::Kind;
+
+// Whether a line of this kind and colour runs the whole length of the text: across a horizontal line as its paint
+// says, or down a column as a filled box beside or through its characters.
+bool has_line(const render::DisplayCommands& page, const render::DisplayTextCommand& text, Writing writing, Kind kind,
+              const render::ReaderColor& color) {
+  if (writing == Writing::Horizontal) {
+    return std::ranges::any_of(text.paint->decorations, [&](const render::ReaderTextDecoration& line) {
+      return line.kind == kind && line.color == color;
+    });
+  }
+  const Rect& cell = text.rect;
+  for (const render::DisplayCommand& command : page) {
+    const auto* block = std::get_if<render::command::Block>(&command);
+    if (!block || !block->paint.background || block->paint.background->color != color) continue;
+    const Rect& line = block->rect;
+    const double at = kind == Kind::Underline  ? line.right() - cell.right()
+                      : kind == Kind::Overline ? line.x - cell.x
+                                               : (line.x + line.right() - cell.x - cell.right()) / 2;
+    if (std::fabs(at) < 0.5 && std::fabs(line.y - cell.y) < 0.5 && std::fabs(line.bottom() - cell.bottom()) < 0.5 &&
+        line.width < 3) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Text decoration is drawn along the text in either writing mode, over ruby bases as over any other text in the
+// element that asks for it: in a column, an underline on the right of the characters and a line through them.
+TEST(PaintedChapter, DecorationRunsAlongTheTextInBothWritingModes) {
+  constexpr render::ReaderColor kBlack = render::kBlack;
+  constexpr render::ReaderColor kLink = render::ReaderColor::rgb(0, 0, 238);
+  const struct {
+    std::string_view body, text;
+    Kind kind;
+    render::ReaderColor color = kBlack;
+  } cases[] = {
+      {"<p>前<u>下線</u>後<s>取消</s>了</p>", "下線", Kind::Underline},
+      {"<p>前<u>下線</u>後<s>取消</s>了</p>", "取消", Kind::LineThrough},
+      {"<p>前<ins>挿入</ins>後</p>", "挿入", Kind::Underline},
+      {"<p>前<del>削除</del>後</p>", "削除", Kind::LineThrough},
+      {R"(<p>前<a href="b.xhtml">参照</a>後</p>)", "参照", Kind::Underline, kLink},
+      {R"(<p>前<span style="text-decoration: overline">上線</span>後</p>)", "上線", Kind::Overline},
+      {R"(<p>前<span style="text-decoration: underline red">赤線</span>後</p>)", "赤線", Kind::Underline,
+       render::ReaderColor::rgb(255, 0, 0)},
+      // A line asked for outside a ruby runs over its base.
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "前", Kind::LineThrough},
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "漢字", Kind::LineThrough},
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "後", Kind::LineThrough},
+      {"<p><s><ruby>基<rt>き</rt></ruby></s></p>", "基", Kind::LineThrough},
+      {R"(<p><a href="b.xhtml"><ruby>基<rt>き</rt></ruby></a></p>)", "基", Kind::Underline, kLink},
+      {"<p><u>前<ruby><rb>漢</rb><rt>かん</rt></ruby></u></p>", "漢", Kind::Underline},
+      {"<p><ruby><u>基</u><rt>き</rt></ruby></p>", "基", Kind::Underline},
+  };
+  for (const Writing writing : {Writing::Horizontal, Writing::Vertical}) {
+    for (const auto& [body, text, kind, color] : cases) {
+      const render::DisplayCommands page = paint_pages(body, writing).front();
+      const render::DisplayTextCommand* run = find_text(page, text);
+      ASSERT_NE(run, nullptr) << body << " " << text;
+      EXPECT_TRUE(has_line(page, *run, writing, kind, color))
+          << body << " " << text << (writing == Writing::Vertical ? " down a column" : " across a line") << '\n'
+          << testing::dump(page);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesk::paint
