@@ -46,8 +46,8 @@ std::vector<Cell> cut_into_cells(const ColumnText& run, double top) {
 }
 
 // One command for cells that follow each other; `left` is their left edge.
-render::command::DecoratedText cell_command(const ColumnText& run, std::span<const Cell> cells, double left,
-                                            double last_cell_length) {
+render::DisplayCommand cell_command(const ColumnText& run, std::span<const Cell> cells, double left,
+                                    double last_cell_length) {
   const double size = run.paint->font_size;
   const std::size_t start = cells.front().start;
   const double top = std::fmin(cells.front().top, cells.back().top);
@@ -62,7 +62,8 @@ render::command::DecoratedText cell_command(const ColumnText& run, std::span<con
     if (cell.posture == Posture::Cornered) pen = pen + Point{0.5 * size, -0.6 * size};
     command.clusters.push_back({static_cast<std::uint32_t>(cell.start - start), pen});
   }
-  return {std::move(command)};
+  if (run.is_ruby) return render::command::TextRun{std::move(command)};
+  return render::command::DecoratedText{std::move(command)};
 }
 
 void append_turned_cell(PagePainter& painter, const ColumnText& run, const Cell& cell, double left) {

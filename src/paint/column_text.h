@@ -26,6 +26,7 @@ struct ColumnText {
   std::vector<render::ReaderTextDecoration> decorations{};
   double length = 0;
   bool ends_column = false;
+  bool is_ruby = false;  // Glyphs alone, over a base: no running text of the page.
 };
 
 // The part of a line that is not kept for ruby, for a text that begins at `start` on the line's top edge. In the

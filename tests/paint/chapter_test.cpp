@@ -681,8 +681,26 @@ const render::DisplayTextCommand* find_text(const render::DisplayCommands& page,
   return nullptr;
 }
 
+// The texts of the glyph commands of a page that are turned, and of those that stand upright.
+struct AnnotationCells {
+  std::vector<const render::DisplayTextCommand*> turned, upright;
+};
+
+AnnotationCells annotation_cells(const render::DisplayCommands& page) {
+  AnnotationCells cells;
+  bool turned = false;
+  for (const render::DisplayCommand& command : page) {
+    if (std::holds_alternative<render::command::Transform>(command)) turned = true;
+    if (std::holds_alternative<render::command::Restore>(command)) turned = false;
+    if (const auto* glyphs = std::get_if<render::command::TextRun>(&command)) {
+      (turned ? cells.turned : cells.upright).push_back(&glyphs->run);
+    }
+  }
+  return cells;
+}
+
 // The parts of a base keep their own size and shift, and the annotation stands over all of them, across the line or
-// down the column, where it has the same length.
+// down the column, where its letters lie sideways at the same places.
 TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
   const struct {
     std::string_view body;
@@ -721,11 +739,12 @@ TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
     }
 
     const render::DisplayCommands column = paint_pages(body, Writing::Vertical).front();
-    const render::DisplayTextCommand* down = find_text(column, annotation);
+    const std::vector<const render::DisplayTextCommand*> down = annotation_cells(column).turned;
     const render::DisplayTextCommand* first = find_text(column, parts.front());
-    ASSERT_TRUE(down && first) << body;
-    EXPECT_NEAR(down->rect.y - first->rect.y, over->rect.x - rects.front().x, 0.02) << body;
-    EXPECT_NEAR(down->rect.height, over->rect.width, 0.02) << body;
+    ASSERT_TRUE(first && down.size() >= over->clusters.size()) << body;
+    for (std::size_t i = 0; i < over->clusters.size(); ++i) {
+      EXPECT_NEAR(down[i]->rect.y - first->rect.y, over->clusters[i].origin.x - rects.front().x, 0.02) << body;
+    }
   }
 }
 
@@ -819,6 +838,70 @@ TEST(PaintedChapter, DecorationRunsAlongTheTextInBothWritingModes) {
       EXPECT_TRUE(has_line(page, *run, writing, kind, color))
           << body << " " << text << (writing == Writing::Vertical ? " down a column" : " across a line") << '\n'
           << testing::dump(page);
+    }
+  }
+}
+
+// Latin letters of an annotation lie sideways down a column, each as far after the one before as across a line; kana
+// stand upright.
+TEST(PaintedChapter, AnAnnotationInAColumnIsSetAsItsLettersStand) {
+  const struct {
+    std::string_view body, annotation;
+    bool is_latin;
+  } cases[] = {
+      {"<p>あい<ruby>ba<rt>annotationtext</rt></ruby>です</p>", "annotationtext", true},
+      {"<p>前<ruby>漢字<rt>kanji</rt></ruby>後</p>", "kanji", true},
+      {"<p>前<ruby>漢字仮名<rt>kanji</rt></ruby>後</p>", "kanji", true},
+      {"<p>前<ruby>x<rt>Mg</rt></ruby>後</p>", "Mg", true},
+      {"<p>前<ruby>漢字<rt>かんじ</rt></ruby>後</p>", "かんじ", false},
+  };
+  for (const auto& [body, annotation, is_latin] : cases) {
+    const render::DisplayCommands line = paint_pages(body).front();
+    const render::DisplayTextCommand* across = find_text(line, annotation);
+    ASSERT_NE(across, nullptr) << body;
+    const AnnotationCells cells = annotation_cells(paint_pages(body, Writing::Vertical).front());
+    if (!is_latin) {
+      EXPECT_THAT(cells.turned, ::testing::IsEmpty()) << body;
+      ASSERT_EQ(cells.upright.size(), 1) << body;
+      EXPECT_EQ(cells.upright.front()->text, annotation) << body;
+      continue;
+    }
+    EXPECT_THAT(cells.upright, ::testing::IsEmpty()) << body;
+    if (cells.turned.size() != across->clusters.size()) {
+      ADD_FAILURE() << body << ": " << cells.turned.size() << " letters turned of " << across->clusters.size();
+      continue;
+    }
+    std::string letters;
+    for (std::size_t i = 0; i < cells.turned.size(); ++i) {
+      letters += cells.turned[i]->text;
+      if (i == 0) continue;
+      const double down = cells.turned[i]->rect.y - cells.turned[i - 1]->rect.y;
+      const double along = across->clusters[i].origin.x - across->clusters[i - 1].origin.x;
+      EXPECT_NEAR(down, along, 0.02) << body << " " << cells.turned[i]->text;
+    }
+    EXPECT_EQ(letters, annotation) << body;
+  }
+}
+
+// A forced break in a ruby base keeps the annotation, in either writing mode.
+TEST(PaintedChapter, ABreakInARubyBaseKeepsItsAnnotation) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string_view> annotations;  // Each drawn whole, in one piece.
+  } cases[] = {
+      {"<p>x <ruby>上<br/>下<rt>うえした</rt></ruby> y</p>", {"うえした"}},
+      {"<p><ruby>上<rt>うえ</rt>下<br/>中<rt>なか</rt></ruby></p>", {"うえ", "なか"}},
+      {"<p><ruby>上<br/><br/>下<rt>うえした</rt></ruby></p>", {"うえした"}},
+      {"<p><ruby>上<br/>下<rt>うえ した</rt></ruby></p>", {"うえ", "した"}},
+      {"<p><ruby><b>上</b><br/>下<rt>うえした</rt></ruby></p>", {"うえした"}},
+  };
+  for (const Writing writing : {Writing::Horizontal, Writing::Vertical}) {
+    for (const auto& [body, annotations] : cases) {
+      const render::DisplayCommands page = paint_pages(body, writing).front();
+      for (const std::string_view annotation : annotations) {
+        EXPECT_NE(find_text(page, annotation), nullptr)
+            << body << " " << annotation << (writing == Writing::Vertical ? " down a column" : " across a line");
+      }
     }
   }
 }
