@@ -144,10 +144,8 @@ GlyphRect glyph_rect(const Text& run, std::size_t i, std::string_view text) {
   const bool downwards =
       clusters.size() > 1 && clusters.back().origin.y != clusters.front().origin.y && run.rect.height > run.rect.width;
   if (downwards) {
-    const double lead = clusters.front().origin.y - run.rect.y;  // from the top of a glyph to its origin
-    const double top = cluster.origin.y - lead;
-    const double bottom =
-        last ? std::min(run.rect.y + run.rect.height, top + run.font_size) : clusters[i + 1].origin.y - lead;
+    const double top = cell_top(run, i);
+    const double bottom = last ? std::min(run.rect.y + run.rect.height, top + run.font_size) : cell_top(run, i + 1);
     const Rect rect{run.rect.x, top, run.rect.width, bottom - top};
     return {rect, last, {run.rect.x + run.rect.width / 2, top}, upright_cell(run, i, text)};
   }

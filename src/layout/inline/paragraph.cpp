@@ -38,20 +38,23 @@ void fit_uncovered_characters(const FlowItems& flow, SpacingEdits& edits, HostMe
 }
 
 // A character set upright in a vertical line takes a cell of its vertical advance, an em, down the column, however
-// narrow its glyph is across: a mark or a Latin letter drawn upright would otherwise reach into the next. Gives
-// whether any was short of that.
+// narrow its glyph is across: a mark drawn upright would otherwise reach into the next. Kana and ideographs are drawn
+// an em square, and what kerning takes from them stays as it is. Gives whether any was short of that.
 bool fit_upright_characters(const tessel::Layout& layout, SpacingEdits& edits) {
   bool widened = false;
   for (const tessel::ClusterData& cluster : layout.clusters) {
     if (!cluster.starts_grapheme || cluster.is_ligature_start || cluster.is_ligature_component ||
         cluster.glyph_count == 0 || cluster.run_index >= layout.runs.size() ||
         cluster.style_index >= layout.styles.size() || column_posture(cluster.character) != ColumnPosture::Upright ||
-        is_invisible(cluster.character) || punctuation_class(cluster.character) != PunctuationClass::None) {
+        is_invisible(cluster.character) || is_kana_or_ideograph(cluster.character) ||
+        punctuation_class(cluster.character) != PunctuationClass::None) {
       continue;
     }
     const float glyph = cluster.advance - layout.styles[cluster.style_index].letter_spacing;
-    const float shortfall = layout.runs[cluster.run_index].font_size - glyph;
-    if (shortfall <= 1e-3F) continue;
+    // What a face's units leave of an em in rounding is no shortfall.
+    const float em = layout.runs[cluster.run_index].font_size;
+    const float shortfall = em - glyph;
+    if (!(shortfall > em / 64)) continue;
     CharacterSpacing& spacing = edits.at(cluster.text_offset);
     if (spacing.uncovered != 0) continue;
     spacing.upright = shortfall;
