@@ -52,14 +52,8 @@ bool has_sideways_letters(std::string_view text) {
   return false;
 }
 
-// How long an annotation is down the column: upright letters an em each, sideways ones as long as they were measured.
-double letters_length(std::string_view text, const ShapedShare& shaped, double size, bool sideways) {
-  if (sideways) return shaped.advance;
-  text::GraphemeBreaker graphemes;
-  double count = 0;
-  for (const Utf8Char c : Chars(text)) count += graphemes.starts_cluster(c.value) ? 1 : 0;
-  return count * size;
-}
+// Less than this is the rounding of lengths that were meant to be equal.
+constexpr double kLeastShortfall = 1.0 / 64;
 
 // `start` is where the run begins on the top edge of its line.
 PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
@@ -83,11 +77,12 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const Line
   const ShapedShare shaped = shaped_share(measured->run, *range);
   const bool sideways = has_sideways_letters(part);
 
-  // The annotation never has less room than its letters take. Over a piece of a base that a column end has cut, it
-  // keeps to the column, and reaches past the piece on the side where the rest of the base went on.
+  // The annotation never has less room than its letters were measured to take, which layout makes room for beside a
+  // whole base. Over a piece of a base that a column end has cut, it keeps to the column, and reaches past the piece
+  // on the side where the rest of the base went on.
   double top = start.x + base->offset - base->before;
   double length = base->before + base->span + base->after;
-  if (const double needed = letters_length(part, shaped, size, sideways); needed > length) {
+  if (const double needed = shaped.advance; needed > length + kLeastShortfall) {
     const bool begins_column = base->share.from > 0;
     const bool ends_column = std::isfinite(base->share.to);
     if (ends_column && !begins_column) {
