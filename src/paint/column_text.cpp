@@ -1,5 +1,6 @@
 #include "paint/column_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -7,8 +8,8 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "layout/inline/column_posture.h"
 #include "text/graphemes.h"
-#include "text/unicode.h"
 
 namespace vesk::paint {
 namespace {
@@ -16,17 +17,7 @@ namespace {
 using render::kTextAscentRatio;
 using render::round_coordinates;
 
-enum class Posture : std::uint8_t { Upright, Cornered, Turned };
-
-// The host draws horizontal glyphs only, so the vertical forms of punctuation are made by turning or moving them.
-Posture posture_of(char32_t c) {
-  constexpr std::u32string_view kTurned = U"「」『』()（）〔〕［］[]{}｛｝〈〉《》【】〖〗…‥ー―—–~〜～＝=";
-  constexpr std::u32string_view kCornered = U"、。，．";
-  if (kTurned.contains(c) || text::vertical_orientation(c) == text::VerticalOrientation::Rotated) {
-    return Posture::Turned;
-  }
-  return kCornered.contains(c) ? Posture::Cornered : Posture::Upright;
-}
+using Posture = layout::ColumnPosture;
 
 struct Cell {
   std::size_t start = 0;  // Bytes of the text.
@@ -47,7 +38,7 @@ std::vector<Cell> cut_into_cells(const ColumnText& run, double top) {
     if ((graphemes.starts_cluster(c.value) && is_placed) || cells.empty()) {
       cells.push_back({.start = c.offset,
                        .top = top + (is_placed ? cluster->x : 0),
-                       .posture = run.is_turned ? Posture::Turned : posture_of(c.value)});
+                       .posture = run.is_turned ? Posture::Turned : layout::column_posture(c.value)});
     }
     cells.back().end = c.end();
   }
@@ -55,8 +46,8 @@ std::vector<Cell> cut_into_cells(const ColumnText& run, double top) {
 }
 
 // One command for cells that follow each other; `left` is their left edge.
-render::command::DecoratedText cell_command(const ColumnText& run, std::span<const Cell> cells, double left,
-                                            double last_cell_length) {
+render::DisplayCommand cell_command(const ColumnText& run, std::span<const Cell> cells, double left,
+                                    double last_cell_length) {
   const double size = run.paint->font_size;
   const std::size_t start = cells.front().start;
   const double top = std::fmin(cells.front().top, cells.back().top);
@@ -71,7 +62,8 @@ render::command::DecoratedText cell_command(const ColumnText& run, std::span<con
     if (cell.posture == Posture::Cornered) pen = pen + Point{0.5 * size, -0.6 * size};
     command.clusters.push_back({static_cast<std::uint32_t>(cell.start - start), pen});
   }
-  return {std::move(command)};
+  if (run.is_ruby) return render::command::TextRun{std::move(command)};
+  return render::command::DecoratedText{std::move(command)};
 }
 
 void append_turned_cell(PagePainter& painter, const ColumnText& run, const Cell& cell, double left) {
@@ -83,6 +75,26 @@ void append_turned_cell(PagePainter& painter, const ColumnText& run, const Cell&
                                             .reference = {rounded_size, rounded_size}});
   painter.append(cell_command(run, {&cell, 1}, left, size));
   painter.append(render::command::Restore{});
+}
+
+bool is_white_space_cell(const ColumnText& run, const Cell& cell) {
+  const std::string_view text = run.text.substr(cell.start, cell.end - cell.start);
+  return text.find_first_not_of(" \t\n") == std::string_view::npos || text == "\u3000";
+}
+
+// Decoration runs down the column over the cells from `top` to `bottom`: an underline on the right of the characters,
+// where Japanese text has it, an overline on their left, and a line through their middle.
+void append_decoration_lines(PagePainter& painter, const ColumnText& run, double left, double top, double bottom) {
+  if (!(bottom > top)) return;
+  const double size = run.paint->font_size;
+  for (const render::ReaderTextDecoration& decoration : run.decorations) {
+    const double thickness = std::fmax(std::floor(decoration.thickness), 1);
+    double x = left + (size - thickness) / 2;
+    if (decoration.kind == render::ReaderTextDecoration::Kind::Underline) x = left + size - thickness;
+    if (decoration.kind == render::ReaderTextDecoration::Kind::Overline) x = left;
+    painter.append(render::command::Block{round_coordinates(Rect{x, top, thickness, bottom - top}),
+                                          render::ReaderBlockPaint::filled(decoration.color)});
+  }
 }
 
 }  // namespace
@@ -98,14 +110,29 @@ void append_column_text(PagePainter& painter, const Rect& band, const ColumnText
   const double pitch = size + text.paint->letter_spacing.value_or(0);
 
   const std::vector<Cell> cells = cut_into_cells(text, column.y);
+  // Each command has the lines over its own cells, up to the white space that ends the column.
+  auto decorated_end = cells.end();
+  if (text.ends_column) {
+    while (decorated_end != cells.begin() && is_white_space_cell(text, *(decorated_end - 1))) --decorated_end;
+  }
+  const auto append_lines = [&](auto from, auto to) {
+    if (text.decorations.empty() || from >= decorated_end) return;
+    to = std::min(to, decorated_end);
+    const double bottom = to == cells.end() ? column.y + text.length : to->top;
+    append_decoration_lines(painter, text, left, from->top, bottom);
+  };
+
   auto standing = cells.begin();
   const auto flush_until = [&](auto end) {
-    if (standing != end) painter.append(cell_command(text, {standing, end}, left, pitch));
+    if (standing == end) return;
+    painter.append(cell_command(text, {standing, end}, left, pitch));
+    append_lines(standing, end);
   };
   for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
     if (cell->posture != Posture::Turned) continue;
     flush_until(cell);
     append_turned_cell(painter, text, *cell, left);
+    append_lines(cell, cell + 1);
     standing = cell + 1;
   }
   flush_until(cells.end());

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/fragment/fragment.h"
 #include "paint/page_painter.h"
@@ -20,6 +21,12 @@ struct ColumnText {
   std::optional<std::string> link{};
   // Every cell is turned as Latin text is, so that it takes no more of the column than it was measured to.
   bool is_turned = false;
+  // The lines of its decoration, with their places across a horizontal line, and how far down the column they reach
+  // from its start. White space that ends the column hangs past its end, and its lines stop short of it.
+  std::vector<render::ReaderTextDecoration> decorations{};
+  double length = 0;
+  bool ends_column = false;
+  bool is_ruby = false;  // Glyphs alone, over a base: no running text of the page.
 };
 
 // The part of a line that is not kept for ruby, for a text that begins at `start` on the line's top edge. In the

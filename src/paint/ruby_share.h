@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
+#include "layout/fragment/ruby_allocation.h"
 #include "paint/page_painter.h"
 
 namespace vesk::paint {
@@ -32,6 +34,14 @@ struct BaseOnLine {
 // Nothing when the run is not part of a base, or does not draw the annotation.
 std::optional<BaseOnLine> ruby_base_on_line(const Flow& flow, const layout::LineFragment& line,
                                             const layout::TextFragment& run);
+
+// The clusters of a part of a measured annotation, as if that part had been measured alone.
+struct ShapedShare {
+  std::vector<layout::ClusterPosition> clusters;
+  double advance = 0;
+};
+
+ShapedShare shaped_share(const layout::MeasuredRun& whole, layout::AnnotationRange range);
 
 // Null when the annotation was never measured.
 const layout::RubyMeasurement* ruby_measurement(const PagePainter& painter, const Flow& flow, std::size_t head);

@@ -111,30 +111,6 @@ bool is_right_to_left_box(const style::InlineFormattingStyle& style) {
   return style.direction == style::Direction::Rtl && render::paints_inline_box(style);
 }
 
-// The clusters of a part of a measured annotation, as if that part had been measured alone.
-struct ShapedShare {
-  std::vector<ClusterPosition> clusters;
-  double advance = 0;
-};
-
-ShapedShare shaped_share(const layout::MeasuredRun& whole, layout::AnnotationRange range) {
-  const auto first = std::ranges::lower_bound(whole.pieces, range.start, {}, &ClusterPosition::byte_offset);
-  const auto last = std::ranges::lower_bound(whole.pieces, range.end, {}, &ClusterPosition::byte_offset);
-  const std::span<const ClusterPosition> pieces(first, last);
-
-  // A right-to-left annotation has its first cluster on the right, so look for the edges rather than assume them.
-  const double left = pieces.empty() ? 0 : std::ranges::min(pieces, {}, &ClusterPosition::x).x;
-  double right = last != whole.pieces.end() ? last->x : whole.advance;
-  if (whole.pieces.size() > 1 && whole.pieces.front().x > whole.pieces.back().x) {
-    right = first != whole.pieces.begin() ? std::prev(first)->x : whole.advance;
-  }
-  ShapedShare share{.advance = right - left};
-  for (const auto& [x, byte_offset] : pieces) {
-    share.clusters.push_back({x - left, static_cast<std::uint32_t>(byte_offset - range.start)});
-  }
-  return share;
-}
-
 // `pen` is where the run begins on its snapped baseline.
 PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layout::LineFragment& line,
                               const TextFragment& run, const RunPaint& run_paint, Point pen) {

@@ -1,16 +1,21 @@
 #include "paint/vertical_line.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/overloaded.h"
 #include "base/result.h"
 #include "base/utf8.h"
 #include "layout/fragment/ruby_allocation.h"
+#include "layout/inline/column_posture.h"
 #include "paint/box.h"
 #include "paint/column_text.h"
 #include "paint/image.h"
@@ -39,14 +44,26 @@ void spread_down(render::DisplayTextCommand& ruby, const Rect& rect, double asce
   }
 }
 
+// Whether any letter of an annotation lies sideways in a column, as Latin letters do.
+bool has_sideways_letters(std::string_view text) {
+  for (const Utf8Char c : Chars(text)) {
+    if (c.value != ' ' && layout::column_posture(c.value) == layout::ColumnPosture::Turned) return true;
+  }
+  return false;
+}
+
+// Less than this is the rounding of lengths that were meant to be equal.
+constexpr double kLeastShortfall = 1.0 / 64;
+
 // `start` is where the run begins on the top edge of its line.
 PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
                               const render::RunPaint& run_paint, Point start) {
   const std::optional<BaseOnLine> base = ruby_base_on_line(flow, line, run);
   if (!base) return {};
   const layout::RubyAnnotation& annotation = *base->item->ruby_annotation;
-  const std::string_view part = layout::allocate_ruby_annotation(annotation.text, base->share.from, base->share.to);
-  if (part.empty()) return {};
+  const auto range = layout::allocate_ruby_annotation_range(annotation.text, base->share.from, base->share.to);
+  if (!range || range->end <= range->start) return {};
+  const std::string_view part = std::string_view(annotation.text).substr(range->start, range->end - range->start);
   const layout::RubyMeasurement* measured = ruby_measurement(painter, flow, base->head);
   if (!measured) return std::unexpected("vertical ruby annotation painted before its string was measured");
 
@@ -57,13 +74,51 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const Line
   }
   const render::RunPaint& base_paint = head_paint ? *head_paint : run_paint;
   const double size = base_paint->font_size * double{annotation.size_ratio};
-  const double length = base->before + base->span + base->after;
-  const Rect rect = painter.to_page({start.x + base->offset - base->before, start.y, length, size});
+  const ShapedShare shaped = shaped_share(measured->run, *range);
+  const bool sideways = has_sideways_letters(part);
+
+  // The annotation never has less room than its letters were measured to take, which layout makes room for beside a
+  // whole base. Over a piece of a base that a column end has cut, it keeps to the column, and reaches past the piece
+  // on the side where the rest of the base went on.
+  double top = start.x + base->offset - base->before;
+  double length = base->before + base->span + base->after;
+  if (const double needed = shaped.advance; needed > length + kLeastShortfall) {
+    const bool begins_column = base->share.from > 0;
+    const bool ends_column = std::isfinite(base->share.to);
+    if (ends_column && !begins_column) {
+      top -= needed - length;
+    } else if (begins_column == ends_column) {
+      top -= (needed - length) / 2;
+    }
+    length = needed;
+  }
+
+  if (sideways) {
+    // Set as running text is down a column, each letter turned, at the places that the annotation's alignment gives.
+    const std::vector<double> along =
+        layout::distribute_ruby_annotation({part, shaped.clusters, shaped.advance, size}, annotation.align, 0, length);
+    std::vector<layout::ClusterPosition> clusters;
+    clusters.reserve(shaped.clusters.size());
+    for (std::size_t i = 0; i < shaped.clusters.size(); ++i)
+      clusters.push_back({along[i], shaped.clusters[i].byte_offset});
+    const ColumnText text{.text = part, .clusters = clusters, .paint = base_paint.for_ruby(size), .is_ruby = true};
+    append_column_text(painter, Rect{top, start.y, 0, size}, text);
+    return {};
+  }
+  const Rect rect = painter.to_page({top, start.y, length, size});
   render::DisplayTextCommand ruby{
       .text = std::string(part), .paint = base_paint.for_ruby(size), .rect = render::round_coordinates(rect)};
   spread_down(ruby, rect, measured->annotation_ascent);
   painter.append(render::command::TextRun{std::move(ruby)});
   return {};
+}
+
+bool ends_line(const LineFragment& line, const TextFragment& run) {
+  std::uint32_t line_end = 0;
+  for (const layout::InlineFragment& child : line.children()) {
+    if (const auto* text = std::get_if<TextFragment>(&child)) line_end = std::max(line_end, text->end);
+  }
+  return run.end == line_end;
 }
 
 PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
@@ -72,9 +127,15 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
   if (!item || !flow.is_inside_its_item(run)) return {};
   VESK_TRY(item_paint, painter.run_paint(item->style, {.extra_letter_spacing = run.cluster_extra}));
   const std::span<const layout::ClusterPosition> clusters = line.clusters(run);
-  const ColumnText text{flow.drawn_text(run, clusters), clusters, run.start, item_paint.glyphs_only(),
-                        flow.link(run.item)};
   const layout::TextDetails& details = line.details(run);
+  const ColumnText text{.text = flow.drawn_text(run, clusters),
+                        .clusters = clusters,
+                        .first_byte = run.start,
+                        .paint = item_paint.glyphs_only(),
+                        .link = flow.link(run.item),
+                        .decorations = item_paint->decorations,
+                        .length = run.width - details.glyph_offset,
+                        .ends_column = ends_line(line, run)};
   const Point start = line_origin + Point{run.x, 0};
   if (!clusters.empty()) append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
   return append_ruby(painter, flow, line, run, text.paint, start);

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "api/session.h"
+#include "base/utf8.h"
 #include "host/client/display_list.h"
 
 namespace vesk::host {
@@ -82,13 +83,58 @@ struct GlyphRect {
   Rect rect;
   bool open_end = false;
   Point start;  // The middle of its leading edge.
+  std::optional<Rect> upright_cell{};
 };
+
+// Punctuation of CJK text, which layout may set in half a cell: its glyph keeps to the room it was given.
+bool is_halvable_punctuation(std::string_view text) {
+  const std::optional<char32_t> c = first_char(text);
+  if (!c) return false;
+  return (*c >= 0x3000 && *c <= 0x303F) || *c == 0x30FB || (*c >= 0xFF01 && *c <= 0xFF0F) ||
+         (*c >= 0xFF1A && *c <= 0xFF1F) || (*c >= 0xFF3B && *c <= 0xFF40) || (*c >= 0xFF5B && *c <= 0xFF65);
+}
+
+// Commas and full stops of a column are drawn up into the corner of their cell, by this much of an em.
+constexpr double kCorneredRise = 0.6;
+
+bool is_cornered(std::string_view text) {
+  const std::optional<char32_t> c = first_char(text);
+  return c && std::u32string_view(U"、。，．").contains(*c);
+}
+
+std::string_view cluster_text(const Text& run, std::size_t i) {
+  const std::size_t start = std::min<std::size_t>(run.clusters[i].offset, run.text.size());
+  const std::size_t end = i + 1 < run.clusters.size() ? run.clusters[i + 1].offset : run.text.size();
+  return std::string_view(run.text).substr(start, end > start ? end - start : 0);
+}
+
+// Where the cell of a cluster of a column begins, the rise of a cornered glyph undone.
+double cell_top(const Text& run, std::size_t i) {
+  const auto rise = [&](std::size_t at) {
+    return is_cornered(cluster_text(run, at)) ? kCorneredRise * run.font_size : 0;
+  };
+  const double lead = run.clusters.front().origin.y + rise(0) - run.rect.y;
+  return run.clusters[i].origin.y + rise(i) - lead;
+}
+
+// An upright glyph of a vertical line takes its vertical advance, an em, down from the top of its cell: the step to the
+// next glyph is where layout put that, not how long the glyph is. Punctuation takes the step that it was given, and at
+// the end of its run, where that is not known, it has no cell.
+std::optional<Rect> upright_cell(const Text& run, std::size_t i, std::string_view text) {
+  const double top = cell_top(run, i);
+  double length = run.font_size;
+  if (is_halvable_punctuation(text)) {
+    if (i + 1 == run.clusters.size()) return std::nullopt;
+    length = cell_top(run, i + 1) - top;
+  }
+  return Rect{run.rect.x, top, run.rect.width, length};
+}
 
 // A glyph in the run's own space. Along the line it reaches to the next cluster, and the last one a font size on but
 // never past the run's end: what a justified line spreads after its last glyph lengthens the run and is not drawn.
 // Across the line it is as thick as the run, and no more than a font size, as a lone upright glyph of a vertical line
 // has the length of its run there.
-GlyphRect glyph_rect(const Text& run, std::size_t i) {
+GlyphRect glyph_rect(const Text& run, std::size_t i, std::string_view text) {
   const auto& clusters = run.clusters;
   const Cluster& cluster = clusters[i];
   const bool last = i + 1 == clusters.size();
@@ -98,11 +144,10 @@ GlyphRect glyph_rect(const Text& run, std::size_t i) {
   const bool downwards =
       clusters.size() > 1 && clusters.back().origin.y != clusters.front().origin.y && run.rect.height > run.rect.width;
   if (downwards) {
-    const double lead = clusters.front().origin.y - run.rect.y;  // from the top of a glyph to its origin
-    const double top = cluster.origin.y - lead;
-    const double bottom =
-        last ? std::min(run.rect.y + run.rect.height, top + run.font_size) : clusters[i + 1].origin.y - lead;
-    return {{run.rect.x, top, run.rect.width, bottom - top}, last, {run.rect.x + run.rect.width / 2, top}};
+    const double top = cell_top(run, i);
+    const double bottom = last ? std::min(run.rect.y + run.rect.height, top + run.font_size) : cell_top(run, i + 1);
+    const Rect rect{run.rect.x, top, run.rect.width, bottom - top};
+    return {rect, last, {run.rect.x + run.rect.width / 2, top}, upright_cell(run, i, text)};
   }
   // From its left edge to that of the cluster on its right.
   const bool leftwards = clusters.size() > 1 && clusters.back().origin.x < clusters.front().origin.x;
@@ -111,7 +156,11 @@ GlyphRect glyph_rect(const Text& run, std::size_t i) {
   const double right = rightmost ? std::min(run.rect.x + run.rect.width, left + run.font_size)
                                  : clusters[leftwards ? i - 1 : i + 1].origin.x;
   const double height = std::min(run.rect.height, run.font_size);
-  return {{left, run.rect.y, right - left, height}, rightmost, {leftwards ? right : left, run.rect.y + height / 2}};
+  const Rect rect{left, run.rect.y, right - left, height};
+  GlyphRect glyph{rect, rightmost, {leftwards ? right : left, run.rect.y + height / 2}};
+  // A cell of a vertical line that holds one glyph.
+  if (clusters.size() == 1) glyph.upright_cell = upright_cell(run, i, text);
+  return glyph;
 }
 
 struct State {
@@ -152,14 +201,13 @@ class Walker {
     add_shape({box.left - half, box.top - half, box.right + half, box.bottom + half});
   }
   void operator()(const Image& image) { add_shape(box_around(device(), image.destination), true); }
-  void operator()(const Text& run) {
-    if (run.decorated) add_glyphs(run);
-  }
+  void operator()(const Text& run) { add_glyphs(run, run.decorated ? ink.glyphs : ink.annotations); }
   template <typename Other>
   void operator()(const Other&) {}
 
   DrawnInk ink;
   std::vector<std::size_t> glyph_sides, shape_sides;  // The page of the spread that each is on.
+  std::vector<std::size_t> annotation_sides;
 
  private:
   State& state() { return states_.back(); }
@@ -180,8 +228,9 @@ class Walker {
     if (ink.shapes.size() > count) ink.shapes.back().fill = color;
   }
 
-  void add_glyphs(const Text& run) {
+  void add_glyphs(const Text& run, std::vector<DrawnGlyph>& glyphs) {
     const Affine m = device();
+    const bool is_unturned = m.b == 0 && m.c == 0;
     const auto& clusters = run.clusters;
     const std::size_t run_index = ink.runs.size();
     for (std::size_t i = 0; i < clusters.size(); ++i) {
@@ -189,11 +238,12 @@ class Walker {
       if (clusters[i].offset >= end || end > run.text.size()) continue;
       const std::string_view text = std::string_view(run.text).substr(clusters[i].offset, end - clusters[i].offset);
       if (is_white_space(text)) continue;
-      const auto [rect, open_end, start] = glyph_rect(run, i);
-      ink.glyphs.push_back({0, box_around(m, rect), box_around(m, run.rect), state().clip, std::string(text), run_index,
-                            open_end, order_++});
-      ink.glyphs.back().color = run.color;
-      glyph_sides.push_back(side());
+      const auto [rect, open_end, start, cell] = glyph_rect(run, i, text);
+      glyphs.push_back({0, box_around(m, rect), box_around(m, run.rect), state().clip, std::string(text), run_index,
+                        open_end, order_++});
+      glyphs.back().color = run.color;
+      if (cell && is_unturned) glyphs.back().upright_cell = box_around(m, *cell);
+      (&glyphs == &ink.glyphs ? glyph_sides : annotation_sides).push_back(side());
       if (ink.runs.size() == run_index) {
         ink.runs.push_back(run.text);
         ink.run_starts.push_back(m(start));
@@ -231,6 +281,9 @@ DrawnInk drawn_ink(const Artifact& spread) {
   const auto page_index = [&](std::size_t side) { return side < spread.pages.size() ? spread.pages[side].index : 0; };
   for (std::size_t i = 0; i < ink.glyphs.size(); ++i) ink.glyphs[i].page_index = page_index(walker.glyph_sides[i]);
   for (std::size_t i = 0; i < ink.shapes.size(); ++i) ink.shapes[i].page_index = page_index(walker.shape_sides[i]);
+  for (std::size_t i = 0; i < ink.annotations.size(); ++i) {
+    ink.annotations[i].page_index = page_index(walker.annotation_sides[i]);
+  }
   return ink;
 }
 

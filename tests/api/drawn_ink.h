@@ -40,6 +40,8 @@ struct DrawnGlyph {
   bool open_end = false;  // Its end along the line is a guess.
   std::size_t order = 0;  // Of drawing, among glyphs and shapes.
   Color color;
+  // Drawn upright and unturned: were its line vertical, the cell of its vertical advance, one em down from its top.
+  std::optional<DeviceBox> upright_cell;
 };
 
 // A fill, a stroke, a shadow or a picture: the box of its points, within its clip.
@@ -57,6 +59,7 @@ struct DrawnInk {
   std::vector<Point> run_starts;   // Where each begins: the middle of its first glyph's leading edge.
   std::vector<DrawnGlyph> glyphs;  // White space, which may hang past the side, is left out.
   std::vector<DrawnShape> shapes;
+  std::vector<DrawnGlyph> annotations;  // Of ruby, which are drawn as glyphs alone.
 };
 
 DrawnInk drawn_ink(const Artifact& spread);

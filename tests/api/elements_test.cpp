@@ -345,7 +345,9 @@ TEST(Elements, AVerticalItemsMarkerIsTurnedWhateverItsShape) {
     EXPECT_TRUE(std::holds_alternative<Rotate>(turn->ops[0]));
     // Its cell ends where the space after it begins, before the item's first character.
     const std::vector<Text> texts = all_of<Text>(primitives);
-    EXPECT_LT(text_record(texts, " ").rect.y, text_record(texts, "文").rect.y);
+    const auto item = std::ranges::find_if(texts, [](const Text& text) { return text.text.starts_with("文"); });
+    ASSERT_NE(item, texts.end());
+    EXPECT_LT(text_record(texts, " ").rect.y, item->rect.y);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -38,9 +40,55 @@ bool begins_inside_the_end(const DrawnGlyph& glyph, const DrawnGlyph& next) {
   return b.top > a.top && common_length(a.left, a.right, b.left, b.right) >= std::min(a.width(), b.width()) / 2;
 }
 
+// Whether the glyphs of some run follow each other down the page rather than across it.
+bool has_vertical_lines(const std::vector<DrawnGlyph>& glyphs) {
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const DeviceBox& a = glyphs[i - 1].box;
+    const DeviceBox& b = glyphs[i].box;
+    if (glyphs[i].run == glyphs[i - 1].run && std::abs(b.top - a.top) > std::abs(b.left - a.left)) return true;
+  }
+  return false;
+}
+
+// In vertical lines an upright glyph is as long as its vertical advance, which is known, so that even two glyphs of
+// one run may be seen to meet; ruby annotations are judged with the running text.
+void take_vertical_cells_and_annotations(DrawnInk& ink) {
+  const bool vertical = has_vertical_lines(ink.glyphs) || has_vertical_lines(ink.annotations);
+  for (std::vector<DrawnGlyph>* glyphs : {&ink.glyphs, &ink.annotations}) {
+    for (DrawnGlyph& glyph : *glyphs) {
+      if (!vertical) {
+        glyph.upright_cell.reset();
+      } else if (glyph.upright_cell) {
+        glyph.box = *glyph.upright_cell;
+        glyph.open_end = false;
+      }
+    }
+  }
+  std::ranges::move(ink.annotations, std::back_inserter(ink.glyphs));
+  ink.annotations.clear();
+}
+
+// Two glyphs of one run meet only where their lengths are known.
+bool are_judged_apart(const DrawnGlyph& glyph, const DrawnGlyph& other) {
+  return other.run != glyph.run || (glyph.upright_cell && other.upright_cell);
+}
+
+// The ink of an upright glyph stands inside its cell by its side bearings, so that a line pressed up by a little, as
+// lines of CJK text are to keep a mark from beginning the next, brings no two of them together.
+constexpr double kUprightBearing = 0.15;  // Of an em.
+
+double slack(const DrawnGlyph& glyph, const DrawnGlyph& other) {
+  double em = std::numeric_limits<double>::infinity();
+  for (const DrawnGlyph* cell : {&glyph, &other}) {
+    if (cell->upright_cell) em = std::min(em, cell->upright_cell->width());
+  }
+  return std::isfinite(em) ? kUprightBearing * em : 0;
+}
+
 class OverlapFinder {
  public:
   explicit OverlapFinder(DrawnInk ink) : ink_(std::move(ink)) {
+    take_vertical_cells_and_annotations(ink_);
     // What lies outside its clip is not drawn, and not overlapped either.
     for (DrawnGlyph& glyph : ink_.glyphs) glyph.box = glyph.box.meet(glyph.shown);
     std::erase_if(ink_.glyphs,
@@ -69,10 +117,10 @@ class OverlapFinder {
     for (std::size_t next = at + 1; next < by_top_.size(); ++next) {
       const DrawnGlyph& other = ink_.glyphs[by_top_[next]];
       if (other.box.top >= glyph.box.bottom - kRounding) break;
-      if (other.run == glyph.run || other.page_index != glyph.page_index) continue;
+      if (!are_judged_apart(glyph, other) || other.page_index != glyph.page_index) continue;
       if (begins_inside_the_end(glyph, other) || begins_inside_the_end(other, glyph)) continue;
       const double by = depth(glyph.box, other.box);
-      if (by > kRounding && reported_.insert({glyph.run, other.run}).second) {
+      if (by > kRounding + slack(glyph, other) && reported_.insert({glyph.run, other.run}).second) {
         found_.push_back({glyph.page_index, Overlap::GlyphOverGlyph, by, glyph.text, other.text, ink_.runs[glyph.run],
                           ink_.runs[other.run]});
       }

@@ -17,13 +17,24 @@ namespace {
 
 const Layout kPhone{.viewport_width = 390, .viewport_height = 844, .margin_right = 24, .margin_left = 24};
 
-std::vector<OverlappedGlyph> overlaps_in(std::string_view css, std::string_view body) {
+std::span<const PinnedFace> serif_and_japanese() {
+  static const PinnedFace faces[] = {
+      PinnedFace(*testing::font_bytes(testing::TestFont::Tinos)),
+      PinnedFace(*testing::font_bytes(testing::TestFont::NotoSerifCjk), FontRole::Serif, "ja"),
+  };
+  return faces;
+}
+
+std::vector<OverlappedGlyph> overlaps_in(std::string_view css, std::string_view body,
+                                         std::span<const PinnedFace> faces = serif_face(),
+                                         std::string_view language = "en") {
   const Bytes epub = testing::BookBuilder()
+                         .language(language)
                          .stylesheet("a.css", fmt::format("body {{ margin: 0; font-size: 16px }} {}", css))
                          .image("p.png", 40, 40)
                          .chapter("a.xhtml", body)
                          .build();
-  BookReader reader = ok(BookReader::open(epub, serif_face(), kPhone));
+  BookReader reader = ok(BookReader::open(epub, faces, kPhone));
   std::vector<OverlappedGlyph> found;
   do {
     std::ranges::move(overlaps(reader.visible()), std::back_inserter(found));
@@ -139,6 +150,30 @@ TEST(Overlaps, NoneWhereABoxClipsWhatItHolds) {
     EXPECT_THAT(clipped_overlaps_in("visible", body),
                 ::testing::Contains(::testing::Field(&OverlappedGlyph::what, Overlap::GlyphPastClip)))
         << why;
+  }
+}
+
+// Upright glyphs of a vertical line are as long as their vertical advance, and ruby annotations are glyphs too.
+TEST(Overlaps, AreFoundInVerticalLinesAndTheirRuby) {
+  const struct {
+    std::string_view why, body;
+    std::string_view run;  // That of one of the glyphs that meet, or nothing when none do.
+  } cases[] = {
+      {"upright glyphs pressed together", "<p style='letter-spacing:-8px'>漢字漢字</p>", "漢字漢字"},
+      {"an annotation pulled over the line before",
+       "<p>漢字漢字</p><p style='margin-right:-8px'><ruby>仮<rt>かり</rt></ruby></p>", "かり"},
+      {"upright text and its ruby", "<p>前<ruby>漢字<rt>かんじ</rt></ruby>後、「文」。</p><p>次</p>", ""},
+  };
+  for (const auto& [why, body, run] : cases) {
+    const std::vector<OverlappedGlyph> found =
+        overlaps_in("html { writing-mode: vertical-rl } p { margin: 0 }", body, serif_and_japanese(), "ja");
+    if (run.empty()) {
+      EXPECT_THAT(found, ::testing::IsEmpty()) << why;
+    } else {
+      EXPECT_THAT(found, ::testing::Contains(::testing::AnyOf(::testing::Field(&OverlappedGlyph::run, run),
+                                                              ::testing::Field(&OverlappedGlyph::other, run))))
+          << why << ": " << ::testing::PrintToString(found);
+    }
   }
 }
 

@@ -734,8 +734,26 @@ const render::DisplayTextCommand* find_text(const render::DisplayCommands& page,
   return nullptr;
 }
 
+// The texts of the glyph commands of a page that are turned, and of those that stand upright.
+struct AnnotationCells {
+  std::vector<const render::DisplayTextCommand*> turned, upright;
+};
+
+AnnotationCells annotation_cells(const render::DisplayCommands& page) {
+  AnnotationCells cells;
+  bool turned = false;
+  for (const render::DisplayCommand& command : page) {
+    if (std::holds_alternative<render::command::Transform>(command)) turned = true;
+    if (std::holds_alternative<render::command::Restore>(command)) turned = false;
+    if (const auto* glyphs = std::get_if<render::command::TextRun>(&command)) {
+      (turned ? cells.turned : cells.upright).push_back(&glyphs->run);
+    }
+  }
+  return cells;
+}
+
 // The parts of a base keep their own size and shift, and the annotation stands over all of them, across the line or
-// down the column, where it has the same length.
+// down the column, where its letters lie sideways at the same places.
 TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
   const struct {
     std::string_view body;
@@ -774,11 +792,170 @@ TEST(PaintedChapter, RubyStandsOverEveryPartOfItsBase) {
     }
 
     const render::DisplayCommands column = paint_pages(body, Writing::Vertical).front();
-    const render::DisplayTextCommand* down = find_text(column, annotation);
+    const std::vector<const render::DisplayTextCommand*> down = annotation_cells(column).turned;
     const render::DisplayTextCommand* first = find_text(column, parts.front());
-    ASSERT_TRUE(down && first) << body;
-    EXPECT_NEAR(down->rect.y - first->rect.y, over->rect.x - rects.front().x, 0.02) << body;
-    EXPECT_NEAR(down->rect.height, over->rect.width, 0.02) << body;
+    ASSERT_TRUE(first && down.size() >= over->clusters.size()) << body;
+    for (std::size_t i = 0; i < over->clusters.size(); ++i) {
+      EXPECT_NEAR(down[i]->rect.y - first->rect.y, over->clusters[i].origin.x - rects.front().x, 0.02) << body;
+    }
+  }
+}
+
+// An upright character takes a cell of its vertical advance, however narrow its glyph: at 20 px, ● ○ ■ are 12 px
+// wide across, and ◆ a whole em.
+TEST(PaintedChapter, AnUprightCharacterInAColumnTakesAWholeCell) {
+  const struct {
+    std::string_view body, upright, next;
+  } cases[] = {
+      {"<p>●表記について ○表 ■表 ◆表</p>", "●", "表記"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "○", "表"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "■", "表"},
+      {"<p>●表記について ○表 ■表 ◆表</p>", "◆表", ""},
+      {"<p>表※注</p>", "※", "注"},
+  };
+  for (const auto& [body, upright, next] : cases) {
+    const render::DisplayCommands page = paint_pages(body, Writing::Vertical).front();
+    const render::DisplayTextCommand* mark = find_text(page, upright);
+    ASSERT_NE(mark, nullptr) << body << " " << upright;
+    // Each cell of a run is an em after the one before.
+    for (std::size_t i = 1; i < mark->clusters.size(); ++i) {
+      EXPECT_NEAR(mark->clusters[i].origin.y - mark->clusters[i - 1].origin.y, 20, 0.01) << body << " " << upright;
+    }
+    if (next.empty()) continue;
+    const render::DisplayTextCommand* after = find_text(page, next, mark);
+    ASSERT_NE(after, nullptr) << body << " " << next;
+    EXPECT_EQ(after->rect.x, mark->rect.x) << body << " " << upright;
+    EXPECT_GE(after->rect.y - mark->rect.y, 20 - 0.01) << body << " " << upright;
+  }
+}
+
+using Kind = render::ReaderTextDecoration::Kind;
+
+// Whether a line of this kind and colour runs the whole length of the text: across a horizontal line as its paint
+// says, or down a column as a filled box beside or through its characters.
+bool has_line(const render::DisplayCommands& page, const render::DisplayTextCommand& text, Writing writing, Kind kind,
+              const render::ReaderColor& color) {
+  if (writing == Writing::Horizontal) {
+    return std::ranges::any_of(text.paint->decorations, [&](const render::ReaderTextDecoration& line) {
+      return line.kind == kind && line.color == color;
+    });
+  }
+  const Rect& cell = text.rect;
+  for (const render::DisplayCommand& command : page) {
+    const auto* block = std::get_if<render::command::Block>(&command);
+    if (!block || !block->paint.background || block->paint.background->color != color) continue;
+    const Rect& line = block->rect;
+    const double at = kind == Kind::Underline  ? line.right() - cell.right()
+                      : kind == Kind::Overline ? line.x - cell.x
+                                               : (line.x + line.right() - cell.x - cell.right()) / 2;
+    if (std::fabs(at) < 0.5 && std::fabs(line.y - cell.y) < 0.5 && std::fabs(line.bottom() - cell.bottom()) < 0.5 &&
+        line.width < 3) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Text decoration is drawn along the text in either writing mode, over ruby bases as over any other text in the
+// element that asks for it: in a column, an underline on the right of the characters and a line through them.
+TEST(PaintedChapter, DecorationRunsAlongTheTextInBothWritingModes) {
+  constexpr render::ReaderColor kBlack = render::kBlack;
+  constexpr render::ReaderColor kLink = render::ReaderColor::rgb(0, 0, 238);
+  const struct {
+    std::string_view body, text;
+    Kind kind;
+    render::ReaderColor color = kBlack;
+  } cases[] = {
+      {"<p>前<u>下線</u>後<s>取消</s>了</p>", "下線", Kind::Underline},
+      {"<p>前<u>下線</u>後<s>取消</s>了</p>", "取消", Kind::LineThrough},
+      {"<p>前<ins>挿入</ins>後</p>", "挿入", Kind::Underline},
+      {"<p>前<del>削除</del>後</p>", "削除", Kind::LineThrough},
+      {R"(<p>前<a href="b.xhtml">参照</a>後</p>)", "参照", Kind::Underline, kLink},
+      {R"(<p>前<span style="text-decoration: overline">上線</span>後</p>)", "上線", Kind::Overline},
+      {R"(<p>前<span style="text-decoration: underline red">赤線</span>後</p>)", "赤線", Kind::Underline,
+       render::ReaderColor::rgb(255, 0, 0)},
+      // A line asked for outside a ruby runs over its base.
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "前", Kind::LineThrough},
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "漢字", Kind::LineThrough},
+      {"<p><del>前<ruby>漢字<rt>かんじ</rt></ruby>後</del></p>", "後", Kind::LineThrough},
+      {"<p><s><ruby>基<rt>き</rt></ruby></s></p>", "基", Kind::LineThrough},
+      {R"(<p><a href="b.xhtml"><ruby>基<rt>き</rt></ruby></a></p>)", "基", Kind::Underline, kLink},
+      {"<p><u>前<ruby><rb>漢</rb><rt>かん</rt></ruby></u></p>", "漢", Kind::Underline},
+      {"<p><ruby><u>基</u><rt>き</rt></ruby></p>", "基", Kind::Underline},
+  };
+  for (const Writing writing : {Writing::Horizontal, Writing::Vertical}) {
+    for (const auto& [body, text, kind, color] : cases) {
+      const render::DisplayCommands page = paint_pages(body, writing).front();
+      const render::DisplayTextCommand* run = find_text(page, text);
+      ASSERT_NE(run, nullptr) << body << " " << text;
+      EXPECT_TRUE(has_line(page, *run, writing, kind, color))
+          << body << " " << text << (writing == Writing::Vertical ? " down a column" : " across a line") << '\n'
+          << testing::dump(page);
+    }
+  }
+}
+
+// Latin letters of an annotation lie sideways down a column, each as far after the one before as across a line; kana
+// stand upright.
+TEST(PaintedChapter, AnAnnotationInAColumnIsSetAsItsLettersStand) {
+  const struct {
+    std::string_view body, annotation;
+    bool is_latin;
+  } cases[] = {
+      {"<p>あい<ruby>ba<rt>annotationtext</rt></ruby>です</p>", "annotationtext", true},
+      {"<p>前<ruby>漢字<rt>kanji</rt></ruby>後</p>", "kanji", true},
+      {"<p>前<ruby>漢字仮名<rt>kanji</rt></ruby>後</p>", "kanji", true},
+      {"<p>前<ruby>x<rt>Mg</rt></ruby>後</p>", "Mg", true},
+      {"<p>前<ruby>漢字<rt>かんじ</rt></ruby>後</p>", "かんじ", false},
+  };
+  for (const auto& [body, annotation, is_latin] : cases) {
+    const render::DisplayCommands line = paint_pages(body).front();
+    const render::DisplayTextCommand* across = find_text(line, annotation);
+    ASSERT_NE(across, nullptr) << body;
+    const AnnotationCells cells = annotation_cells(paint_pages(body, Writing::Vertical).front());
+    if (!is_latin) {
+      EXPECT_THAT(cells.turned, ::testing::IsEmpty()) << body;
+      ASSERT_EQ(cells.upright.size(), 1) << body;
+      EXPECT_EQ(cells.upright.front()->text, annotation) << body;
+      continue;
+    }
+    EXPECT_THAT(cells.upright, ::testing::IsEmpty()) << body;
+    if (cells.turned.size() != across->clusters.size()) {
+      ADD_FAILURE() << body << ": " << cells.turned.size() << " letters turned of " << across->clusters.size();
+      continue;
+    }
+    std::string letters;
+    for (std::size_t i = 0; i < cells.turned.size(); ++i) {
+      letters += cells.turned[i]->text;
+      if (i == 0) continue;
+      const double down = cells.turned[i]->rect.y - cells.turned[i - 1]->rect.y;
+      const double along = across->clusters[i].origin.x - across->clusters[i - 1].origin.x;
+      EXPECT_NEAR(down, along, 0.02) << body << " " << cells.turned[i]->text;
+    }
+    EXPECT_EQ(letters, annotation) << body;
+  }
+}
+
+// A forced break in a ruby base keeps the annotation, in either writing mode.
+TEST(PaintedChapter, ABreakInARubyBaseKeepsItsAnnotation) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string_view> annotations;  // Each drawn whole, in one piece.
+  } cases[] = {
+      {"<p>x <ruby>上<br/>下<rt>うえした</rt></ruby> y</p>", {"うえした"}},
+      {"<p><ruby>上<rt>うえ</rt>下<br/>中<rt>なか</rt></ruby></p>", {"うえ", "なか"}},
+      {"<p><ruby>上<br/><br/>下<rt>うえした</rt></ruby></p>", {"うえした"}},
+      {"<p><ruby>上<br/>下<rt>うえ した</rt></ruby></p>", {"うえ", "した"}},
+      {"<p><ruby><b>上</b><br/>下<rt>うえした</rt></ruby></p>", {"うえした"}},
+  };
+  for (const Writing writing : {Writing::Horizontal, Writing::Vertical}) {
+    for (const auto& [body, annotations] : cases) {
+      const render::DisplayCommands page = paint_pages(body, writing).front();
+      for (const std::string_view annotation : annotations) {
+        EXPECT_NE(find_text(page, annotation), nullptr)
+            << body << " " << annotation << (writing == Writing::Vertical ? " down a column" : " across a line");
+      }
+    }
   }
 }
 

@@ -331,5 +331,34 @@ TEST(VerticalLine, PaintsAnImagesBoxFromItsPadding) {
             "block 570,35 32x68 #ffff00 widths=4,1,2,3\nimage a 579,45 16x50");
 }
 
+// An annotation of 10 px letters has at least their length down the column, however its base is cut: two pieces on one
+// column share it, and a piece that a column end has cut reaches on past it, into the rest of its own column.
+TEST(VerticalLine, GivesAnAnnotationTheLengthOfItsLetters) {
+  const struct {
+    std::string_view why, annotation;
+    std::vector<Piece> pieces;
+    std::string_view expected;
+  } cases[] = {
+      {"a base cut into two pieces on its column",
+       "なんざん",
+       {{.pitch = 20, .text = "南"}, {.x = 20, .pitch = 20, .text = "山"}},
+       R"(glyphs "なんざん" 590,40 10x40 [0@590,49 3@590,59 6@590,69 9@590,79])"},
+      {"the rest of a base at the top of a column",
+       "せんきんせき",
+       {{.pitch = 20, .text = "金石"}},
+       R"(glyphs "せんきんせき" 590,40 10x60 [0@590,49 3@590,59 6@590,69 9@590,79 12@590,89 15@590,99])"},
+      {"the start of a base at the end of a column",
+       "せんきんせき",
+       {{.x = 160, .pitch = 20, .text = "千金"}},
+       R"(glyphs "せんきんせき" 590,180 10x60 [0@590,189 3@590,199 6@590,209 9@590,219 12@590,229 15@590,239])"},
+  };
+  for (const auto& [why, annotation, pieces, expected] : cases) {
+    Scene scene = vertical_scene();
+    const std::string base = pieces.size() == 2 ? "南山" : "千金石";
+    const auto flow = scene.add_flow({TextItem{base, {}, 0, RubyAnnotation{std::string(annotation)}}});
+    scene.records.ruby_measurements[{flow, 0}] = {evenly_measured(annotation, 10), 18, 9};
+    EXPECT_THAT(scene.paint(scene.line(flow, pieces), Clusters::Shown), HasSubstr(expected)) << why;
+  }
+}
 }  // namespace
 }  // namespace vesk::testing

@@ -82,8 +82,11 @@ struct InlineWalker::RubySegment {
 
 EpubResult<void> InlineWalker::collect_ruby(const ElementNode& ruby, const Context& outer) {
   if (styles_.is_hidden(ruby.source_node, ruby.tag)) return {};
-  const Context context{outer.collector, styles_.inline_style_id(ruby.source_node, ruby.tag), outer.baseline_shift};
-  styles_.check_inline_capabilities(context.style, InlineRole::Box, ruby.tag);
+  const style::StyleId own = styles_.inline_style_id(ruby.source_node, ruby.tag);
+  styles_.check_inline_capabilities(own, InlineRole::Box, ruby.tag);
+  // The lines of the elements around the ruby run over its bases as over any other text in them.
+  VESK_TRY(decorated, styles_.with_propagated_decoration(outer.style, own));
+  const Context context{outer.collector, decorated, outer.baseline_shift};
 
   RubySegment segment;
   for (const DocumentNode& child : ruby.children) {

@@ -4,7 +4,9 @@
 #include "base/white_space.h"
 #include "layout/inline/box_edges.h"
 #include "layout/inline/character_sets.h"
+#include "layout/inline/column_posture.h"
 #include "layout/inline/line_break_rules.h"
+#include "layout/inline/punctuation.h"
 #include "layout/inline/ruby_spreading.h"
 
 namespace vesk::layout {
@@ -33,6 +35,32 @@ void fit_uncovered_characters(const FlowItems& flow, SpacingEdits& edits, HostMe
             static_cast<float>(*wanted - *given);
     }
   }
+}
+
+// A character set upright in a vertical line takes a cell of its vertical advance, an em, down the column, however
+// narrow its glyph is across: a mark drawn upright would otherwise reach into the next. Kana and ideographs are drawn
+// an em square, and what kerning takes from them stays as it is. Gives whether any was short of that.
+bool fit_upright_characters(const tessel::Layout& layout, SpacingEdits& edits) {
+  bool widened = false;
+  for (const tessel::ClusterData& cluster : layout.clusters) {
+    if (!cluster.starts_grapheme || cluster.is_ligature_start || cluster.is_ligature_component ||
+        cluster.glyph_count == 0 || cluster.run_index >= layout.runs.size() ||
+        cluster.style_index >= layout.styles.size() || column_posture(cluster.character) != ColumnPosture::Upright ||
+        is_invisible(cluster.character) || is_kana_or_ideograph(cluster.character) ||
+        punctuation_class(cluster.character) != PunctuationClass::None) {
+      continue;
+    }
+    const float glyph = cluster.advance - layout.styles[cluster.style_index].letter_spacing;
+    // What a face's units leave of an em in rounding is no shortfall.
+    const float em = layout.runs[cluster.run_index].font_size;
+    const float shortfall = em - glyph;
+    if (!(shortfall > em / 64)) continue;
+    CharacterSpacing& spacing = edits.at(cluster.text_offset);
+    if (spacing.uncovered != 0) continue;
+    spacing.upright = shortfall;
+    widened = true;
+  }
+  return widened;
 }
 
 void push_items(tessel::RangedBuilder& builder, const FlowItems& flow, const FeatureSettings& features) {
@@ -141,6 +169,8 @@ ParagraphLayout build_layout(FlowItems flow, std::vector<AtomicBox> boxes, std::
   const float leading_room = make_room_for_edges(paragraph.flow, paragraph.spacing, inline_size);
 
   paragraph.layout = shape_paragraph(paragraph, resources.fonts);
+  if (paragraph.flow.is_vertical && fit_upright_characters(paragraph.layout, paragraph.spacing))
+    paragraph.apply_spacing({0, static_cast<std::uint32_t>(paragraph.flow.text.size())}, resources.fonts);
   paragraph.layout.indent.amount = paragraph.flow.text_indent() + leading_room;
   return paragraph;
 }

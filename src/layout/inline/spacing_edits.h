@@ -19,13 +19,14 @@ struct CharacterSpacing {
   float edge = 0;                        // An inline box ends after it, or begins after it.
   float lead = 0;                        // An inline box that reads against the paragraph begins before it.
   float uncovered = 0;                   // No font has it, and the host has measured it.
+  float upright = 0;                     // It stands upright in a vertical line, and its glyph is short of an em.
   std::optional<float> ruby{};           // It is in a spread ruby base. Takes the place of the three above.
   float ruby_spread = 0;                 // The part of its base that is on its line is still too narrow.
   std::optional<float> line_end_trim{};  // It only fits without its blank half. Takes the place of all the others.
 
   float added_to(float own) const {
     if (line_end_trim) return own + *line_end_trim;
-    return (ruby ? own + *ruby : own + pair_trim + uncovered + edge + lead) + ruby_spread;
+    return (ruby ? own + *ruby : own + pair_trim + uncovered + edge + lead) + upright + ruby_spread;
   }
 };
 
