@@ -56,11 +56,17 @@ TEST(PageTop, ContentThatFitsNoPageStartsWhereItIs) {
   };
   for (const auto& [why, css, body, layout, pages, picture_first] : cases) {
     SCOPED_TRACE(why);
-    Session session(
-        testing::BookBuilder().stylesheet("a.css", css).image("tall.png", 10, 2000).chapter("a.xhtml", body), layout);
+    const auto book =
+        testing::BookBuilder().stylesheet("a.css", css).image("tall.png", 10, 2000).chapter("a.xhtml", body).build();
+    Session session(book, layout);
     const Artifact second = ok(session.turn(session.first()));
     EXPECT_EQ(text_of(session.first()) + "|" + text_of(second), pages);
     EXPECT_EQ(shows_image(session.first()), picture_first);
+    // The layout of the whole book starts the chapter in the same way.
+    const Session whole(book, layout);
+    const Artifact shown = whole.show_whole_book();
+    EXPECT_EQ(text_of(shown), text_of(session.first()));
+    EXPECT_EQ(shows_image(shown), picture_first);
   }
 }
 
