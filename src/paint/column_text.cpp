@@ -109,7 +109,8 @@ void append_column_text(PagePainter& painter, const Rect& band, const ColumnText
   const double left = column.x + (column.width - size) / 2;
   const double pitch = size + text.paint->letter_spacing.value_or(0);
 
-  const std::vector<Cell> cells = cut_into_cells(text, column.y);
+  std::vector<Cell> cells = cut_into_cells(text, column.y);
+  std::erase_if(cells, [&](const Cell& cell) { return !painter.may_show_down(cell.top, pitch, *text.paint); });
   // Each command has the lines over its own cells, up to the white space that ends the column.
   auto decorated_end = cells.end();
   if (text.ends_column) {

@@ -53,6 +53,28 @@ bool PagePainter::may_show(double left, double width, const render::ReaderRunPai
   return left + width >= context_.visible_left - stray && left <= context_.visible_right + stray;
 }
 
+// A shadow's blur fades out within about three of its standard deviations, which is half the blur radius. One whose
+// radius is hundreds of ems cannot show: even below an endless column of solid ink, it stays under half a step of an
+// 8-bit channel.
+bool PagePainter::may_show_down(double top, double length, const render::ReaderRunPaint& paint) const {
+  constexpr double kStrayEms = 4;
+  constexpr double kBlurReach = 1.5;
+  constexpr double kUnseenBlurEms = 400;
+  if (transforms_ > 0 || paint.has_inline_box()) return true;
+  const double stray = kStrayEms * paint.font_size;
+  const auto reaches = [&](double shift, double reach) {
+    return top + shift + length >= context_.visible_top - stray - reach &&
+           top + shift <= context_.visible_bottom + stray + reach;
+  };
+  if (std::isnan(stray) || reaches(0, 0)) return true;
+  for (const render::ReaderTextShadow& shadow : paint.text_shadows) {
+    if (std::isnan(shadow.offset.y) || std::isnan(shadow.blur)) return true;
+    const double blur = std::fabs(shadow.blur);
+    if (!(blur > kUnseenBlurEms * paint.font_size) && reaches(shadow.offset.y, kBlurReach * blur)) return true;
+  }
+  return false;
+}
+
 double PagePainter::snap_to_device(double px) const {
   return std::round(context_.device_scale * px) / context_.device_scale;
 }

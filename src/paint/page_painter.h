@@ -73,6 +73,8 @@ class PagePainter {
   // Whether a text run that spans these x may show on the page. Its glyphs may stray a few ems from its advance; a
   // shadow, an inline box or a transform may take it anywhere.
   bool may_show(double left, double width, const render::ReaderRunPaint& paint) const;
+  // The same for a character of a vertical line that spans these y on the page.
+  bool may_show_down(double top, double length, const render::ReaderRunPaint& paint) const;
   // Around the commands of a transformed box.
   void enter_transform() { ++transforms_; }
   void leave_transform() { --transforms_; }

@@ -17,6 +17,9 @@ struct FragmentPaintContext {
   // book's worth of text, and a run that lies wholly beyond these sides is not painted.
   double visible_left = -std::numeric_limits<double>::infinity();
   double visible_right = std::numeric_limits<double>::infinity();
+  // The same down a vertical page, where a word that never breaks can run down the column for as long.
+  double visible_top = -std::numeric_limits<double>::infinity();
+  double visible_bottom = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace vesk::paint

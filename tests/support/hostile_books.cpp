@@ -410,7 +410,75 @@ void add_requests(std::vector<HostileInput>& inputs) {
   request("a font family override that is CSS", {.font_family = "serif; } p { font-size: 1e9px } * { x: \""});
 }
 
+constexpr host::Layout kOnePixel{.viewport_width = 1,
+                                 .viewport_height = 1,
+                                 .margin_top = 0,
+                                 .margin_right = 0,
+                                 .margin_bottom = 0,
+                                 .margin_left = 0};
+constexpr host::Layout kPhone{.viewport_width = 390, .viewport_height = 844};
+
+// A long vertical chapter of short paragraphs, in type far larger than any page, with shadows blurred beyond it and
+// words of 100,000 letters among them.
+std::string long_chapter_of_short_paragraphs() {
+  std::string body = R"(<aside style="background: red"><p>g</p></aside>)";
+  for (int part = 0; part < 4; ++part) {
+    body += "<p>g" + std::string(100'000, 'x') + "</p>";
+    for (int paragraph = 0; paragraph < 2'500; ++paragraph) {
+      body += fmt::format("<p>g{} x<em>y</em></p>", paragraph);
+      if (paragraph % 500 == 0) body += nest("<blockquote>", "<p>q</p>", "</blockquote>", 20);
+      if (paragraph % 250 == 0) {
+        body += fmt::format(R"(<a epub:type="noteref" href="#n{0}_{1}">{1}</a>)"
+                            R"(<aside epub:type="footnote" id="n{0}_{1}"><p>note</p></aside>)",
+                            part, paragraph);
+      }
+    }
+  }
+  return body;
+}
+
+constexpr std::string_view kLongChapterSheet = R"(
+body { writing-mode: vertical-rl; font-size: calc(1e308px * 10); line-height: calc(1e308px * 10) }
+div { orphans: 1000000000; widows: 1000000000 }
+p { border: solid red }
+* { text-shadow: 1px 1px calc(infinity * 1px) red; outline: 2px solid }
+)";
+
+// Words of 100,000 letters and runs of 20,000 ideographs that no column can break, in cells and ruby, with heights that
+// overflow.
+std::string vertical_long_words() {
+  std::string body;
+  for (int part = 0; part < 6; ++part) {
+    body += fmt::format("<table><tr><td>g{0} </td><td>{1}</td></tr></table>", part, std::string(100'000, 'a'));
+    body += "<p>" + repeat("\u6f22\u5b57", 10'000) + "</p>";
+    body += fmt::format("<p><ruby>g{}<rt>r</rt></ruby> {}</p>", part, std::string(1'000, 'b'));
+    body += repeat("<p>g x y</p>", 200);
+  }
+  return body;
+}
+
+constexpr std::string_view kVerticalSheet = R"(
+html { writing-mode: vertical-rl; line-height: 1e308 }
+* { height: calc(1px * 1e400) }
+img { inline-size: 1.7976931348623157e308px }
+)";
+
+void add_slow_turns(std::vector<HostileInput>& inputs) {
+  for (const auto& [name, layout] : {std::pair{"on a page of one pixel", kOnePixel}, std::pair{"on a phone", kPhone}}) {
+    inputs.push_back({fmt::format("a long chapter {}", name),
+                      with_chapter(plain(), long_chapter_of_short_paragraphs(), kLongChapterSheet), layout});
+    inputs.push_back({fmt::format("vertical words of 100,000 letters {}", name),
+                      with_chapter(plain(), vertical_long_words(), kVerticalSheet), layout});
+  }
+}
+
 }  // namespace
+
+std::vector<HostileInput> slow_turning_inputs() {
+  std::vector<HostileInput> inputs;
+  add_slow_turns(inputs);
+  return inputs;
+}
 
 host::Bytes good_book() {
   return plain()
@@ -429,6 +497,7 @@ std::vector<HostileInput> hostile_inputs() {
   add_fonts_and_images(inputs);
   add_footnotes(inputs);
   add_requests(inputs);
+  add_slow_turns(inputs);
   return inputs;
 }
 

@@ -18,6 +18,10 @@ struct HostileInput {
 
 [[nodiscard]] std::vector<HostileInput> hostile_inputs();
 
+// Those of them that are chapters whose pages cost far more than their size to turn to, each at a page of one pixel
+// and at a phone's.
+[[nodiscard]] std::vector<HostileInput> slow_turning_inputs();
+
 // A small book that any sound engine reads.
 [[nodiscard]] host::Bytes good_book();
 

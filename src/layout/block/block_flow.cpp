@@ -1,10 +1,14 @@
 // The loop over a container's children: margins, clearance, forced breaks, and the container's own box.
 #include "layout/block/block_flow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <limits>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/result.h"
 #include "layout/block/resume.h"
@@ -53,6 +57,10 @@ void BlockFlow::enter() {
   const double margin = role_ == ContainerRole::Root ? used_margins(style_, constraints_.inline_size).top : 0;
   cursor_ = padding_.top + non_negative(margin);
   remaining_ -= cursor_;
+  if (role_ == ContainerRole::Root) {
+    const double folded = pass_.tree.root_top_margin_in_padding().resolve(constraints_.inline_size);
+    leading_margin_ = non_negative(margin) + std::clamp(folded, 0.0, padding_.top);
+  }
   discard_top_margin_ = role_ == ContainerRole::ChildCollapsedThroughTop;
 }
 
@@ -68,11 +76,59 @@ BlockFlow::Step BlockFlow::place_in_flow(const Child& child) {
   open_line_.reset();
   if (breaks_before(child)) return stop_before(child, sealed_height());
   VESK_TRY(in_flow, approach(child));
-  if (const auto* flow = child.node.as<InlineFlow>()) return place_paragraph(in_flow, *flow);
-  if (const auto* leaf = child.node.as<SizedLeaf>()) return place_leaf(in_flow, *leaf);
-  if (child.node.is<BlockContainer>()) return place_container(in_flow);
-  if (child.node.is<Table>()) return place_table(in_flow);
+  const double leading = fragments_.empty() ? leading_margin_ : 0;
+  if (!margin_may_give_way(in_flow, leading)) return place_approached(in_flow);
+
+  // A margin at the top of a page may push all that follows it to the next page, where the margin is dropped. Content
+  // that fits below a margin there is better off there, but content that takes a whole page or more, such as a
+  // picture scaled to the page, would only leave this page blank: it starts here without the margin, and overflows
+  // the page's end as it would anywhere.
+  const Attempt before{cursor_, remaining_, fragments_.size(), placed_floats_.size(), cut_floats_.size()};
+  InFlow without_margin = in_flow;
+  VESK_TRY(moved_on, place_approached(in_flow));
+  if (!left_blank(moved_on, before)) return moved_on;
+  const auto first_new = [&] { return fragments_.begin() + static_cast<std::ptrdiff_t>(before.fragments); };
+  const std::pair after_moving_on{cursor_, remaining_};
+  std::vector<Fragment> blank(std::make_move_iterator(first_new()), std::make_move_iterator(fragments_.end()));
+  fragments_.erase(first_new(), fragments_.end());
+
+  cursor_ = before.cursor - leading;
+  remaining_ = before.remaining + leading;
+  without_margin.margin = 0;
+  VESK_TRY(at_top, place_approached(without_margin));
+  const bool fills_page = cursor_ + kLineTolerance >= before.cursor + before.remaining;
+  const bool took_floats = placed_floats_.size() != before.placed_floats || cut_floats_.size() != before.cut_floats;
+  if (fills_page || took_floats) {
+    leading_margin_ = 0;
+    return at_top;
+  }
+  std::tie(cursor_, remaining_) = after_moving_on;
+  open_line_.reset();
+  fragments_.erase(first_new(), fragments_.end());
+  std::ranges::move(blank, std::back_inserter(fragments_));
+  return moved_on;
+}
+
+BlockFlow::Step BlockFlow::place_approached(InFlow& child) {
+  if (const auto* flow = child.node.as<InlineFlow>()) return place_paragraph(child, *flow);
+  if (const auto* leaf = child.node.as<SizedLeaf>()) return place_leaf(child, *leaf);
+  if (child.node.is<BlockContainer>()) return place_container(child);
+  if (child.node.is<Table>()) return place_table(child);
   return invalid_layout("table rows and cells appear only inside a table");
+}
+
+// Only where the child would have the whole page without the margins above it.
+bool BlockFlow::margin_may_give_way(const InFlow& child, double leading) const {
+  const double margin = child.margin + leading;
+  const auto& page = constraints_.fragmentainer_block_size;
+  return margin > 0 && must_place(child) && page && remaining_ + leading + kLineTolerance >= *page;
+}
+
+// The child ended the page, and nothing with a size or a float came of it.
+bool BlockFlow::left_blank(const Step& step, const Attempt& before) const {
+  if (!*step || placed_floats_.size() != before.placed_floats || cut_floats_.size() != before.cut_floats) return false;
+  return std::all_of(fragments_.begin() + static_cast<std::ptrdiff_t>(before.fragments), fragments_.end(),
+                     [](const Fragment& fragment) { return !(fragment_height(fragment) > 0); });
 }
 
 bool BlockFlow::breaks_before(const Child& child) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -64,6 +65,15 @@ class BlockFlow {
     bool cleared = false;             // Floats have pushed it down.
   };
 
+  // What a child may undo when it is placed a second time.
+  struct Attempt {
+    double cursor = 0;
+    double remaining = 0;
+    std::size_t fragments = 0;
+    std::size_t placed_floats = 0;
+    std::size_t cut_floats = 0;
+  };
+
   struct Floated {
     FormattingNodeId node;
     style::Float side;
@@ -88,6 +98,9 @@ class BlockFlow {
   void enter();
   Step place_child(std::uint32_t index, bool resumed);
   Step place_in_flow(const Child& child);
+  Step place_approached(InFlow& child);
+  bool margin_may_give_way(const InFlow& child, double leading) const;
+  bool left_blank(const Step& step, const Attempt& before) const;
   bool breaks_before(const Child& child);
   LayoutResult<InFlow> approach(const Child& child);
   void clear_to(InFlow& child, double offset);
@@ -159,6 +172,7 @@ class BlockFlow {
   double remaining_;   // From the cursor to the end of the page.
   CollapsedMargin pending_margin_;
   double applied_margin_ = 0;  // How much of the next margin the clearance of an empty box has covered.
+  double leading_margin_ = 0;  // The part of the cursor at the top of a root's first page that is a margin.
   bool discard_top_margin_ = false;
   bool break_after_previous_ = false;
   std::vector<Fragment> fragments_;

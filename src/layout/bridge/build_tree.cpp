@@ -55,11 +55,12 @@ void plan_body_box_paint(const style::InlineFormattingStyle& body, const RootMar
   draft.records.node_paints.emplace(root, std::make_shared<const BoxPaintPlan>(std::move(background)));
 }
 
-publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingNodeId root,
-                                                    FormattingTreeStyles styles) {
+publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingNodeId root, FormattingTreeStyles styles,
+                                                    style::LengthPercentage top_margin_in_padding = {}) {
   auto tree = FormattingTree::with_styles(std::move(draft.nodes), root, std::move(styles));
   if (!tree) return publication::epub_error(std::move(tree).error());
   tree->set_strut_styles(std::move(draft.strut_styles));
+  tree->set_root_top_margin_in_padding(top_margin_in_padding);
   draft.records.degradations = std::move(draft.degradations).take();
   draft.records.flow_boxes = index_flow_boxes(*tree);
   return ChapterFormattingTree{std::move(draft.records), std::move(*tree)};
@@ -82,9 +83,9 @@ publication::EpubResult<ChapterFormattingTree> build_chapter_formatting_tree(
 
   VESK_TRY(children, TreeBuilder(draft, styles, image_dimensions).build_children({kBodyLabel, body, body_children}));
   const FormattingNodeId root = draft.push_node({BlockContainer{}, body_layout, std::move(children)}, body);
-  VESK_TRY(margins, fold_through_collapsing_margins(draft.nodes, root, tables.layout));
-  if (canvas_root) plan_body_box_paint(styles[body_style], margins, root, draft);
-  return seal(std::move(draft), root, std::move(tables));
+  VESK_TRY(folded, fold_through_collapsing_margins(draft.nodes, root, tables.layout));
+  if (canvas_root) plan_body_box_paint(styles[body_style], folded.margins, root, draft);
+  return seal(std::move(draft), root, std::move(tables), folded.top_margin_in_padding);
 }
 
 ChapterFormattingTree empty_chapter_formatting_tree() {

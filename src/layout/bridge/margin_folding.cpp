@@ -66,13 +66,13 @@ class MarginFolder {
  public:
   MarginFolder(std::span<FormattingNode> nodes, style::LayoutStyleTable& styles) : nodes_(nodes), styles_(styles) {}
 
-  EpubResult<RootMargins> fold_root(FormattingNode& root) {
+  EpubResult<FoldedRoot> fold_root(FormattingNode& root) {
     VESK_CHECK(fold_children(root));
     const auto kept_top = [&] {
       const LengthPercentageOrAuto& top = style_of(root).margin.top;
       return top.is_auto() ? LengthPercentage() : *top.value;
     };
-    if (!shares_margins(root)) return RootMargins{.top = kept_top()};
+    if (!shares_margins(root)) return FoldedRoot{.margins = {.top = kept_top()}};
     if (!is_floated(style_of(nodes_[root.children.front().value]))) VESK_CHECK(fold_top(root));
 
     LayoutStyle box = style_of(root);
@@ -81,9 +81,10 @@ class MarginFolder {
     VESK_ASSIGN(moved.bottom, move_into_padding(box.margin.bottom, box.padding.bottom.value));
     VESK_ASSIGN(moved.left, move_into_padding(box.margin.left, box.padding.left.value));
     VESK_ASSIGN(moved.right, move_into_padding(box.margin.right, box.padding.right.value));
+    const LengthPercentage in_padding = moved.top;
     if (moved.top.is_zero()) moved.top = kept_top();
     VESK_CHECK(restyle(root, box));
-    return moved;
+    return FoldedRoot{moved, in_padding};
   }
 
  private:
@@ -172,8 +173,8 @@ class MarginFolder {
 
 }  // namespace
 
-EpubResult<RootMargins> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
-                                                        style::LayoutStyleTable& styles) {
+EpubResult<FoldedRoot> fold_through_collapsing_margins(std::span<FormattingNode> nodes, FormattingNodeId root,
+                                                       style::LayoutStyleTable& styles) {
   return MarginFolder(nodes, styles).fold_root(nodes[root.value]);
 }
 

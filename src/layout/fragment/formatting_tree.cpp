@@ -161,6 +161,15 @@ void FormattingTree::set_strut_styles(std::map<FormattingNodeId, style::StyleId>
   fingerprint_ = fingerprint.value();
 }
 
+void FormattingTree::set_root_top_margin_in_padding(style::LengthPercentage margin) {
+  root_top_margin_in_padding_ = margin;
+  if (margin.is_zero()) return;
+  Fingerprint fingerprint;
+  fingerprint.feed(fingerprint_);
+  fingerprint.feed(margin.kind(), margin.length(), margin.percentage());
+  fingerprint_ = fingerprint.value();
+}
+
 std::optional<style::StyleId> FormattingTree::strut_style(FormattingNodeId id) const {
   const auto found = strut_styles_.find(id);
   return found == strut_styles_.end() ? std::nullopt : std::optional(found->second);

@@ -46,6 +46,11 @@ class FormattingTree {
   void set_strut_styles(std::map<FormattingNodeId, style::StyleId> strut_styles);
   std::optional<style::StyleId> strut_style(FormattingNodeId id) const;
 
+  // The part of the root's top padding that was a margin before margins were folded. At the top of a page, it gives
+  // way to content that fits no page. This too changes the fingerprint.
+  void set_root_top_margin_in_padding(style::LengthPercentage margin);
+  const style::LengthPercentage& root_top_margin_in_padding() const { return root_top_margin_in_padding_; }
+
   FormattingNodeId root() const { return root_; }
   std::span<const FormattingNode> nodes() const { return nodes_; }
   bool contains(FormattingNodeId id) const { return id.value < nodes_.size(); }
@@ -75,6 +80,7 @@ class FormattingTree {
   FormattingNodeId root_;
   FormattingTreeStyles styles_;
   std::map<FormattingNodeId, style::StyleId> strut_styles_;
+  style::LengthPercentage root_top_margin_in_padding_;
   std::uint64_t fingerprint_ = 0;
 
   std::vector<char> text_;  // Not a string, so that views of it survive a move of the tree.

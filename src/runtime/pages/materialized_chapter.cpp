@@ -69,7 +69,11 @@ std::expected<render::DisplayCommands, std::string> MaterializedChapter::paint_p
                                       .device_scale = scale,
                                       .visible_left = 0,
                                       .visible_right = config_.page_width};
-  if (chapter_->vertical) context.vertical_column = {.right = content.right(), .top = content.y};
+  if (chapter_->vertical) {
+    context.vertical_column = {.right = content.right(), .top = content.y};
+    context.visible_top = 0;
+    context.visible_bottom = config_.page_height;
+  }
   render::DisplayCommands commands;
   VESK_CHECK(paint::append_fragment_display_commands(commands, chapter_->source, fragment(page), context,
                                                      chapter_->vertical ? Point{} : content.origin()));

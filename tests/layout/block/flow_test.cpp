@@ -93,20 +93,30 @@ TEST(BlockFlow, TheContainersDirectionPlacesASizedChild) {
 }
 
 TEST(BlockFlow, WidowsAndOrphans) {
-  expect_layouts(100, {
-                          {"an exact fit", {lines("#a", 10)}, "a 0,0 100x100"},
-                          {"a widow takes a line with it", {lines("#a", 11)}, "a 0,0 100x90 | a 0,0 100x20"},
-                          {"but not from three", {leaf("", 80), lines("#a", 3)}, "a 0,80 100x20 | a 0,0 100x10"},
-                          {"an orphan moves on", {leaf("", 85), lines("#a", 5)}, " | a 0,0 100x50"},
-                          {"except from an empty page", {images("#a", {60, 60})}, "a 0,0 100x60 | a 0,0 100x60"},
-                          {"a line taller than the page overflows",
-                           {images("#a", {150}), leaf("#b", 5)},
-                           "a 0,0 100x150 | b 0,0 100x5"},
-                          {"but not below a margin", {images("#a mt:10", {100})}, " | a 0,0 100x100"},
-                          {"lines of no height are not repeated",
-                           {images("#a", {0, 0, 150, 0, 0})},
-                           "a 0,0 100x0 | a 0,0 100x150 | a 0,0 100x0"},
-                      });
+  expect_layouts(
+      100,
+      {
+          {"an exact fit", {lines("#a", 10)}, "a 0,0 100x100"},
+          {"a widow takes a line with it", {lines("#a", 11)}, "a 0,0 100x90 | a 0,0 100x20"},
+          {"but not from three", {leaf("", 80), lines("#a", 3)}, "a 0,80 100x20 | a 0,0 100x10"},
+          {"an orphan moves on", {leaf("", 85), lines("#a", 5)}, " | a 0,0 100x50"},
+          {"except from an empty page", {images("#a", {60, 60})}, "a 0,0 100x60 | a 0,0 100x60"},
+          {"a line taller than the page overflows",
+           {images("#a", {150}), leaf("#b", 5)},
+           "a 0,0 100x150 | b 0,0 100x5"},
+          {"or below a margin, without it", {images("#a mt:10", {100})}, "a 0,0 100x100"},
+          {"but one that fits below a margin moves on", {images("#a mt:10", {95})}, " | a 0,0 100x95"},
+          {"and a paragraph that fits below one", {images("#a mt:50", {60, 60})}, " | a 0,0 100x60 | a 0,0 100x60"},
+          {"one taller than the page overflows without its margin",
+           {images("#a mt:10", {150}), leaf("#b", 5)},
+           "a 0,0 100x150 | b 0,0 100x5"},
+          {"nor inside a box below a margin",
+           {block("#c mt:10", {images("#a", {150})}), leaf("#b", 5)},
+           "c 0,0 100x150; a 0,0 100x150 | b 0,0 100x5"},
+          {"lines of no height are not repeated",
+           {images("#a", {0, 0, 150, 0, 0})},
+           "a 0,0 100x0 | a 0,0 100x150 | a 0,0 100x0"},
+      });
 }
 
 TEST(BlockFlow, PageBreaks) {
