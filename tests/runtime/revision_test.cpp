@@ -121,7 +121,10 @@ TEST(Revision, IsTornDownInStepsAndAtTheLatestWithItsDocument) {
   };
   const auto [first, last] = release_book();
   EXPECT_FALSE(last.expired()) << "a hundred chapters take more than one call";
-  Edition::of_chapter(document, 0);
+  // In a layout of its own, so that it takes none of the book's pages.
+  LayoutConfig taller = small_page();
+  taller.page_height += 10;
+  Edition::of_chapter(document, 0, taller);
   EXPECT_TRUE(first.expired() && last.expired());
 
   const auto queued = release_book().second;
@@ -167,6 +170,23 @@ TEST(Revision, TakesTheChaptersThatAnotherRevisionInTheSameLayoutHolds) {
   LayoutConfig narrower = two_pages(true);
   narrower.page_width -= 10;
   EXPECT_NE(records_of(Edition::of_book(document, narrower), 3), records_of(chapter, 0));
+}
+
+// A page can hold as much as its chapter, so two revisions that show it alike hold it once.
+TEST(Revision, SharesThePagesThatAnotherRevisionInTheSameLayoutMade) {
+  const auto document = book_of_pages({3, 5});
+  const Edition chapter = Edition::of_chapter(document, 1, two_pages(false));
+  const Edition book = Edition::of_book(document, two_pages(false));
+  const auto page_of = [](const Edition& edition, std::size_t page) { return must(edition.layout().page(page)); };
+  const FragmentPageRef in_chapter = page_of(chapter, 0);
+  const FragmentPageRef in_book = page_of(book, 3);
+  EXPECT_EQ(in_book.chapter.get(), in_chapter.chapter.get());
+  EXPECT_EQ(in_book.page_artifact.get(), in_chapter.page_artifact.get());
+  EXPECT_EQ(must(in_book.commands_for(2)).get(), must(in_chapter.commands_for(2)).get()) << "painted once";
+
+  const Edition alone = Edition::of_book(document, two_pages(true));
+  EXPECT_NE(page_of(alone, 3).chapter.get(), in_chapter.chapter.get()) << "the layouts differ, if not in their pages";
+  EXPECT_EQ(page_of(alone, 3).artifact().text_fingerprint(), in_chapter.artifact().text_fingerprint());
 }
 
 // Paragraphs of one to four lines, which break across pages, and a float beside every seventh.

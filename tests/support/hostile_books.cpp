@@ -256,6 +256,8 @@ void add_tag_soup(std::vector<HostileInput>& inputs) {
   soup("a megabyte of paragraphs left open, each with bold left open", "<p><b>x");
   inputs.push_back({"a megabyte of cells in one row",
                     chapter("<table><tr>" + repeat("<td>x</td>", (kMebibyte - 400) / 10) + "</tr></table>")});
+  inputs.push_back({"a megabyte of cells left open in one row",
+                    chapter("<table><tr>" + repeat("<td>x", (kMebibyte - 400 - 11) / 5))});
   soup("a megabyte of formatting that ends out of order", "<b>x<i>y</b>z</i>");
   soup("a megabyte of bolds that end inside the paragraphs they hold", "<b>x<p>y</b>z");
   soup("a megabyte of formatting that ends across blocks", "<b><i><u><s><em>x<div>y</b>z</i>");

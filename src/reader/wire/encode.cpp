@@ -244,13 +244,16 @@ ReaderResult<Bytes> encode_reader_publication(const ReaderPublication& publicati
 }
 
 ReaderResult<Bytes> encode_reader_background_advance(const ReaderBackgroundAdvance& advance) {
-  Bytes candidate;
+  // A candidate's record can be as large as its pages' text, so it is written from where it lies.
+  Bytes encoded;
+  ByteSpan candidate;
   if (advance.candidate && !advance.candidate->record.empty()) {
     candidate = advance.candidate->record;
   } else if (advance.candidate) {
-    VESK_ASSIGN(candidate, encode_reader_artifact(*advance.candidate));
+    VESK_ASSIGN(encoded, encode_reader_artifact(*advance.candidate));
+    candidate = encoded;
   }
-  Writer out("VESKBGA1");
+  Writer out("VESKBGA1", candidate.size() + 256);
   out.enumeration(advance.outcome);
   out.external_id(advance.intent_request_id, "intentRequestId");
   out.external_id(advance.replaces_artifact_id, "replacesArtifactId");

@@ -97,8 +97,15 @@ void FragmentBuiltLayout::make_room_for(std::size_t pages) {
 void FragmentBuiltLayout::keep(const FragmentBackendChapter& record,
                                std::shared_ptr<const PaginatedChapter> paginated) {
   shared_->offer(config_, record.chapter_index, {paginated, record.digest});
-  materialized_.push_back({record.chapter_index, std::make_shared<MaterializedChapter>(*engine_, std::move(paginated),
-                                                                                       record.digest->pages, config_)});
+  // Another revision may already hold the same pages in memory: two copies of a page that holds a book's worth of cells
+  // would not fit.
+  std::shared_ptr<MaterializedChapter> chapter =
+      shared_->find_materialized(config_, record.chapter_index, *paginated, *record.digest);
+  if (!chapter) {
+    chapter = std::make_shared<MaterializedChapter>(*engine_, std::move(paginated), record.digest->pages, config_);
+    shared_->offer_materialized(config_, record.chapter_index, chapter);
+  }
+  materialized_.push_back({record.chapter_index, std::move(chapter)});
   materialized_pages_ += record.pages.count;
 }
 

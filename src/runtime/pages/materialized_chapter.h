@@ -25,6 +25,10 @@ class MaterializedChapter {
 
   std::size_t page_count() const { return chapter_->page_count(); }
   const layout::ChapterRecords& records() const { return chapter_->source; }
+  // Whether it shows these very pages with these very texts.
+  bool made_from(const PaginatedChapter& pages, std::span<const PackedPageText> texts) const {
+    return chapter_.get() == &pages && texts_.data() == texts.data() && texts_.size() == texts.size();
+  }
 
   std::expected<std::shared_ptr<const PageArtifact>, std::string> artifact(std::size_t page);
   // In CSS px from the page's corner; `scale` only decides what is snapped to device pixels.

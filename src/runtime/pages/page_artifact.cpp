@@ -117,6 +117,8 @@ PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFra
   runs_.reserve(text_.runs.size());
   Collector collector(*this, chapter.source);
   walk_page(page, collector);
+  // A page is kept for a while, and may hold a node for each of a great many cells.
+  semantic_nodes_.shrink_to_fit();
   invariant(runs_.size() == text_.runs.size(), "a page has the runs that it was recorded with");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/pages/materialized_chapter.h"
+
 namespace vesk::runtime {
 namespace {
 
@@ -24,6 +26,23 @@ SharedChapter SharedPaginations::find(const LayoutConfig& config, std::size_t ch
 void SharedPaginations::offer(const LayoutConfig& config, std::size_t chapter_index, const SharedChapter& chapter) {
   std::erase_if(entries_, [](const Entry& entry) { return entry.pages.expired(); });
   if (!find(config, chapter_index).pages) entries_.push_back({config, chapter_index, chapter.pages, chapter.digest});
+}
+
+std::shared_ptr<MaterializedChapter> SharedPaginations::find_materialized(const LayoutConfig& config,
+                                                                          std::size_t chapter_index,
+                                                                          const PaginatedChapter& pages,
+                                                                          const ChapterDigest& digest) const {
+  for (const MaterializedEntry& entry : materialized_) {
+    if (entry.chapter_index != chapter_index || !(entry.config == config)) continue;
+    if (auto chapter = entry.chapter.lock(); chapter && chapter->made_from(pages, digest.pages)) return chapter;
+  }
+  return nullptr;
+}
+
+void SharedPaginations::offer_materialized(const LayoutConfig& config, std::size_t chapter_index,
+                                           const std::shared_ptr<MaterializedChapter>& chapter) {
+  std::erase_if(materialized_, [](const MaterializedEntry& entry) { return entry.chapter.expired(); });
+  materialized_.push_back({config, chapter_index, chapter});
 }
 
 }  // namespace vesk::runtime
