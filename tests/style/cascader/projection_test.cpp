@@ -220,10 +220,10 @@ TEST(InlineProjection, KeepsTheFirstItemsOfListsTooLongToHold) {
     EXPECT_EQ(style.font.weight.value(), 700);
     EXPECT_EQ(style.paint.color, AbsoluteColor::srgb(0.8F, 0, 0));
   }
-  const InlineFormattingStyle& names = styled_div("font-family: b, " + list_of("a", 256)).inline_style();
-  EXPECT_EQ(std::get<NamedFontFamily>(*names.font.families.begin()).name, "b");
-  const InlineFormattingStyle& shadows = styled_div("text-shadow: 2px 3px, " + list_of("1px 1px", 256)).inline_style();
-  EXPECT_EQ(shadows.paint.text_shadows.begin()->offset_y.value(), 3);
+  const StyledChapter names = styled_div("font-family: b, " + list_of("a", 256));
+  EXPECT_EQ(std::get<NamedFontFamily>(*names.inline_style().font.families.begin()).name, "b");
+  const StyledChapter shadows = styled_div("text-shadow: 2px 3px, " + list_of("1px 1px", 256));
+  EXPECT_EQ(shadows.inline_style().paint.text_shadows.begin()->offset_y.value(), 3);
   EXPECT_TRUE(styled_div("transform: " + list_of("rotate(1deg)", 257, " ")).inline_style().paint.transform ==
               TransformList());
 }
