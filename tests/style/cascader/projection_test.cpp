@@ -205,7 +205,8 @@ TEST(InlineProjection, KeepsTheFirstItemsOfListsTooLongToHold) {
     std::string declarations;
     std::size_t (*count)(const InlineFormattingStyle&);
   } kCases[] = {
-      {"font-family: b, " + list_of("a", 256), [](const InlineFormattingStyle& style) { return style.font.families.size(); }},
+      {"font-family: b, " + list_of("a", 256),
+       [](const InlineFormattingStyle& style) { return style.font.families.size(); }},
       {"text-shadow: 2px 2px, " + list_of("1px 1px", 256),
        [](const InlineFormattingStyle& style) { return style.paint.text_shadows.size(); }},
       {"box-shadow: 2px 2px, " + list_of("1px 1px", 256),
