@@ -33,23 +33,29 @@ std::string shadows_of(int count) {
   return shadows;
 }
 
-// Whether the clusters stand as far apart as the face's glyphs advance, shaped as one run.
+// Whether the clusters stand as far apart as the face's glyphs advance when the record is shaped as one run.
 bool measured_in(const Text& run, const HostFaces::Face& face) {
   hb_buffer_t* buffer = hb_buffer_create();
   hb_buffer_add_utf8(buffer, run.text.data(), static_cast<int>(run.text.size()), 0, -1);
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(face.font, buffer, nullptr, 0);
+  const bool right_to_left = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
   const double scale = run.font_size / hb_face_get_upem(hb_font_get_face(face.font));
-  bool agrees = count == run.clusters.size();
-  for (unsigned i = 0; agrees && i + 1 < count; ++i) {
-    const double step = run.clusters[i + 1].origin.x - run.clusters[i].origin.x;
-    agrees = infos[i].cluster == run.clusters[i].offset && std::abs(step - positions[i].x_advance * scale) < 0.01;
+  // The advance of each of the record's clusters: of the glyphs whose characters begin in it.
+  std::vector<double> advances(run.clusters.size());
+  for (unsigned i = 0; i < count; ++i) {
+    const auto holder = std::ranges::upper_bound(run.clusters, infos[i].cluster, {}, &Cluster::offset);
+    if (holder != run.clusters.begin()) advances[holder - run.clusters.begin() - 1] += positions[i].x_advance * scale;
   }
   hb_buffer_destroy(buffer);
-  return agrees;
+  for (std::size_t i = 0; i + 1 < run.clusters.size(); ++i) {
+    const double step = run.clusters[i + 1].origin.x - run.clusters[i].origin.x;
+    if (std::abs(right_to_left ? -step - advances[i + 1] : step - advances[i]) > 0.01) return false;
+  }
+  return true;
 }
 
 // Each book sets the line in one face, which it names in its own way; the pinned faces are Tinos and the others.
@@ -62,6 +68,8 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
   const PinnedFace cjk(*font_bytes(NotoSerifCjk), FontRole::Serif, "ja");
   const std::vector<PinnedFace> four = {tinos, mincho, arimo, cousine};
   const std::vector<PinnedFace> two = {tinos, cjk};
+  const std::vector<PinnedFace> arabic = {tinos, PinnedFace(*font_bytes(NotoNaskhArabic), FontRole::Serif, "ar")};
+  const std::string kArabicSize = "p { font-size: 40px }";
   const auto rule = [](std::string_view family, std::string_view file, std::string_view more = "") {
     return fmt::format("@font-face {{ font-family: {}; src: url({}); {} }}", family, file, more);
   };
@@ -70,6 +78,7 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
     const std::vector<PinnedFace>& pinned;
     std::string css;
     testing::TestFont face;
+    std::string_view paragraph = kLine;
   } cases[] = {
       {"a pinned face's family", four, "p { font-family: Cousine, serif }", Cousine},
       {"quoted", four, "p { font-family: 'Cousine' }", Cousine},
@@ -101,16 +110,28 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
       {"among 257 names", four, rule("Book", "c.ttf") + "p { font-family: " + names_of("Book", 257) + " }", Arimo},
       {"with 257 shadows", four,
        rule("Book", "c.ttf") + "p { font-family: Book; text-shadow: " + shadows_of(257) + " }", Arimo},
+      // An element inside an Arabic word parts its records, whose letters stay joined.
+      {"an Arabic word with a span", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<span>م</span>ة</p>"},
+      {"a coloured span", arabic, kArabicSize, NotoNaskhArabic,
+       "<p dir=\"rtl\">كل<span style=\"color: red\">م</span>ة</p>"},
+      {"a link", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<a href=\"#x\">م</a>ة</p>"},
+      {"an underline", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<u>م</u>ة</p>"},
+      {"a background", arabic, kArabicSize, NotoNaskhArabic,
+       "<p dir=\"rtl\">كل<span style=\"background: yellow\">م</span>ة</p>"},
+      {"a bold letter", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<b>م</b>ة</p>"},
+      {"an italic letter", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<i>م</i>ة</p>"},
+      {"the last letter emphasised", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كلم<em>ة</em> كلمة</p>"},
   };
-  for (const auto& [why, pinned, css, face] : cases) {
+  for (const auto& [why, pinned, css, face, paragraph] : cases) {
     SCOPED_TRACE(why);
-    const auto book = testing::BookBuilder()
-                          .resource("c.ttf", "font/ttf", *font_bytes(Arimo))
-                          .resource("r.ttf", "font/ttf", *font_bytes(Tinos))
-                          .resource("b.ttf", "font/ttf", *font_bytes(TinosBold))
-                          .stylesheet("a.css", "p { margin: 0; font-size: 20px } " + css)
-                          .chapter("a.xhtml", fmt::format("<p>{}</p>", kLine))
-                          .build();
+    const auto book =
+        testing::BookBuilder()
+            .resource("c.ttf", "font/ttf", *font_bytes(Arimo))
+            .resource("r.ttf", "font/ttf", *font_bytes(Tinos))
+            .resource("b.ttf", "font/ttf", *font_bytes(TinosBold))
+            .stylesheet("a.css", "p { margin: 0; font-size: 20px } " + css)
+            .chapter("a.xhtml", paragraph == kLine ? fmt::format("<p>{}</p>", kLine) : std::string(paragraph))
+            .build();
     BookReader reader = ok(BookReader::open(book, pinned, small_page()));
     HostFaces faces(pinned);
     faces.add_fonts(reader.visible(), [&](const ResourceRef& font) { return reader.fetch(font); });
@@ -121,8 +142,7 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
       if (run == nullptr || run->text.find_first_not_of(' ') == std::string::npos) continue;
       ++records;
       for (const Cluster& cluster : run->clusters) {
-        const char32_t c = static_cast<unsigned char>(run->text[cluster.offset]);
-        const HostFaces::Face* drawn = faces.pick(*run, {&c, 1}).first;
+        const HostFaces::Face* drawn = faces.pick_at(*run, cluster.offset).first;
         ASSERT_NE(drawn, nullptr) << run->text << " in " << run->family_stack;
         EXPECT_TRUE(std::ranges::equal(drawn->file, expected))
             << run->text << " drawn in " << drawn->name << " by " << run->family_stack;

@@ -137,7 +137,8 @@ bool is_right_to_left(std::span<const Place> places) { return places.size() > 1 
 
 class RecordCheck {
  public:
-  RecordCheck(const Text& run, const HostFaces& faces, double scale) : run_(run), faces_(faces), scale_(scale) {
+  RecordCheck(const Text& run, const HostFaces& faces, double scale, std::string_view language)
+      : run_(run), faces_(faces), scale_(scale), language_(language) {
     for (const Cluster& cluster : run.clusters) places_.push_back({cluster.offset, cluster.origin.x});
     std::ranges::sort(places_, {}, &Place::offset);
   }
@@ -162,7 +163,7 @@ class RecordCheck {
         stretches.back().end = end;
         continue;
       }
-      const auto [face, family] = faces_.pick(run_, with_marks(run_.text, places_[i].offset));
+      const auto [face, family] = faces_.pick_at(run_, places_[i].offset);
       if (face == nullptr) continue;  // nothing to draw it in: the stray glyphs are another check's
       if (!stretches.empty() && stretches.back().face == face && stretches.back().end == places_[i].offset) {
         stretches.back().end = end;
@@ -198,6 +199,9 @@ class RecordCheck {
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, run_.text.data(), static_cast<int>(run_.text.size()), stretch.start,
                        static_cast<int>(stretch.end - stretch.start));
+    if (!language_.empty()) {
+      hb_buffer_set_language(buffer, hb_language_from_string(language_.data(), static_cast<int>(language_.size())));
+    }
     hb_buffer_guess_segment_properties(buffer);
     if (places_.size() > 1)
       hb_buffer_set_direction(buffer, is_right_to_left(places_) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -207,30 +211,41 @@ class RecordCheck {
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     const double units = hb_face_get_upem(hb_font_get_face(stretch.face->font));
 
-    // How far the glyphs of each of the shaper's clusters reach from its origin, by its first byte.
-    std::map<std::uint32_t, double> reaches;
-    std::map<std::uint32_t, double> pens;
+    // How far the glyphs of each of the shaper's clusters reach from its origin, by its first byte. Punctuation set
+    // close reaches as far as its ink, and begins where its ink does.
+    struct Reach {
+      double pen = 0, start = 0, end = 0;
+      bool by_ink = false;
+    };
+    std::map<std::uint32_t, Reach> reaches;
     for (unsigned i = 0; i < count; ++i) {
-      const std::uint32_t cluster = infos[i].cluster;
-      double& pen = pens[cluster];
-      double& reach = reaches[cluster];
-      if (is_set_close(character_at(run_.text, cluster).first)) {
+      Reach& reach = reaches[infos[i].cluster];
+      reach.by_ink = is_set_close(character_at(run_.text, infos[i].cluster).first);
+      if (reach.by_ink) {
         hb_glyph_extents_t ink{};
         hb_font_get_glyph_extents(stretch.face->font, infos[i].codepoint, &ink);
-        reach = std::max(reach, (pen + positions[i].x_offset + ink.x_bearing + ink.width) * run_.font_size / units);
+        const double ink_left = (reach.pen + positions[i].x_offset + ink.x_bearing) * run_.font_size / units;
+        reach.start = reach.pen == 0 ? ink_left : std::min(reach.start, ink_left);
+        reach.end = std::max(reach.end, ink_left + ink.width * run_.font_size / units);
       } else {
-        reach = std::max(reach, (pen + positions[i].x_advance) * run_.font_size / units);
+        reach.end = std::max(reach.end, (reach.pen + positions[i].x_advance) * run_.font_size / units);
       }
-      pen += positions[i].x_advance;
+      reach.pen += positions[i].x_advance;
     }
     hb_buffer_destroy(buffer);
+    const bool right_to_left = is_right_to_left(places_);
     for (auto cluster = reaches.begin(); cluster != reaches.end(); ++cluster) {
+      const auto next = std::next(cluster);
       const std::uint32_t start = cluster->first;
-      const std::uint32_t end = std::next(cluster) == reaches.end() ? stretch.end : std::next(cluster)->first;
+      const std::uint32_t end = next == reaches.end() ? stretch.end : next->first;
       const std::optional<double> left = left_edge(start, end);
-      const std::optional<double> right = left ? right_bound(*left, start, end) : std::nullopt;
+      std::optional<double> right = left ? right_bound(*left, start, end) : std::nullopt;
       if (!right) continue;
-      if (const double by = (cluster->second - (*right - *left)) * scale_; by > kSlack) {
+      // Next to punctuation that is set close, ink meets ink: its blank part may take the overhang.
+      if (cluster->second.by_ink && next != reaches.end() && next->second.by_ink && !right_to_left) {
+        *right += std::max(0.0, next->second.start);
+      }
+      if (const double by = (cluster->second.end - (*right - *left)) * scale_; by > kSlack) {
         std::string places;
         for (const Place& place : places_) places += std::to_string(place.offset) + "@" + std::to_string(place.x) + " ";
         places += "size " + std::to_string(run_.font_size);
@@ -243,6 +258,7 @@ class RecordCheck {
   const Text& run_;
   const HostFaces& faces_;
   double scale_;
+  std::string_view language_;
   std::vector<Place> places_;
 };
 
@@ -321,13 +337,20 @@ std::pair<const HostFaces::Face*, std::string> HostFaces::pick(const Text& run,
   return {nullptr, {}};
 }
 
-std::vector<CrampedCluster> cramped_clusters(const Artifact& spread, const HostFaces& faces) {
+std::pair<const HostFaces::Face*, std::string> HostFaces::pick_at(const Text& run, std::uint32_t offset) const {
+  const auto [c, next] = character_at(run.text, offset);
+  const bool joiner = c == 0x200D || c == 0x200C;
+  return pick(run, with_marks(run.text, joiner && next < run.text.size() ? next : offset));
+}
+
+std::vector<CrampedCluster> cramped_clusters(const Artifact& spread, const HostFaces& faces,
+                                             std::string_view language) {
   const DisplayList list = ok(decode_display_list(spread.display_list));
   std::vector<CrampedCluster> found;
   for (const Primitive& primitive : list.primitives) {
     const auto* run = std::get_if<Text>(&primitive);
     if (run == nullptr || run->clusters.empty() || !runs_along_a_line(*run)) continue;
-    RecordCheck(*run, faces, list.scale).check(found);
+    RecordCheck(*run, faces, list.scale, language).check(found);
   }
   return found;
 }

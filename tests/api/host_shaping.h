@@ -15,6 +15,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <hb.h>
@@ -55,6 +56,8 @@ class HostFaces {
   // The face that a host draws a character and its marks in, and the family of the stack that gave it; null when no
   // face of the stack has them all.
   std::pair<const Face*, std::string> pick(const Text& run, std::span<const char32_t> characters) const;
+  // For the cluster that begins at a byte of the record: its first character that is no joiner, with its marks.
+  std::pair<const Face*, std::string> pick_at(const Text& run, std::uint32_t offset) const;
 
  private:
   struct Member {
@@ -71,7 +74,8 @@ class HostFaces {
   std::map<std::string, bool> fetched_;                  // By href.
 };
 
-// One for each cramped cluster of the spread.
-std::vector<CrampedCluster> cramped_clusters(const Artifact& spread, const HostFaces& faces);
+// One for each cramped cluster of the spread, shaped in the book's language, which chooses among regional forms.
+std::vector<CrampedCluster> cramped_clusters(const Artifact& spread, const HostFaces& faces,
+                                             std::string_view language = {});
 
 }  // namespace vesk::host
