@@ -74,7 +74,7 @@ class HostFaces {
   std::map<std::string, bool> fetched_;                  // By href.
 };
 
-// One for each cramped cluster of the spread, shaped in the book's language, which chooses among regional forms.
+// One for each cramped cluster of the spread. A language, where one is given, chooses among regional forms.
 std::vector<CrampedCluster> cramped_clusters(const Artifact& spread, const HostFaces& faces,
                                              std::string_view language = {});
 
