@@ -220,11 +220,11 @@ std::string joined_text(std::string_view paragraph, std::size_t start, std::stri
                         std::vector<render::TextCluster>& clusters) {
   if (drawn.empty()) return {};
   const std::size_t end = start + drawn.size();
-  const auto joins_at = [&](std::size_t at) {
-    return joining_beside(paragraph, at, false).to_next && joining_beside(paragraph, at, true).to_previous;
-  };
-  const bool leads = sides.before && joins_at(start);
-  const bool ends = sides.after && joins_at(end);
+  // The letters on either side of each end, one of them the text's own.
+  const bool leads =
+      sides.before && joining_beside(paragraph, start, false).to_next && joining_beside(drawn, 0, true).to_previous;
+  const bool ends = sides.after && joining_beside(drawn, drawn.size(), false).to_next &&
+                    joining_beside(paragraph, end, true).to_previous;
   if (!leads && !ends) return std::string(drawn);
   std::string text;
   if (leads) {

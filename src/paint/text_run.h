@@ -51,7 +51,7 @@ struct JoinedSides {
 };
 
 // What a text command draws of `drawn`, which begins at byte `start` of its paragraph: with a joiner on each side where
-// it was shaped with the paragraph's text beyond and its letters join that text. Moves the clusters after one that
+// it was shaped with the paragraph's text beyond and its letters join that text. The first cluster takes a joiner that
 // leads.
 std::string joined_text(std::string_view paragraph, std::size_t start, std::string_view drawn, JoinedSides sides,
                         std::vector<render::TextCluster>& clusters);
