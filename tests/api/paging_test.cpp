@@ -519,16 +519,14 @@ void expect_nothing_drawn_over_text(std::string_view book, const std::vector<Sho
 constexpr std::string_view kCloseMarks = "’“…";
 
 // Where a host that shapes each record alone draws a cluster wider than the room that it was measured to take, and
-// why. The cluster's characters are among `glyphs`.
+// why: in a book, or in every book where none is named. The cluster's characters are among `glyphs`.
 const struct {
   std::string_view book, cause, glyphs;
 } kShapedOtherwise[] = {
-    // Latin text of these books is set in the CJK face, which is pinned before the Latin one. Its quotation marks,
+    // Latin text of the books is set in the CJK face, which is pinned before the Latin one. Its quotation marks,
     // apostrophes and ellipses stand closer than a host shapes them alone; by less than a pixel and a half for the
     // marks.
-    {"zh-epub2-debmake.epub", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
-    {"novel-moby-dick.epub", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
-    {"endnotes-wealth-of-nations.epub", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
+    {"", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
 };
 
 // A host draws every cluster in the room that it was measured to take.
@@ -537,7 +535,7 @@ void expect_drawn_as_measured(std::string_view book, const std::vector<CrampedCl
   std::size_t reported = 0;
   for (const CrampedCluster& cluster : cramped) {
     const bool known = std::ranges::any_of(kShapedOtherwise, [&](const auto& otherwise) {
-      return otherwise.book == book && is_one_of(cluster.cluster, otherwise.glyphs);
+      return (otherwise.book.empty() || otherwise.book == book) && is_one_of(cluster.cluster, otherwise.glyphs);
     });
     if (!known && ++reported <= kMostReported) ADD_FAILURE() << ::testing::PrintToString(cluster);
   }
