@@ -11,8 +11,10 @@
 
 #include "base/arithmetic.h"
 #include "base/result.h"
+#include "base/utf8.h"
 #include "layout/fragment/ruby_allocation.h"
 #include "paint/ruby_share.h"
+#include "text/unicode.h"
 
 namespace vesk::paint {
 namespace {
@@ -171,6 +173,45 @@ Rect text_rect(double left, double baseline, double width, double font_size) {
   return render::round_coordinates(Rect{left, baseline - render::kTextAscentRatio * font_size, width, font_size});
 }
 
+namespace {
+
+constexpr std::string_view kJoiner = "\u200D";
+
+// The character of `text` nearest to `at`, going forwards or backwards, that is not a mark: its joining.
+text::Joining joining_beside(std::string_view text, std::size_t at, bool forwards) {
+  while (forwards ? at < text.size() : at > 0) {
+    const Utf8Char c = forwards ? char_at(text, at) : char_before(text, at);
+    at = forwards ? c.end() : c.offset;
+    if (const text::Joining joins = text::joining(c.value); !joins.transparent) return joins;
+  }
+  return {};
+}
+
+}  // namespace
+
+// A host shapes each text alone, so where its letters were shaped joined to the text before or after it, as when an
+// element stands inside an Arabic word, a zero width joiner stands for that text, and the host shapes the joined forms
+// that were measured. The first cluster takes a joiner that leads, and the last one a joiner that ends the text.
+std::string joined_text(std::string_view paragraph, std::size_t start, std::string_view drawn, JoinedSides sides,
+                        std::vector<render::TextCluster>& clusters) {
+  if (drawn.empty()) return {};
+  const std::size_t end = start + drawn.size();
+  // The letters on either side of each end, one of them the text's own.
+  const bool leads =
+      sides.before && joining_beside(paragraph, start, false).to_next && joining_beside(drawn, 0, true).to_previous;
+  const bool ends = sides.after && joining_beside(drawn, drawn.size(), false).to_next &&
+                    joining_beside(paragraph, end, true).to_previous;
+  if (!leads && !ends) return std::string(drawn);
+  std::string text;
+  if (leads) {
+    text = kJoiner;
+    for (std::size_t i = 1; i < clusters.size(); ++i) clusters[i].offset += static_cast<std::uint32_t>(kJoiner.size());
+  }
+  text += drawn;
+  if (ends) text += kJoiner;
+  return text;
+}
+
 TextSpan text_span(const TextFragment& run, const TextDetails& details, const ItemExtent& extent, Placement place) {
   const double pen = place.origin.x + run.x + details.glyph_offset;
   return {pen - details.leading_trim, painted_width(run, extent) + details.leading_trim};
@@ -250,8 +291,10 @@ PaintResult<void> append_text_run_command(PagePainter& painter, const Flow& flow
       fitted = RunPaint(std::move(trimmed));
     }
   }
+  std::string text = joined_text(flow.text.text, run.start, drawn,
+                                 {.before = run.shaped_with_previous, .after = run.shaped_with_next}, placed);
   painter.append(render::command::DecoratedText{{
-      .text = std::string(drawn),
+      .text = std::move(text),
       .clusters = std::move(placed),
       .paint = std::move(fitted),
       .rect = rect,

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout/fragment/fragment.h"
@@ -41,6 +43,18 @@ Baseline line_baseline(const PagePainter& painter, const layout::LineFragment& l
 // The clusters of a text that begins at byte `first_byte` of theirs, and at `pen` on the page.
 std::vector<render::TextCluster> place_clusters(std::span<const layout::ClusterPosition> clusters,
                                                 std::uint32_t first_byte, Point pen, bool snap_glyphs);
+
+// The sides on which a text was shaped together with the paragraph's text beyond it.
+struct JoinedSides {
+  bool before = false;
+  bool after = false;
+};
+
+// What a text command draws of `drawn`, which begins at byte `start` of its paragraph: with a joiner on each side where
+// it was shaped with the paragraph's text beyond and its letters join that text. The first cluster takes a joiner that
+// leads.
+std::string joined_text(std::string_view paragraph, std::size_t start, std::string_view drawn, JoinedSides sides,
+                        std::vector<render::TextCluster>& clusters);
 
 // The rectangle of a text command: one em high, and rounded.
 Rect text_rect(double left, double baseline, double width, double font_size);

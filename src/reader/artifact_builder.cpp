@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "base/ascii.h"
+#include "base/case_mapping.h"
 #include "base/invariant.h"
 #include "base/result.h"
 #include "base/white_space.h"
@@ -31,7 +31,7 @@ ReaderResult<render::ReaderEncodedDisplayList> encode_display_list(const render:
 // Every face of a family that some text names, whatever its weight and style.
 std::vector<ReaderFontRef> used_fonts(std::span<const ReaderFontRef> faces, std::span<const std::string> stacks) {
   if (faces.empty()) return {};
-  const auto folded = [](std::string_view family) { return to_ascii_lower(trim(family)); };
+  const auto folded = [](std::string_view family) { return to_lowercase(trim(family)); };
   std::set<std::string> families;
   for (const std::string& stack : stacks) {
     for (const std::string& family : style::parse_font_family_list(stack)) families.insert(folded(family));

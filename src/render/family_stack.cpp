@@ -1,6 +1,7 @@
 #include "render/family_stack.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.h"
+#include "base/case_mapping.h"
 #include "base/overloaded.h"
 
 namespace vesk::render {
@@ -38,9 +40,15 @@ std::string as_written(const style::FontFamily& family) {
       });
 }
 
-std::string lower_case_name(const style::FontFamily& family) {
-  const auto* named = std::get_if<style::NamedFontFamily>(&family);
-  return named ? to_ascii_lower(named->name) : as_written(family);
+// A family that the policy knows, as a host finds it in the artifact's font list: spelt as the list spells it,
+// unless the two differ in no more than ASCII case, as a host compares them.
+std::optional<std::string> known_family(const style::NamedFontFamily& named, const style::FontFamily& family,
+                                        const PaintFamilyPolicy& policy) {
+  const auto known = policy.named_families.find(folded_family_name(named.name));
+  if (known == policy.named_families.end()) return std::nullopt;
+  if (known->second.pinned) return known->second.name;
+  if (to_ascii_lower(named.name) == to_ascii_lower(known->second.name)) return as_written(family);
+  return css_string(known->second.name);
 }
 
 std::vector<std::string> available_families(const style::FontFamilies& families, const PaintFamilyPolicy& policy) {
@@ -48,15 +56,17 @@ std::vector<std::string> available_families(const style::FontFamilies& families,
   bool pinned = false;
   const auto pin_once = [&] {
     if (std::exchange(pinned, true)) return;
-    parts.insert(parts.end(), policy.pinned_families.begin(), policy.pinned_families.end());
+    for (const std::string& alias : policy.pinned_families) {
+      if (std::ranges::find(parts, alias) == parts.end()) parts.push_back(alias);
+    }
   };
   for (const style::FontFamily& family : families) {
-    std::string name = lower_case_name(family);
-    if (is_generic_keyword(name)) {
+    const auto* named = std::get_if<style::NamedFontFamily>(&family);
+    if (std::string name = named ? to_ascii_lower(named->name) : as_written(family); is_generic_keyword(name)) {
       pin_once();
       parts.push_back(std::move(name));
-    } else if (policy.declared_families.contains(name)) {
-      parts.push_back(as_written(family));
+    } else if (auto written = known_family(*named, family, policy)) {
+      parts.push_back(*std::move(written));
     }
   }
   pin_once();
@@ -65,6 +75,8 @@ std::vector<std::string> available_families(const style::FontFamilies& families,
 }
 
 }  // namespace
+
+std::string folded_family_name(std::string_view name) { return to_lowercase(name); }
 
 std::string paint_family_stack(const style::FontFamilies& families, const PaintFamilyPolicy* policy) {
   std::vector<std::string> parts;

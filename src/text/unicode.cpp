@@ -165,4 +165,15 @@ VerticalOrientation vertical_orientation(char32_t c) {
   }
 }
 
+Joining joining(char32_t c) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE)) {
+    case U_JT_TRANSPARENT: return {.transparent = true};
+    case U_JT_DUAL_JOINING:
+    case U_JT_JOIN_CAUSING: return {.to_previous = true, .to_next = true};
+    case U_JT_RIGHT_JOINING: return {.to_previous = true};
+    case U_JT_LEFT_JOINING: return {.to_next = true};
+    default: return {};
+  }
+}
+
 }  // namespace vesk::text

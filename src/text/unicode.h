@@ -125,4 +125,12 @@ std::optional<std::pair<char32_t, char32_t>> decompose(char32_t c);
 enum class VerticalOrientation : std::uint8_t { Rotated, TransformedRotated, TransformedUpright, Upright };
 VerticalOrientation vertical_orientation(char32_t c);
 
+// How a character of a cursive script joins the characters beside it, in the order of the text.
+struct Joining {
+  bool transparent = false;  // A mark, which the letters on either side join across.
+  bool to_previous = false;
+  bool to_next = false;
+};
+Joining joining(char32_t c);
+
 }  // namespace vesk::text

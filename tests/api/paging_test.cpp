@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 #include <gtest/gtest-spi.h>
 
+#include "api/host_shaping.h"
 #include "api/overlaps.h"
 #include "api/page_fill.h"
 #include "api/session.h"
@@ -235,6 +236,8 @@ void PrintTo(const ShownPage& page, std::ostream* out) {
 struct DrawnFaults {
   std::vector<StrayGlyph> strays;
   std::vector<OverlappedGlyph> overlaps;
+  HostFaces* faces = nullptr;  // When set, the text is shaped as a host shapes it.
+  std::vector<CrampedCluster> cramped;
 };
 
 // From the visible spread to that end of the book, page by page in reading order, with what its spreads draw wrongly.
@@ -246,6 +249,10 @@ std::vector<ShownPage> pages_through(BookReader& reader, Direction direction, Dr
     if (faults != nullptr) {
       std::ranges::move(stray_glyphs(spread), std::back_inserter(faults->strays));
       std::ranges::move(overlaps(spread), std::back_inserter(faults->overlaps));
+      if (faults->faces != nullptr) {
+        faults->faces->add_fonts(spread, [&](const ResourceRef& font) { return reader.fetch(font); });
+        std::ranges::move(cramped_clusters(spread, *faults->faces), std::back_inserter(faults->cramped));
+      }
     }
     std::vector<ShownPage>& pages = spreads.emplace_back();
     for (std::size_t i = 0; i < spread.pages.size(); ++i) {
@@ -508,6 +515,32 @@ void expect_nothing_drawn_over_text(std::string_view book, const std::vector<Sho
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more overlaps";
 }
 
+constexpr std::string_view kCloseMarks = "’“…";
+
+// Where a host that shapes each record alone draws a cluster wider than the room that it was measured to take, and
+// why: in a book, or in every book where none is named. The cluster's characters are among `glyphs`.
+const struct {
+  std::string_view book, cause, glyphs;
+} kShapedOtherwise[] = {
+    // Latin text of the books is set in the CJK face, which is pinned before the Latin one. Its quotation marks,
+    // apostrophes and ellipses stand closer than a host shapes them alone; by less than a pixel and a half for the
+    // marks.
+    {"", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
+};
+
+// A host draws every cluster in the room that it was measured to take.
+void expect_drawn_as_measured(std::string_view book, const std::vector<CrampedCluster>& cramped) {
+  constexpr std::size_t kMostReported = 20;
+  std::size_t reported = 0;
+  for (const CrampedCluster& cluster : cramped) {
+    const bool known = std::ranges::any_of(kShapedOtherwise, [&](const auto& otherwise) {
+      return (otherwise.book.empty() || otherwise.book == book) && is_one_of(cluster.cluster, otherwise.glyphs);
+    });
+    if (!known && ++reported <= kMostReported) ADD_FAILURE() << ::testing::PrintToString(cluster);
+  }
+  if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more cramped clusters";
+}
+
 // Where a book's own content ends a page early: the chapters, and why what comes next could not begin on the page.
 struct EndedEarly {
   std::string_view book, chapter, cause;
@@ -608,9 +641,11 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     BookReader reader = ok(BookReader::open(epub, book_faces(), layout));
     const std::vector<ShownPage> by_chapters = pages_through(reader, Next);
     ASSERT_TRUE(ok(reader.lay_out_whole_book()));
-    DrawnFaults faults;
+    HostFaces faces(book_faces());
+    DrawnFaults faults{.faces = &faces};
     const std::vector<ShownPage> whole = pages_through(reader, Previous, &faults);
     expect_every_glyph_shown(GetParam(), whole, faults.strays);
+    expect_drawn_as_measured(GetParam(), faults.cramped);
     expect_nothing_drawn_over_text(GetParam(), whole, faults.overlaps);
     expect_pages_filled(GetParam(), whole);
     const std::uint32_t page_count = reader.visible().book_page_count.value();

@@ -552,7 +552,14 @@ TEST(PaintedChapter, AMarkStyledApartIsDrawnWithItsBase) {
        "<p>か&#x3099;き</p>", 0, Writing::Vertical},
   };
   for (const auto& [why, body, plain, line, writing] : cases) {
-    const std::vector<SetGrapheme> styled = graphemes_as_set(paint_pages(body, writing).front());
+    // The joiners that keep an Arabic letter joined to the command beside it are no graphemes of the page. One that
+    // leads a command shares its first cluster with the letter after it.
+    std::vector<SetGrapheme> styled = graphemes_as_set(paint_pages(body, writing).front());
+    for (std::size_t i = 0; i < styled.size(); ++i) {
+      if (styled[i].text == "\u200D" && i + 1 < styled.size()) styled[i + 1].origin = styled[i].origin;
+      for (std::size_t at; (at = styled[i].text.find("\u200D")) != std::string::npos;) styled[i].text.erase(at, 3);
+    }
+    std::erase_if(styled, [](const SetGrapheme& grapheme) { return grapheme.text.empty(); });
     const std::vector<SetGrapheme> expected = graphemes_as_set(paint_pages(plain, writing).front());
     EXPECT_EQ(styled.size(), expected.size()) << why;
     for (std::size_t i = 0; i < std::min(styled.size(), expected.size()); ++i) {

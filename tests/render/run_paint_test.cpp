@@ -20,7 +20,9 @@ TEST(FamilyStack, NamesOnlyWhatTheHostHas) {
   using enum GenericFontFamily;
   const auto quoted = [](const char* name) { return NamedFontFamily{name, FamilyNameSyntax::Quoted}; };
   const auto bare = [](const char* name) { return NamedFontFamily{name, FamilyNameSyntax::Identifiers}; };
-  const PaintFamilyPolicy policy{{"PA", "PB"}, {"book", R"(a"b\c)"}};
+  const PaintFamilyPolicy policy{
+      {"PA", "PB"},
+      {{"book", {"Book"}}, {R"(a"b\c)", {R"(A"b\c)"}}, {"schrift ü", {"Schrift Ü"}}, {"mono", {"PB", true}}}};
   const PaintFamilyPolicy bare_policy;
   const struct {
     std::vector<FontFamily> families;
@@ -33,6 +35,10 @@ TEST(FamilyStack, NamesOnlyWhatTheHostHas) {
       {{Cursive, quoted("Book")}, &policy, R"(PA, PB, cursive, "Book", serif)"},
       {{quoted(R"(A"b\c)")}, &policy, R"("A\"b\\c", PA, PB, serif)"},
       {{bare("Gothic")}, &bare_policy, "serif"},
+      {{bare("mono"), Serif}, &policy, "PB, PA, serif"},
+      {{quoted("MONO"), quoted("Book")}, &policy, R"(PB, "Book", PA, serif)"},
+      {{quoted("schrift ü")}, &policy, R"("Schrift Ü", PA, PB, serif)"},
+      {{bare("SCHRIFT Ü")}, &policy, R"(SCHRIFT Ü, PA, PB, serif)"},
       {{quoted("Book"), bare("SERIF"), Fantasy, bare("Gothic")}, nullptr, R"("Book", SERIF, fantasy, Gothic)"},
   };
   for (const auto& [families, with, expected] : cases) {

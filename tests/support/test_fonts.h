@@ -22,6 +22,7 @@ enum class TestFont : std::uint8_t {
   TinosItalicWoff,
   TinosItalicWoff2,
   NotoSerifCjkOtf,  // CFF outlines
+  Cousine,          // monospaced
 };
 
 std::string font_path(TestFont font);

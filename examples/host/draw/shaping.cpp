@@ -57,7 +57,9 @@ std::vector<Piece> itemize(const std::string& text, std::span<const Typeface* co
   const std::span<const Info> characters = infos_of(buffer);
   std::vector<Piece> pieces;
   for (auto base = characters.begin(); base != characters.end();) {
-    const auto next = std::find_if_not(base + 1, characters.end(), is_attached);
+    // A joiner that leads the record stands for the text before it, and is shaped with the letter that follows.
+    const auto letter = std::find_if_not(base, characters.end(), is_attached);
+    const auto next = std::find_if_not(letter == characters.end() ? letter : letter + 1, characters.end(), is_attached);
     const Typeface* face = face_for({base, next}, candidates);
     const std::optional<hb_script_t> script = own_script(*base);
     const auto continues = [&](const Piece& piece) {

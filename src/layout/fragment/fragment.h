@@ -75,6 +75,9 @@ struct TextFragment {
   std::uint32_t cluster_count = 0;
   std::uint32_t details_index = kNoDetails;  // In `LineContent::details`.
   bool snap_glyphs = false;                  // Painting floors each cluster's x to 1/64 px.
+  // Its text was shaped together with the text before it, or after it, so their letters may join.
+  bool shaped_with_previous = false;
+  bool shaped_with_next = false;
 
   bool operator==(const TextFragment&) const = default;
 };

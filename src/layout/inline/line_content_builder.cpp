@@ -75,6 +75,11 @@ void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& r
   const bool has_lead = run.text_range.start == item.range.start && item.lead_room > 0;
   if (has_lead) pieces_.front().width -= item.lead_room;
 
+  // Whether the clusters on either side of this one were shaped in one piece.
+  const auto shaped_across = [&](std::uint32_t cluster) {
+    return cluster > 0 && cluster < paragraph_.layout.clusters.size() &&
+           !paragraph_.layout.clusters[cluster].starts_run;
+  };
   std::vector<ClusterPosition>& clusters = content_.clusters;
   for (const RunPiece& piece : pieces_) {
     const tessel::TextRange range = paragraph_.layout.text_range(piece.clusters);
@@ -94,7 +99,9 @@ void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& r
                       .end = range.end,
                       .first_cluster = first_cluster,
                       .cluster_count = piece.clusters.size(),
-                      .snap_glyphs = extent.snap_glyphs};
+                      .snap_glyphs = extent.snap_glyphs,
+                      .shaped_with_previous = shaped_across(piece.clusters.start),
+                      .shaped_with_next = shaped_across(piece.clusters.end)};
     if (&piece == &pieces_.front()) draw_with_grapheme_start(text, piece.clusters, details);
     add_text(text, details);
   }

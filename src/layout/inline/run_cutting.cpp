@@ -57,7 +57,8 @@ bool cut_where_off_grid(const tessel::Layout& layout, const tessel::GlyphRun& ru
 
 }  // namespace
 
-// A piece goes on for as long as its characters are all followed by no share, or all by one.
+// A piece goes on for as long as its characters are all followed by no share, or all by one. The share after a space
+// always begins a piece, so that a word is never cut from the space before it: its letters are shaped together.
 void cut_justified_run(const tessel::Layout& layout, const tessel::GlyphRun& run, const JustifyPlan& plan,
                        std::vector<RunPiece>& pieces) {
   constexpr std::uint32_t kUndecided = UINT32_MAX;
@@ -81,7 +82,7 @@ void cut_justified_run(const tessel::Layout& layout, const tessel::GlyphRun& run
     if (is_attached_mark(cluster.character)) {
       piece.width += cluster.advance;
     } else if (count < 2 && (absorbed == kUndecided || absorbed == count) && !plan.is_cjk_start(cluster.text_offset) &&
-               !starts_repeated_dash(layout, i, end)) {
+               !starts_repeated_dash(layout, i, end) && !(count > 0 && layout.clusters[i - 1].character == ' ')) {
       absorbed = count;
       piece.cluster_extra = gap;
       piece.width += gap + cluster.advance;

@@ -1,12 +1,16 @@
 #include "runtime/fonts/fragment_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "base/ascii.h"
 #include "base/case_mapping.h"
+#include "text/face.h"
 
 namespace vesk::runtime {
 namespace {
@@ -14,9 +18,28 @@ namespace {
 render::PaintFamilyPolicy fragment_paint_family_policy(const RuntimePinnedFontPolicy& pinned,
                                                        const layout::TesselInlineContext& context) {
   render::PaintFamilyPolicy policy;
-  for (const RuntimePinnedFontFace& face : pinned.faces()) policy.pinned_families.push_back(face.alias_family());
-  for (const std::string& name : context.named_family_names()) policy.declared_families.insert(to_ascii_lower(name));
+  for (const std::string& name : context.named_family_names()) {
+    policy.named_families.try_emplace(render::folded_family_name(name), render::PaintFamilyName{.name = name});
+  }
+  // Text that names the family of a pinned file is set in it, so the stack names that face.
+  for (const RuntimePinnedFontFace& face : pinned.faces()) {
+    policy.pinned_families.push_back(face.alias_family());
+    const std::vector<std::unique_ptr<text::Face>> faces = text::Face::open_all(face.bytes);
+    if (faces.empty() || faces.front()->family_name().empty()) continue;
+    policy.named_families.try_emplace(render::folded_family_name(faces.front()->family_name()),
+                                      render::PaintFamilyName{.name = face.alias_family(), .pinned = true});
+  }
   return policy;
+}
+
+// Text is always matched at the normal width, so of the faces of a family only those of the width nearest to it are
+// ever drawn: narrower ones first, as fonts are matched.
+bool has_drawn_width(std::span<const std::pair<std::string, text::FontAttributes>> matched_by, std::size_t face) {
+  const auto& [family, attributes] = matched_by[face];
+  const auto distance = [](float width) { return std::pair(width > 1, std::abs(width - 1)); };
+  return std::ranges::none_of(matched_by, [&](const auto& other) {
+    return other.first == family && distance(other.second.width) < distance(attributes.width);
+  });
 }
 
 }  // namespace
@@ -52,13 +75,22 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
       break;
     }
   }
-  // A face that a later one of the same family and attributes hides is never drawn, so it is not listed.
+  // A face that a later one of the same family and attributes hides is never drawn, so it is not listed; nor is one
+  // of a width that is never matched. A family is listed as its first rule spells it where a host could not tell the
+  // two spellings alike.
+  std::map<std::string, std::string, std::less<>> spellings;
+  for (const style::ResolvedFontFaceSource& source : sources)
+    spellings.try_emplace(to_lowercase(source.family), source.family);
   std::vector<RuntimeRequiredFontFace> drawn;
   for (std::size_t face = 0; face < required.size(); ++face) {
-    if (std::find(matched_by.begin() + static_cast<std::ptrdiff_t>(face) + 1, matched_by.end(), matched_by[face]) ==
-        matched_by.end()) {
-      drawn.push_back(std::move(required[face]));
+    if (std::find(matched_by.begin() + static_cast<std::ptrdiff_t>(face) + 1, matched_by.end(), matched_by[face]) !=
+            matched_by.end() ||
+        !has_drawn_width(matched_by, face)) {
+      continue;
     }
+    const std::string& spelling = spellings.at(matched_by[face].first);
+    if (to_ascii_lower(spelling) != to_ascii_lower(required[face].family)) required[face].family = spelling;
+    drawn.push_back(std::move(required[face]));
   }
 
   auto engine = std::make_unique<RuntimeFragmentEngine>(std::move(*context));

@@ -333,9 +333,6 @@ TEST(Margins, OfTheBodyBecomePadding) {
 }
 
 TEST(Degradations, NameWhatIsNotHonoured) {
-  std::string too_many_shadows = "<p style='text-shadow: 1px 1px";
-  for (int shadow = 1; shadow < 257; ++shadow) too_many_shadows += ", 1px 1px";
-  too_many_shadows += "'>a</p>";
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"<p style='position:absolute;display:flex'/>", "<p> laid out as plain block flow: absolute position"},
       {"<p style='position:relative;top:0'/>",
@@ -352,7 +349,6 @@ TEST(Degradations, NameWhatIsNotHonoured) {
        "text run inline decoration ignored: bidi/writing-mode (Rtl, Isolate, VerticalLr)"},
       {"<p style='white-space:pre-line'>a</p>",
        "preserved white space approximated (spaces kept, hard breaks wrap): PreserveBreaks"},
-      {too_many_shadows, "<p> inline style missing: text defaults applied"},
       {"<ruby><rt>a</rt></ruby>", "ruby annotation without a base dropped"},
       {"<ruby>a<rt><b>b</b></rt></ruby>", "ruby annotation markup flattened to text"},
       {"<img src='pic.png' style='float:left'/>",
@@ -366,6 +362,10 @@ TEST(Degradations, LeaveOutWhatIsHonoured) {
   EXPECT_THAT(build_chapter("<p dir='rtl'>a <bdo dir='ltr'>b</bdo> <span style='unicode-bidi: embed'>c</span></p>")
                   .degradations,
               IsEmpty());
+  // A list longer than a record holds keeps its first items, and the element its style.
+  std::string many_shadows = "<p style='text-shadow: 1px 1px";
+  for (int shadow = 1; shadow < 257; ++shadow) many_shadows += ", 1px 1px";
+  EXPECT_THAT(build_chapter(many_shadows + "'>a</p>").degradations, IsEmpty());
 }
 
 TEST(Degradations, ComeOnceEachInOrder) {

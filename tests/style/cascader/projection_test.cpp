@@ -197,13 +197,34 @@ TEST(Projection, ReplacesOnlyWhatARecordCannotHold) {
   EXPECT_TRUE(chapter.layout_style().width == PreferredSize::of(fraction(0.5)));
 }
 
-// Lists too long to be held are refused whole, and so is the element's record.
-TEST(InlineProjection, RefusesListsTooLongToHold) {
-  for (const std::string& declarations : {"font-family: " + list_of("a", 257), "box-shadow: " + list_of("1px 1px", 257),
-                                          "text-shadow: " + list_of("1px 1px", 257)}) {
-    EXPECT_FALSE(styled_div(declarations).has_inline_style()) << declarations.substr(0, 60);
+// A list longer than a record holds keeps its first items, and the element keeps the rest of its style. A transform
+// is left out whole, as drawing only some of its operations would turn the box another way.
+TEST(InlineProjection, KeepsTheFirstItemsOfListsTooLongToHold) {
+  const std::string rest = "; font-size: 24px; font-weight: 700; color: #c00";
+  const struct {
+    std::string declarations;
+    std::size_t (*count)(const InlineFormattingStyle&);
+  } kCases[] = {
+      {"font-family: b, " + list_of("a", 256),
+       [](const InlineFormattingStyle& style) { return style.font.families.size(); }},
+      {"text-shadow: 2px 2px, " + list_of("1px 1px", 256),
+       [](const InlineFormattingStyle& style) { return style.paint.text_shadows.size(); }},
+      {"box-shadow: 2px 2px, " + list_of("1px 1px", 256),
+       [](const InlineFormattingStyle& style) { return style.paint.box_shadows.size(); }},
+  };
+  for (const auto& [declarations, count] : kCases) {
+    const StyledChapter chapter = styled_div(declarations + rest);
+    ASSERT_TRUE(chapter.has_inline_style()) << declarations.substr(0, 60);
+    const InlineFormattingStyle& style = chapter.inline_style();
+    EXPECT_EQ(count(style), 256U) << declarations.substr(0, 60);
+    EXPECT_EQ(style.font.size.value(), 24);
+    EXPECT_EQ(style.font.weight.value(), 700);
+    EXPECT_EQ(style.paint.color, AbsoluteColor::srgb(0.8F, 0, 0));
   }
-  EXPECT_TRUE(styled_div("box-shadow: " + list_of("1px 1px", 256)).has_inline_style());
+  const StyledChapter names = styled_div("font-family: b, " + list_of("a", 256));
+  EXPECT_EQ(std::get<NamedFontFamily>(*names.inline_style().font.families.begin()).name, "b");
+  const StyledChapter shadows = styled_div("text-shadow: 2px 3px, " + list_of("1px 1px", 256));
+  EXPECT_EQ(shadows.inline_style().paint.text_shadows.begin()->offset_y.value(), 3);
   EXPECT_TRUE(styled_div("transform: " + list_of("rotate(1deg)", 257, " ")).inline_style().paint.transform ==
               TransformList());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include <absl/container/flat_hash_map.h>
@@ -28,7 +29,7 @@ FontFamily font_family(const css::FontFamily& family) {
                          family.kind == Kind::Quoted ? FamilyNameSyntax::Quoted : FamilyNameSyntax::Identifiers};
 }
 
-std::optional<FontFamilies> project_font_families(const css::List<css::FontFamily>& computed) {
+std::optional<FontFamilies> project_font_families(std::span<const css::FontFamily> computed) {
   std::vector<FontFamily> families;
   for (const css::FontFamily& family : computed) families.push_back(font_family(family));
   Checker check;
@@ -113,7 +114,7 @@ class InlineProjector {
  private:
   InlineFontStyle project_font(const css::ComputedStyle& style, Checker& check) {
     return {
-        .families = check.value(families_.get_or_project(style.font_family.list, project_font_families)),
+        .families = check.value(families_.get_or_project_first(style.font_family.list, project_font_families)),
         .family_is_system_font = style.font_family.is_system_font,
         .family_is_initial = style.font_family.is_initial,
         .size = check.px(style.font_size),

@@ -1,6 +1,7 @@
 #include "style/cascader/projection/paint.h"
 
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "style/cascader/projection/keywords.h"
@@ -53,7 +54,7 @@ TextDecoration text_decoration(const css::ComputedStyle& style, Checker& check) 
 }
 
 template <class Shadow>
-std::optional<SharedList<Shadow>> project_shadows(const css::List<css::Shadow>& computed) {
+std::optional<SharedList<Shadow>> project_shadows(std::span<const css::Shadow> computed) {
   Checker check;
   std::vector<Shadow> shadows;
   for (const css::Shadow& source : computed) {
@@ -80,8 +81,8 @@ InlinePaintStyle PaintProjector::project(const css::ComputedStyle& style, Checke
       .background_image = background_image(style, check),
       .transform = transform(style),
       .text_decoration = text_decoration(style, check),
-      .text_shadows = check.value(text_shadows_.get_or_project(style.text_shadow, project_shadows<TextShadow>)),
-      .box_shadows = check.value(box_shadows_.get_or_project(style.box_shadow, project_shadows<BoxShadow>)),
+      .text_shadows = check.value(text_shadows_.get_or_project_first(style.text_shadow, project_shadows<TextShadow>)),
+      .box_shadows = check.value(box_shadows_.get_or_project_first(style.box_shadow, project_shadows<BoxShadow>)),
   };
 }
 
