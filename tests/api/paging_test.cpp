@@ -515,7 +515,7 @@ void expect_nothing_drawn_over_text(std::string_view book, const std::vector<Sho
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more overlaps";
 }
 
-constexpr std::string_view kCloseMarks = "’“…";
+constexpr std::string_view kCloseMarks = "‘’“”…—";
 
 // Where a host that shapes each record alone draws a cluster wider than the room that it was measured to take, and
 // why: in a book, or in every book where none is named. The cluster's characters are among `glyphs`.
@@ -523,9 +523,10 @@ const struct {
   std::string_view book, cause, glyphs;
 } kShapedOtherwise[] = {
     // Latin text of the books is set in the CJK face, which is pinned before the Latin one. Its quotation marks,
-    // apostrophes and ellipses stand closer than a host shapes them alone; by less than a pixel and a half for the
-    // marks.
-    {"", "CJK quotation marks and ellipses set closer than shaped alone", kCloseMarks},
+    // apostrophes, ellipses and dashes stand closer than a host shapes them alone; by less than a pixel and a half.
+    {"", "CJK quotation marks, ellipses and dashes set closer than shaped alone", kCloseMarks},
+    // A fraction slash between superscript and subscript digits is measured narrower than Tinos shapes it alone.
+    {"endnotes-wealth-of-nations.epub", "a fraction slash measured narrower than shaped alone", "⁄"},
 };
 
 // A host draws every cluster in the room that it was measured to take.
