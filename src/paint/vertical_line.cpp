@@ -113,16 +113,17 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const Line
   return {};
 }
 
-bool ends_line(const LineFragment& line, const TextFragment& run) {
-  std::uint32_t line_end = 0;
+// Where the line's text ends, in the bytes of its flow.
+std::uint32_t text_end(const LineFragment& line) {
+  std::uint32_t end = 0;
   for (const layout::InlineFragment& child : line.children()) {
-    if (const auto* text = std::get_if<TextFragment>(&child)) line_end = std::max(line_end, text->end);
+    if (const auto* text = std::get_if<TextFragment>(&child)) end = std::max(end, text->end);
   }
-  return run.end == line_end;
+  return end;
 }
 
 PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const LineFragment& line, const TextFragment& run,
-                              Point line_origin) {
+                              Point line_origin, std::uint32_t line_text_end) {
   const auto* item = flow.item<layout::TextItem>(run.item);
   if (!item || !flow.is_inside_its_item(run)) return {};
   VESK_TRY(item_paint, painter.run_paint(item->style, {.extra_letter_spacing = run.cluster_extra}));
@@ -135,7 +136,7 @@ PaintResult<void> append_text(PagePainter& painter, const Flow& flow, const Line
                         .link = flow.link(run.item),
                         .decorations = item_paint->decorations,
                         .length = run.width - details.glyph_offset,
-                        .ends_column = ends_line(line, run)};
+                        .ends_column = run.end == line_text_end};
   const Point start = line_origin + Point{run.x, 0};
   if (!clusters.empty()) append_column_text(painter, base_band(line, start + Point{details.glyph_offset, 0}), text);
   return append_ruby(painter, flow, line, run, text.paint, start);
@@ -170,9 +171,11 @@ PaintResult<void> append_inline_block(PagePainter& painter, const layout::BoxFra
 PaintResult<void> append_vertical_line_commands(PagePainter& painter, const LineFragment& line, Point origin) {
   VESK_TRY(flow, painter.flow_of(line));
   const Point line_origin = origin + Point{line.x, line.y};
+  const std::uint32_t line_text_end = text_end(line);
   for (const layout::InlineFragment& child : line.children()) {
     VESK_CHECK(match(
-        child, [&](const TextFragment& run) { return append_text(painter, flow, line, run, line_origin); },
+        child,
+        [&](const TextFragment& run) { return append_text(painter, flow, line, run, line_origin, line_text_end); },
         [&](const layout::ImageFragment& image) {
           append_image(painter, flow, line, image, line_origin);
           return PaintResult<void>();
