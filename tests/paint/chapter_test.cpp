@@ -919,7 +919,8 @@ TEST(PaintedChapter, AnAnnotationInAColumnIsSetAsItsLettersStand) {
     const render::DisplayCommands line = paint_pages(body).front();
     const render::DisplayTextCommand* across = find_text(line, annotation);
     ASSERT_NE(across, nullptr) << body;
-    const AnnotationCells cells = annotation_cells(paint_pages(body, Writing::Vertical).front());
+    const render::DisplayCommands column = paint_pages(body, Writing::Vertical).front();
+    const AnnotationCells cells = annotation_cells(column);
     if (!is_latin) {
       EXPECT_THAT(cells.turned, ::testing::IsEmpty()) << body;
       ASSERT_EQ(cells.upright.size(), 1) << body;
