@@ -10,8 +10,6 @@ using Names = std::initializer_list<std::string_view>;
 
 bool is_one_of(std::string_view name, Names names) { return std::ranges::find(names, name) != names.end(); }
 
-bool is_heading(std::string_view name) { return is_one_of(name, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
-
 // HTML §13.2.6.4.7: the start tags that close a paragraph.
 bool closes_paragraph(std::string_view name) {
   return is_heading(name) ||
@@ -84,15 +82,20 @@ bool stops_list_item_search(std::string_view name) {
   return is_special(name) && name != "address" && name != "div" && name != "p";
 }
 
-// What a head holds; anything else ends it.
+bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table", "tbody", "tfoot", "thead"}); }
+
+}  // namespace
+
+bool is_heading(std::string_view name) { return is_one_of(name, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
+
 bool belongs_to_head(std::string_view name) {
   return is_one_of(name,
                    {"base", "basefont", "bgsound", "link", "meta", "noscript", "script", "style", "template", "title"});
 }
 
-bool bounds_table_body(std::string_view name) { return is_one_of(name, {"table", "tbody", "tfoot", "thead"}); }
-
-}  // namespace
+bool belongs_to_noscript_in_head(std::string_view name) {
+  return is_one_of(name, {"basefont", "bgsound", "link", "meta", "noframes", "style"});
+}
 
 bool is_special_element(std::string_view name) { return is_special(name) || name == "address" || name == "p"; }
 

@@ -10,6 +10,13 @@
 
 namespace vesk::source {
 
+[[nodiscard]] bool is_heading(std::string_view name);
+
+// What a head holds; anything else ends it, and starts the body when it comes before one.
+[[nodiscard]] bool belongs_to_head(std::string_view name);
+// What a noscript in the head holds; anything else ends it and the head.
+[[nodiscard]] bool belongs_to_noscript_in_head(std::string_view name);
+
 // Whether HTML counts the element among those that a misnested formatting element is moved out of, and where the
 // search for an open list item stops.
 [[nodiscard]] bool is_special_element(std::string_view name);

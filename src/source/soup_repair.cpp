@@ -15,10 +15,12 @@
 #include "base/result.h"
 #include "base/utf8.h"
 #include "source/character_data.h"
+#include "source/foreign_content.h"
 #include "source/formatting_elements.h"
 #include "source/html_tag.h"
 #include "source/implied_ends.h"
 #include "source/normalizer.h"
+#include "source/raw_text.h"
 #include "source/splicer.h"
 #include "source/tag_scanner.h"
 
@@ -35,41 +37,6 @@ constexpr std::size_t kMaxReopenedInAll = kMaxNodeCount / 10;
 constexpr int kMaxMovesPerEndTag = 8;
 constexpr std::size_t kMaxKeptBetween = 3;
 
-bool is_heading(std::string_view name) {
-  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
-}
-// Elements that hold text up to their own end tag, whatever looks like markup in them: script and style wherever they
-// stand, the others only as HTML's elements. HTML reads references in a title and a textarea, which XML does too.
-bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
-bool is_html_raw_text_element(std::string_view name) {
-  return is_raw_text_element(name) || name == "xmp" || name == "iframe" || name == "noembed" || name == "noframes" ||
-         name == "textarea" || name == "title";
-}
-bool is_foreign_root(std::string_view name) { return name == "svg" || name == "math"; }
-// The elements of SVG and MathML that hold HTML.
-bool is_integration_point(std::string_view name) {
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"foreignobject", "desc", "title", "mi", "mo", "mn",
-                                                                     "ms", "mtext", "annotation-xml"},
-                             [&](std::string_view point) { return equals_ignoring_ascii_case(name, point); });
-}
-// HTML's elements that end the SVG or MathML they are written in: their author meant them as HTML.
-bool leaves_foreign_content(const HtmlTag& tag) {
-  static constexpr std::string_view kNames[] = {
-      "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
-      "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
-      "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
-      "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
-  if (tag.is_end_tag) return equals_ignoring_ascii_case(tag.name, "br") || equals_ignoring_ascii_case(tag.name, "p");
-  if (std::ranges::any_of(kNames, [&](std::string_view name) { return equals_ignoring_ascii_case(tag.name, name); })) {
-    return true;
-  }
-  return equals_ignoring_ascii_case(tag.name, "font") &&
-         std::ranges::any_of(tag.attributes, [](const HtmlAttribute& attribute) {
-           return equals_ignoring_ascii_case(attribute.name, "color") ||
-                  equals_ignoring_ascii_case(attribute.name, "face") ||
-                  equals_ignoring_ascii_case(attribute.name, "size");
-         });
-}
 bool is_control_character(char c) {
   return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
@@ -189,7 +156,9 @@ class SoupRepair {
       }
     }
     if (foreign_depth_ == 0 && !body_seen_) start_head_or_body(tag.name, tag.start);
-    if (tag.name != "body" && tag.name != "html" && !belongs_to_head(tag.name)) place_stray_text(tag.start);
+    if (tag.name != "body" && tag.name != "html" && tag.name != "head" && !belongs_to_head(tag.name)) {
+      place_stray_text(tag.start);
+    }
     // A document holds one root, one head and one body: HTML reads what a second one holds as more of the first.
     if (foreign_depth_ == 0 &&
         ((tag.name == "html" && !open_.empty()) || (tag.name == "head" && (body_seen_ || head_seen_)) ||
@@ -220,7 +189,8 @@ class SoupRepair {
     if (is_foreign_root(tag.name)) ++foreign_depth_;
     if (tag.name == "plaintext" && !in_foreign_element()) return pass_raw_text(tag, text_.size());
     if (is_raw_text_element(tag.name) || (is_html_raw_text_element(tag.name) && !in_foreign_element())) {
-      return pass_raw_text(tag, tag.name == "script" ? find_script_end(tag.end) : find_end_tag(tag));
+      return pass_raw_text(
+          tag, tag.name == "script" ? find_script_end(text_, tag.end) : find_end_tag(text_, tag.end, tag.name));
     }
     return tag.end;
   }
@@ -250,11 +220,6 @@ class SoupRepair {
     output_.insert(offset, "<body>");
     push("body");
     body_seen_ = true;
-  }
-
-  static bool belongs_to_noscript_in_head(std::string_view name) {
-    return name == "link" || name == "meta" || name == "style" || name == "basefont" || name == "bgsound" ||
-           name == "noframes";
   }
 
   // Whether the current element is one of SVG's or MathML's, where HTML's rules do not hold.
@@ -334,53 +299,6 @@ class SoupRepair {
       }
     }
     return false;
-  }
-
-  // Whether the tag name at `at` is `name`, in any case, followed by what may follow a tag's name.
-  [[nodiscard]] bool names_at(std::size_t at, std::string_view name) const {
-    const std::size_t name_end = at + name.size();
-    return equals_ignoring_ascii_case(text_.substr(at, name.size()), name) &&
-           (name_end >= text_.size() || text_[name_end] == '>' || text_[name_end] == '/' ||
-            is_ascii_whitespace(text_[name_end]));
-  }
-
-  // Where the element's own end tag starts, or the end of the text.
-  [[nodiscard]] std::size_t find_end_tag(const HtmlTag& start_tag) const {
-    for (std::size_t end = start_tag.end; (end = text_.find("</", end)) != npos; end += 2) {
-      if (names_at(end + 2, start_tag.name)) return end;
-    }
-    return text_.size();
-  }
-
-  // Where a script's end tag starts, or the end of the text. A script that hides in a comment may write another
-  // script's tags there: within "<!--" and "-->", the end tag of a script that starts there does not end this one.
-  [[nodiscard]] std::size_t find_script_end(std::size_t from) const {
-    enum class State : std::uint8_t { Script, Escaped, DoubleEscaped } state = State::Script;
-    int dashes = 0;  // just before, in a comment
-    for (std::size_t at = from; at < text_.size(); ++at) {
-      const char c = text_[at];
-      if (state != State::Script && c == '-') {
-        ++dashes;
-        continue;
-      }
-      const bool ends_comment = c == '>' && dashes >= 2;
-      dashes = 0;
-      if (ends_comment) {
-        state = State::Script;
-      } else if (c != '<') {
-        continue;
-      } else if (text_.substr(at).starts_with("</") && names_at(at + 2, "script")) {
-        if (state != State::DoubleEscaped) return at;
-        state = State::Escaped;
-      } else if (state == State::Script && text_.substr(at).starts_with("<!--")) {
-        state = State::Escaped;
-        dashes = 2;
-        at += 3;
-      } else if (state == State::Escaped && names_at(at + 1, "script")) {
-        state = State::DoubleEscaped;
-      }
-    }
-    return text_.size();
   }
 
   // Such an element holds text, whatever looks like a tag in it, comments too, up to `end`: a sheet that hides its
@@ -526,12 +444,6 @@ class SoupRepair {
     if (stray_text_.empty() || open_.empty()) return;
     output_.insert(offset, stray_text_);
     stray_text_.clear();
-  }
-
-  static bool belongs_to_head(std::string_view name) {
-    return name == "head" || name == "title" || name == "meta" || name == "link" || name == "style" ||
-           name == "script" || name == "base" || name == "basefont" || name == "bgsound" || name == "noscript" ||
-           name == "template";
   }
 
   // Opens again, at `offset`, the formatting elements that a block closed and that HTML keeps around what follows.
