@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/scanning.h"
+#include "source/raw_text.h"
 
 namespace vesk::source {
 namespace {
@@ -16,7 +17,6 @@ constexpr std::string_view kDoctypeKeyword = "<!DOCTYPE";
 constexpr std::array<std::string_view, 14> kVoidElements = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
                                                             "input", "link", "meta", "param", "source", "track", "wbr"};
 
-bool is_raw_text_element(std::string_view name) { return name == "script" || name == "style"; }
 bool ends_name(char c) { return c == '>' || c == '/' || is_ascii_whitespace(c); }
 
 }  // namespace
@@ -43,7 +43,15 @@ std::optional<std::size_t> find_declaration_end(std::string_view text, std::size
   std::size_t depth = 0;
   for (std::size_t i = start + 2; i < text.size(); ++i) {
     const char c = text[i];
-    if (is_quote(c)) {
+    // Within the brackets, comments and processing instructions may hold quotes, brackets and ">" of their own.
+    const std::string_view rest = text.substr(i);
+    if (depth > 0 && (rest.starts_with("<!--") || rest.starts_with("<?"))) {
+      const bool is_comment = rest.starts_with("<!--");
+      const std::string_view terminator = is_comment ? "-->" : "?>";
+      const std::size_t close = text.find(terminator, i + (is_comment ? 4 : 2));
+      if (close == npos) break;
+      i = close + terminator.size() - 1;
+    } else if (is_quote(c)) {
       i = text.find(c, i + 1);
       if (i == npos) break;
     } else if (c == '[') {
