@@ -120,7 +120,7 @@ class Converter {
   void convert_block(NodeId id, Context context) {
     const SourceElement& element = arena_.element(id);
     const std::size_t first = nodes_.size();
-    convert_children(id, {.preformatted = context.preformatted || element.name.local == "pre"});
+    convert_children(id, {.preformatted = context.preformatted || holds_preformatted_text(element.name.local)});
 
     ElementNode& block = append_element(id, first);
     block.is_block = true;

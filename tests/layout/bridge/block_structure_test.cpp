@@ -169,7 +169,7 @@ TEST(Lists, TheirAttributesNumberAndMarkTheItems) {
           {"a Roman numeral past 3999 is decimal", "<ol type='I' start='3999'><li>a</li><li>b</li></ol>",
            "ol(li<MMMCMXCIX.>['a'] li<4000.>['b'])"},
           {"menu and dir count their items as ul does", "<menu><li>a</li></menu><dir><li>b</li></dir>",
-           "a(li<•>['a']) a(li<•>['b'])"},
+           "menu(li<•>['a']) dir(li<•>['b'])"},
           {"a nested list keeps its own count", "<ol start='7'><li><ol start='3'><li>a</li></ol></li><li>b</li></ol>",
            "ol(li<7.>(ol(li<3.>['a'])) li<8.>['b'])"},
           {"type a", "<ol type='a'><li>a</li><li>b</li></ol>", "ol(li<a.>['a'] li<b.>['b'])"},
