@@ -1,6 +1,7 @@
 // Floats keep their room, on any page: chapters of floats made at random, in list items, quotations, padded boxes and
 // the text of their containers, are read as a host draws them.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <random>
@@ -114,15 +115,22 @@ std::vector<std::string> words_in(const std::string& text) {
   return words;
 }
 
+// A longer run, or one seed, is asked for by VESK_FLOAT_CHAPTERS=COUNT and VESK_FLOAT_FIRST_SEED=SEED.
+unsigned from_environment(const char* name, unsigned otherwise) {
+  const char* value = std::getenv(name);
+  return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : otherwise;
+}
+unsigned first_seed() { return from_environment("VESK_FLOAT_FIRST_SEED", 0); }
+unsigned chapter_count() { return from_environment("VESK_FLOAT_CHAPTERS", 300); }
+
 TEST(Floats, KeepTheirRoomInRandomChapters) {
   const Layout layouts[] = {
       {.viewport_width = 390, .viewport_height = 300, .margin_right = 24, .margin_left = 24},
       {.viewport_width = 320, .viewport_height = 480},
       {.viewport_width = 480, .viewport_height = 700, .margin_right = 16, .margin_left = 16},
   };
-  constexpr unsigned kChapters = 300;
   unsigned failed = 0;
-  for (unsigned seed = 0; seed < kChapters && failed < 5; ++seed) {
+  for (unsigned seed = first_seed(); seed < first_seed() + chapter_count() && failed < 5; ++seed) {
     FloatChapter maker(seed);
     const std::string chapter = maker.make();
     const Layout& layout = layouts[seed % std::size(layouts)];

@@ -59,7 +59,9 @@ std::size_t count_to_place(std::span<const Fragment> lines, double start, const 
   if (!space.force_progress) return 0;
   if (fitting > 0) return fitting;
 
-  // A line that is taller than a whole page overflows this one, since no other would do better.
+  // A first line that the floats beside the paragraph hold below the end of the page waits for the next: those floats
+  // are this page's progress. One that is taller than a whole page overflows this one, since no other would do better.
+  if (total > 0 && top_of(lines.front()) > start + kLineTolerance) return 0;
   const bool whole_page = space.available + kLineTolerance >= space.fragmentainer_block_size.value_or(0);
   return whole_page ? 1 : 0;
 }

@@ -90,6 +90,8 @@ class LineStacker {
 
   void add_text(std::uint32_t item, std::uint32_t start, std::uint32_t end) {
     while (start < end) {
+      // As in the inline context, a word that finds no room beside the floats goes below them.
+      if (beside_floats() && box_.width - floats_.left - floats_.right < kWord) box_.height = floats_.until;
       const double room = box_.width - (beside_floats() ? floats_.left + floats_.right : 0);
       const auto count = static_cast<std::uint32_t>(std::fmin(std::fmax(room / kWord, 1), end - start));
       add_line(TextFragment{.width = count * kWord, .item = item, .start = start, .end = start + count}, count * kWord,
