@@ -91,14 +91,12 @@ class FloatChapter {
     };
     const bool wrapped = pick(0, 3) != 0;
     const std::string_view wrapper = one_of(kWrappers);
-    // An item of nothing but floats takes its marker's line from inside one of them, which is left out here.
-    const bool item = wrapped && wrapper.find("<li>") != std::string_view::npos;
     std::string inner;
     const bool leads = pick(0, 1) != 0;
     if (leads) inner += text(pick(1, 6)) + " ";
     inner += floated();
     if (pick(0, 1)) inner += floated();
-    if (pick(0, 1) || (item && !leads)) inner += " " + text(pick(1, 8));
+    if (pick(0, 1)) inner += " " + text(pick(1, 8));
     std::string part = wrapped ? fmt::format(fmt::runtime(wrapper), inner) : inner;
     part += pick(0, 2) ? fmt::format("<p>{}</p>", text(pick(3, 40))) : list();
     return part;

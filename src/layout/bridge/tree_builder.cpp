@@ -207,6 +207,7 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   record_element(id, block, std::move(box.paint));
   if (link) draft_.records.node_links.emplace(id, link);
   if (marker) {
+    if (!first_flow(id)) VESK_CHECK(add_marker_line(id, block));
     const style::StyleId marker_style = styles_.inline_style_id(block.node, "li marker");
     const bool is_disc = styles_[layout_style].list_style_type == style::ListStyleType::Disc;
     draft_.records.list_markers.emplace(
@@ -244,17 +245,28 @@ std::optional<std::string> TreeBuilder::next_list_marker(const BlockSource& item
                           list_counters_.empty() ? kLoneItemOrdinal : list_counters_.back().next(item.attributes));
 }
 
-// The lines of a float count only when there are no others.
+// The lines of a float are not the item's.
 std::optional<FormattingNodeId> TreeBuilder::first_flow(FormattingNodeId id) const {
   const FormattingNode& node = draft_.nodes[id.value];
   if (node.is<InlineFlow>()) return id;
-  for (const bool floating : {false, true}) {
-    for (const FormattingNodeId child : node.children) {
-      if (is_floated(styles_[draft_.nodes[child.value].layout_style]) != floating) continue;
-      if (const auto flow = first_flow(child)) return flow;
-    }
+  for (const FormattingNodeId child : node.children) {
+    if (is_floated(styles_[draft_.nodes[child.value].layout_style])) continue;
+    if (const auto flow = first_flow(child)) return flow;
   }
   return std::nullopt;
+}
+
+// An item with no line of its own, as one that is empty or holds nothing but floats, ends in an empty line that
+// brings its marker, beside the floats at its top (CSS Lists 3 §3.1).
+TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block) {
+  VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
+  VESK_TRY(strut, styles_.unindented_style(text_style));
+  InlineCollector line(current_link_);
+  line.push_empty_box({strut}, block.node);
+  const FormattingNodeId flow = draft_.push_flow(std::move(line), styles_.anonymous_block_style(), strut, std::nullopt);
+  std::get<InlineFlow>(draft_.nodes[flow.value].content).anonymous = true;
+  draft_.nodes[item.value].children.push_back(flow);
+  return {};
 }
 
 void TreeBuilder::record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 
 #include "layout/bridge/list_marker.h"
@@ -186,12 +187,25 @@ TEST(Lists, TheirAttributesNumberAndMarkTheItems) {
 TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {
   const auto chapter = build_chapter(
       "<ul><li id='own'>a</li><li id='empty'/>"
-      "<li id='deep'><p style='float:right'>b</p><div/><div><p id='first'>c</p></div><p>d</p></li></ul>");
+      "<li id='deep'><p style='float:right'>b</p><div/><div><p id='first'>c</p></div><p>d</p></li>"
+      "<li id='floats'><p style='float:left'>e</p><div><p style='float:right'>f</p></div></li></ul>");
   const auto first_flow = [&](const char* id) { return chapter.list_markers.at(node_with_id(chapter, id)).first_flow; };
-  EXPECT_EQ(chapter.list_markers.size(), 3U);
+  // An item without a line of its own, not even inside a float, ends in an empty one that brings its marker.
+  const auto own_empty_line = [&](const char* id) -> std::optional<layout::FormattingNodeId> {
+    const layout::FormattingNode& item = chapter.tree.node(node_with_id(chapter, id));
+    if (item.children.empty()) return std::nullopt;
+    const layout::FormattingNodeId last = item.children.back();
+    if (!chapter.tree.node(last).is<layout::InlineFlow>() || !chapter.tree.flow_text(last).text.empty()) {
+      return std::nullopt;
+    }
+    return last;
+  };
+  EXPECT_EQ(chapter.list_markers.size(), 4U);
   EXPECT_EQ(first_flow("own"), node_with_id(chapter, "own"));
-  EXPECT_EQ(first_flow("empty"), std::nullopt);
+  ASSERT_TRUE(own_empty_line("empty") && own_empty_line("floats"));
+  EXPECT_EQ(first_flow("empty"), own_empty_line("empty"));
   EXPECT_EQ(first_flow("deep"), node_with_id(chapter, "first"));
+  EXPECT_EQ(first_flow("floats"), own_empty_line("floats"));
 }
 
 TEST(Lists, MarkerTexts) {
