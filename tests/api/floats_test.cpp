@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -158,6 +161,60 @@ TEST(Floats, KeepTheirRoomInRandomChapters) {
     EXPECT_THAT(strays, ::testing::IsEmpty());
     EXPECT_THAT(wrong, ::testing::IsEmpty());
     if (!overlapped.empty() || !strays.empty() || !wrong.empty()) ++failed;
+  }
+}
+
+// Where the first glyph of the first run that begins with `text` is drawn on the first page.
+std::optional<DeviceBox> first_glyph_of(const DrawnInk& ink, std::string_view text) {
+  for (const DrawnGlyph& glyph : ink.glyphs) {
+    if (glyph.page_index == 0 && ink.runs[glyph.run].starts_with(text)) return glyph.box;
+  }
+  return std::nullopt;
+}
+
+// The marker of the first item and the start of the second's text.
+std::pair<std::optional<DeviceBox>, std::optional<DeviceBox>> first_marker_and_second_item(const std::string& body) {
+  const Bytes epub = testing::BookBuilder()
+                         .stylesheet("a.css", "body { margin: 0; font-size: 16px } p { margin: 0.5em 0 }")
+                         .chapter("a.xhtml", body)
+                         .build();
+  const Layout layout{.viewport_width = 390, .viewport_height = 300, .margin_right = 24, .margin_left = 24};
+  BookReader reader = ok(BookReader::open(epub, serif_face(), layout));
+  const DrawnInk ink = drawn_ink(reader.visible());
+  return {first_glyph_of(ink, "1."), first_glyph_of(ink, "second")};
+}
+
+// An item of nothing but floats, or of nothing at all, has a line of its own at its top, which brings its marker, as an
+// item of one line of text does; the next item begins below that line, beside the floats that reach down to it. Where
+// the second item's text begins is Chromium's.
+TEST(Floats, LeaveAnItemOfNothingButThemALineForItsMarker) {
+  const struct {
+    std::string_view why, list, first;
+    double second_left;
+  } cases[] = {
+      {"a float on the left", "<ol><li>{}</li><li>second</li></ol>", "<div style='float:left;width:100px'>f</div>", 64},
+      {"on the right", "<ol><li>{}</li><li>second</li></ol>", "<div style='float:right;width:100px'>f</div>", 64},
+      {"nothing", "<ol><li>{}</li><li>second</li></ol>", "", 64},
+      {"a float taller than the line", "<ol><li>{}</li><li>second</li></ol>",
+       "<div style='float:left;width:100px;height:50px'>f</div>", 164},
+      {"a float of paragraphs", "<ol><li>{}</li><li>second</li></ol>",
+       "<div style='float:left;width:100px'><p>f</p></div>", 164},
+      {"two floats", "<ol><li>{}</li><li>second</li></ol>",
+       "<div style='float:left;width:100px'>f</div><div style='float:right;width:100px'>g</div>", 64},
+      {"right to left", "<div dir='rtl'><ol><li>{}</li><li>second</li></ol></div>",
+       "<div style='float:right;width:100px'>f</div>", 281.6},
+  };
+  for (const auto& [why, list, first, second_left] : cases) {
+    const auto [marker, second] = first_marker_and_second_item(fmt::format(fmt::runtime(list), first));
+    const auto [line_marker, line_second] = first_marker_and_second_item(fmt::format(fmt::runtime(list), "first"));
+    if (!marker || !second || !line_marker || !line_second) {
+      ADD_FAILURE() << why << ": the first marker or the second item is not drawn";
+      continue;
+    }
+    EXPECT_NEAR(marker->left, line_marker->left, 1) << why;
+    EXPECT_NEAR(marker->top, line_marker->top, 1) << why;
+    EXPECT_NEAR(second->top, line_second->top, 1) << why;
+    EXPECT_NEAR(second->left, second_left, 1) << why;
   }
 }
 
