@@ -207,7 +207,7 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   record_element(id, block, std::move(box.paint));
   if (link) draft_.records.node_links.emplace(id, link);
   if (marker) {
-    if (!first_flow(id)) VESK_CHECK(add_marker_line(id, block));
+    if (holds_nothing_in_flow(id)) VESK_CHECK(add_marker_line(id, block));
     const style::StyleId marker_style = styles_.inline_style_id(block.node, "li marker");
     const bool is_disc = styles_[layout_style].list_style_type == style::ListStyleType::Disc;
     draft_.records.list_markers.emplace(
@@ -256,7 +256,19 @@ std::optional<FormattingNodeId> TreeBuilder::first_flow(FormattingNodeId id) con
   return std::nullopt;
 }
 
-// An item with no line of its own, as one that is empty or holds nothing but floats, ends in an empty line that
+// Nothing but floats and empty boxes: no line, leaf or table, and no box with a height or a vertical padding.
+bool TreeBuilder::holds_nothing_in_flow(FormattingNodeId id) const {
+  const FormattingNode& node = draft_.nodes[id.value];
+  return node.is<BlockContainer>() && std::ranges::all_of(node.children, [&](FormattingNodeId child) {
+           const style::LayoutStyle& style = styles_[draft_.nodes[child.value].layout_style];
+           if (is_floated(style)) return true;
+           const bool sized = style.height.kind != style::PreferredSize::Kind::Auto || !style.padding.top.value.is_zero() ||
+                              !style.padding.bottom.value.is_zero();
+           return !sized && holds_nothing_in_flow(child);
+         });
+}
+
+// An item that holds nothing in the flow, as one that is empty or holds nothing but floats, ends in an empty line that
 // brings its marker, beside the floats at its top (CSS Lists 3 §3.1).
 TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block) {
   VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));

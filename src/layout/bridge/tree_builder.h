@@ -73,6 +73,7 @@ class TreeBuilder {
   std::uint32_t count_shown_items(DocumentNodes children);
   std::optional<std::string> next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style);
   std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
+  bool holds_nothing_in_flow(FormattingNodeId id) const;
   Status add_marker_line(FormattingNodeId item, const BlockSource& block);
   void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);
 

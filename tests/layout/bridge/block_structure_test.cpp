@@ -188,7 +188,7 @@ TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {
   const auto chapter = build_chapter(
       "<ul><li id='own'>a</li><li id='empty'/>"
       "<li id='deep'><p style='float:right'>b</p><div/><div><p id='first'>c</p></div><p>d</p></li>"
-      "<li id='floats'><p style='float:left'>e</p><div><p style='float:right'>f</p></div></li></ul>");
+      "<li id='floats'><p style='float:left'>e</p><div/><div><p style='float:right'>f</p></div></li></ul>");
   const auto first_flow = [&](const char* id) { return chapter.list_markers.at(node_with_id(chapter, id)).first_flow; };
   // An item without a line of its own, not even inside a float, ends in an empty one that brings its marker.
   const auto own_empty_line = [&](const char* id) -> std::optional<layout::FormattingNodeId> {
