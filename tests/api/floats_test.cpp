@@ -116,7 +116,9 @@ std::vector<std::string> words_in(const std::string& text) {
   return words;
 }
 
-// A longer run, or one seed, is asked for by VESK_FLOAT_CHAPTERS=COUNT and VESK_FLOAT_FIRST_SEED=SEED.
+// A longer run, or one seed, is asked for by VESK_FLOAT_CHAPTERS=COUNT and VESK_FLOAT_FIRST_SEED=SEED. A long run also
+// finds outside markers over a float, where floats squeeze an item's first line to that float's edge: a marker hangs
+// before its line's start, and browsers draw it over the float too.
 unsigned from_environment(const char* name, unsigned otherwise) {
   const char* value = std::getenv(name);
   return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : otherwise;

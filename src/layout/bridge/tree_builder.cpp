@@ -262,14 +262,14 @@ bool TreeBuilder::holds_nothing_in_flow(FormattingNodeId id) const {
   return node.is<BlockContainer>() && std::ranges::all_of(node.children, [&](FormattingNodeId child) {
            const style::LayoutStyle& style = styles_[draft_.nodes[child.value].layout_style];
            if (is_floated(style)) return true;
-           const bool sized = style.height.kind != style::PreferredSize::Kind::Auto || !style.padding.top.value.is_zero() ||
-                              !style.padding.bottom.value.is_zero();
+           const bool sized = style.height.kind != style::PreferredSize::Kind::Auto ||
+                              !style.padding.top.value.is_zero() || !style.padding.bottom.value.is_zero();
            return !sized && holds_nothing_in_flow(child);
          });
 }
 
 // An item that holds nothing in the flow, as one that is empty or holds nothing but floats, ends in an empty line that
-// brings its marker, beside the floats at its top (CSS Lists 3 §3.1).
+// brings its marker, beside the floats at its top, as browsers give such an item a line of its own.
 TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block) {
   VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
   VESK_TRY(strut, styles_.unindented_style(text_style));
