@@ -326,5 +326,40 @@ TEST(AtRules, FontFaces) {
                                      FontFace{"C", {}, "oblique 10deg 20deg", "100 900"}));
 }
 
+// A range that does not parse makes the whole descriptor invalid, and the face serves every character.
+TEST(AtRules, FontFaceRanges) {
+  using Ranges = std::vector<CodePointRange>;
+  const struct {
+    std::string_view value;
+    Ranges ranges;
+  } cases[] = {
+      {"U+0900-097F", {{0x900, 0x97F}}},
+      {"u+a5", {{0xA5, 0xA5}}},
+      {"U+4??", {{0x400, 0x4FF}}},
+      {"U+??????", {}},
+      {"U+0-7F, U+100-17F,u+80-ff", {{0, 0x17F}}},
+      {"U+30-39, U+20", {{0x20, 0x20}, {0x30, 0x39}}},
+      {"U+1e3", {{0x1E3, 0x1E3}}},
+      {"U+10FFFF", {{0x10FFFF, 0x10FFFF}}},
+      {"U+0-10FFFF", {}},
+      {"U+110000", {}},
+      {"U+97F-900", {}},
+      {"U+0-7F, x", {}},
+      {"U+0 - 7F", {}},
+      {"U+0-7F,", {}},
+      {"U+1234567", {}},
+      {"U+4?0", {}},
+      {"U+4?" "?-5FF", {}},
+      {"U+", {}},
+      {"0-7F", {}},
+  };
+  for (const auto& [value, ranges] : cases) {
+    const CascadeSheet parsed =
+        sheet(fmt::format("@font-face {{ font-family: A; src: url(a.ttf); unicode-range: {} }}", value));
+    ASSERT_EQ(parsed.sheet->font_faces().size(), 1U) << value;
+    EXPECT_EQ(parsed.sheet->font_faces()[0].ranges, ranges) << value;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::css

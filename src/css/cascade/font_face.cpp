@@ -104,6 +104,57 @@ std::optional<std::optional<float>> parse_stretch(ValueParser& parser) {
   return second && *second != *first ? std::optional<float>() : first;
 }
 
+// Up to six hex digits, and as many question marks after them as make six in all.
+struct HexRun {
+  char32_t low = 0, high = 0;  // with the question marks as 0 and as F
+  bool has_wildcards = false;
+};
+
+std::optional<HexRun> take_hex_run(std::string_view& text, bool wildcards) {
+  HexRun run;
+  std::size_t length = 0;
+  for (; length < 6 && length < text.size(); ++length) {
+    const std::optional<unsigned> digit = hex_digit_value(text[length]);
+    if (!digit && !(wildcards && text[length] == '?')) break;
+    if (digit && run.has_wildcards) return std::nullopt;
+    run.has_wildcards |= !digit;
+    run.low = run.low << 4 | digit.value_or(0);
+    run.high = run.high << 4 | digit.value_or(0xF);
+  }
+  if (length == 0) return std::nullopt;
+  text.remove_prefix(length);
+  return run;
+}
+
+// CSS Syntax 3 §7.1: "U+" and a run of hex digits that may end in question marks, or two runs parted by "-", read from
+// the component values as written, so that no white space or comment may stand between them.
+std::optional<CodePointRange> parse_one_range(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'u' && text[0] != 'U') || text[1] != '+') return std::nullopt;
+  text.remove_prefix(2);
+  const std::optional<HexRun> start = take_hex_run(text, true);
+  if (!start) return std::nullopt;
+  CodePointRange range{start->low, start->high};
+  if (!start->has_wildcards && text.starts_with('-')) {
+    text.remove_prefix(1);
+    const std::optional<HexRun> end = take_hex_run(text, false);
+    if (!end) return std::nullopt;
+    range.last = end->low;
+  }
+  if (!text.empty() || range.last > kLastCodePoint || range.first > range.last) return std::nullopt;
+  return range;
+}
+
+// CSS Fonts 4 §4.5: one range that does not parse makes the whole descriptor invalid.
+std::optional<std::vector<CodePointRange>> parse_unicode_ranges(ValueParser& parser) {
+  std::vector<CodePointRange> ranges;
+  do {
+    const std::optional<CodePointRange> range = parse_one_range(parser.take_until(TokenType::Comma).text());
+    if (!range) return std::nullopt;
+    ranges.push_back(*range);
+  } while (parser.take(TokenType::Comma));
+  return normalized_ranges(std::move(ranges));
+}
+
 }  // namespace
 
 std::optional<FontFace> parse_font_face(TokenStream block) {
@@ -120,6 +171,7 @@ std::optional<FontFace> parse_font_face(TokenStream block) {
     read("font-style", parse_style, face.style);
     read("font-weight", parse_weight, face.weight);
     read("font-stretch", parse_stretch, face.stretch);
+    read("unicode-range", parse_unicode_ranges, face.ranges);
   }
   if (!family) return std::nullopt;
   face.family = std::move(*family);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_point_ranges.h"
 #include "css/syntax/token_stream.h"
 
 namespace vesk::css {
@@ -23,6 +24,7 @@ struct FontFace {
   std::optional<std::string> style;     // as CSS: "normal", "italic", "oblique", "oblique 10deg 20deg"
   std::optional<std::string> weight;    // as CSS: "normal", "bold", "600", "100 900"
   std::optional<float> stretch;         // in percent of the normal width; none for a range
+  std::vector<CodePointRange> ranges;   // of its unicode-range, normalised: empty for every character
 
   bool operator==(const FontFace&) const = default;
 };
