@@ -63,7 +63,7 @@ FontQuery& FontSelector::query(const text::FontCollection& fonts, const ResolveC
   return *query;
 }
 
-// Of each family the face that matches best, and then its default face, which often has more characters.
+// Of each family the faces that match best, and then its default faces, which often has more characters.
 std::vector<SelectedFont> FontSelector::candidates(
     const text::FontCollection& fonts, const text::FontAttributes& wanted,
     std::initializer_list<std::span<const text::FamilyId>> family_lists) const {
@@ -74,8 +74,8 @@ std::vector<SelectedFont> FontSelector::candidates(
   };
   for (const auto families : family_lists) {
     for (const text::FamilyId family : families) {
-      offer(fonts.match(family, wanted));
-      offer(fonts.default_face(family));
+      for (const text::Face* face : fonts.matches(family, wanted)) offer(*face);
+      for (const text::Face* face : fonts.default_faces(family)) offer(*face);
     }
   }
   if (found.empty()) found.push_back({blank_.get()});

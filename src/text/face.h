@@ -45,12 +45,18 @@ class Face {
   std::string family_name() const;
   const FontAttributes& attributes() const { return attributes_; }
   // Takes what a style sheet declares of the face for what the font says, where it declares anything.
-  void declare(const DeclaredAttributes& declared) { attributes_ = declared.over(attributes_); }
+  void declare(const DeclaredAttributes& declared) {
+    attributes_ = declared.over(attributes_);
+    ranges_ = declared.ranges;
+  }
+  // The characters that the face serves, as its style sheet declares them; empty for all.
+  const std::vector<CodePointRange>& ranges() const { return ranges_; }
   const FaceMetrics& metrics() const { return metrics_; }
 
   // The character map. Glyph 0 counts as not mapped.
   std::optional<GlyphId> glyph(char32_t c) const;
-  bool maps(char32_t c) const { return glyph(c).has_value(); }
+  // Whether the face serves the character and has a glyph for it.
+  bool maps(char32_t c) const { return ranges_hold(ranges_, c) && glyph(c).has_value(); }
   // In font units; none without horizontal metrics or such a glyph.
   std::optional<std::int32_t> advance(GlyphId glyph) const;
 
@@ -71,6 +77,7 @@ class Face {
   SharedBytes file_;
   std::unique_ptr<hb_font_t, Release> font_;  // scaled to its units per em
   FontAttributes attributes_;
+  std::vector<CodePointRange> ranges_;
   FaceMetrics metrics_;
   bool has_advances_ = false;
   mutable std::optional<bool> has_halt_;

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "base/code_point_ranges.h"
 
 namespace vesk::text {
 
@@ -33,6 +36,7 @@ struct DeclaredAttributes {
   std::optional<float> width = {};
   std::optional<FontStyle> style = {};
   std::optional<float> weight = {};
+  std::vector<CodePointRange> ranges = {};  // the characters that it serves, normalised; empty for all
   bool operator==(const DeclaredAttributes&) const = default;
 
   FontAttributes over(const FontAttributes& own) const {

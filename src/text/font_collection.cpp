@@ -50,7 +50,8 @@ std::vector<FamilyId> FontCollection::register_fonts(const SharedBytes& file,
       // Only faces of earlier files are hidden: those of one collection file stay side by side.
       if (std::ranges::find(added, face->attributes()) == added.end()) {
         for (Member& earlier : faces) {
-          earlier.hidden |= earlier.named && earlier.face->attributes() == face->attributes();
+          earlier.hidden |= earlier.named && earlier.face->attributes() == face->attributes() &&
+                            earlier.face->ranges() == face->ranges();
         }
       }
     }
@@ -78,18 +79,31 @@ const std::string& FontCollection::family_name(FamilyId family) const {
   return checked_at(families_, std::to_underlying(family)).name;
 }
 
-const Face& FontCollection::match(FamilyId family, const FontAttributes& wanted) const {
+FaceGroup FontCollection::matches(FamilyId family, const FontAttributes& wanted) const {
   const auto distance = [&](const Face& face) {
     const FontAttributes& own = face.attributes();
     return std::tuple(width_distance(own.width, wanted.width), slant_distance(own.style.slant, wanted.style.slant),
                       weight_distance(own.weight, wanted.weight));
   };
+  const std::vector<Member>& faces = checked_at(families_, std::to_underlying(family)).faces;
   const Face* nearest = nullptr;
-  for (const Member& member : checked_at(families_, std::to_underlying(family)).faces) {
+  for (const Member& member : faces) {
     if (!member.hidden && (nearest == nullptr || distance(*member.face) < distance(*nearest)))
       nearest = member.face.get();
   }
-  return *nearest;
+  // The faces added later come first; of those that serve the same characters, as one collection's do, the first.
+  FaceGroup group;
+  for (auto member = faces.rbegin(); member != faces.rend(); ++member) {
+    const Face& face = *member->face;
+    if (member->hidden || face.attributes() != nearest->attributes()) continue;
+    const auto same = std::ranges::find(group, face.ranges(), &Face::ranges);
+    if (same != group.end()) {
+      *same = &face;
+    } else {
+      group.push_back(&face);
+    }
+  }
+  return group;
 }
 
 const Face& FontCollection::newest_face(FamilyId family) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/inlined_vector.h>
 
 #include "base/bytes.h"
 #include "text/face.h"
@@ -20,6 +21,9 @@
 namespace vesk::text {
 
 enum class FamilyId : std::uint32_t {};
+
+// Never empty.
+using FaceGroup = absl::InlinedVector<const Face*, 2>;
 
 enum class GenericFamily : std::uint8_t { Serif, SansSerif, Monospace, Cursive, Fantasy, SystemUi, Emoji };
 inline constexpr std::array kGenericFamilies = {
@@ -31,7 +35,7 @@ class FontCollection {
   // Adds the usable faces of a font file, each to the family that it names, or all to `family_name` with the attributes
   // that are declared of them. Gives the families that gained a face, each once; when there is none the collection is
   // unchanged. A face added under a family name hides those that were added under that name before it with the same
-  // attributes, as the later of two @font-face rules that declare the same face wins.
+  // attributes and characters, as the later of two @font-face rules that declare the same face wins.
   std::vector<FamilyId> register_fonts(const SharedBytes& file, std::optional<std::string_view> family_name = {},
                                        const DeclaredAttributes& declared = {});
 
@@ -40,8 +44,12 @@ class FontCollection {
   // As first registered; empty for the family of a face that has no name.
   const std::string& family_name(FamilyId family) const;
 
-  // The family's nearest face by width, then style, then weight (CSS Fonts 4 §5.2); of faces alike, the first.
-  const Face& match(FamilyId family, const FontAttributes& wanted) const;
+  // The family's nearest faces by width, then style, then weight (CSS Fonts 4 §5.2): one, or several alike that serve
+  // different characters, which make a composite face and are tried the one added last first (§4.5). Of faces
+  // alike that serve the same characters, the first.
+  FaceGroup matches(FamilyId family, const FontAttributes& wanted) const;
+  const Face& match(FamilyId family, const FontAttributes& wanted) const { return *matches(family, wanted).front(); }
+  FaceGroup default_faces(FamilyId family) const { return matches(family, {}); }
   const Face& default_face(FamilyId family) const { return match(family, {}); }
   // The face that was added to the family last.
   const Face& newest_face(FamilyId family) const;

@@ -2,6 +2,7 @@
 // lead a host that follows docs/hosting.md to that face, whatever the book calls it.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "api/host_shaping.h"
 #include "api/session.h"
+#include "base/utf8.h"
 #include "support/test_fonts.h"
 
 namespace vesk::host {
@@ -20,6 +22,8 @@ using testing::font_bytes;
 using enum testing::TestFont;
 
 constexpr std::string_view kLine = "Wide words measured in one face";
+constexpr std::string_view kDevanagari = "<p>Namaste नमस्ते</p>";
+constexpr std::pair<char32_t, char32_t> kDevanagariBlock = {0x900, 0x97F};
 
 std::string names_of(std::string_view first, int count) {
   std::string names(first);
@@ -33,10 +37,13 @@ std::string shadows_of(int count) {
   return shadows;
 }
 
-// Whether the clusters stand as far apart as the face's glyphs advance when the record is shaped as one run.
-bool measured_in(const Text& run, const HostFaces::Face& face) {
+// Whether the clusters from `begin` to `end` stand as far apart as the face's glyphs advance when they are shaped as
+// one run, as a host shapes a stretch of one face.
+bool measured_in(const Text& run, std::size_t begin, std::size_t end, const HostFaces::Face& face) {
+  const std::uint32_t from = run.clusters[begin].offset;
+  const std::size_t to = end < run.clusters.size() ? run.clusters[end].offset : run.text.size();
   hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf8(buffer, run.text.data(), static_cast<int>(run.text.size()), 0, -1);
+  hb_buffer_add_utf8(buffer, run.text.data(), static_cast<int>(run.text.size()), from, static_cast<int>(to - from));
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(face.font, buffer, nullptr, 0);
   const bool right_to_left = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
@@ -44,16 +51,25 @@ bool measured_in(const Text& run, const HostFaces::Face& face) {
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
   const double scale = run.font_size / hb_face_get_upem(hb_font_get_face(face.font));
-  // The advance of each of the record's clusters: of the glyphs whose characters begin in it.
+  // The advance of each of the record's clusters: of the glyphs whose characters begin in it. The shaper may join
+  // clusters, as a Devanagari conjunct joins its letters, and the record then shares their advance among them.
   std::vector<double> advances(run.clusters.size());
+  std::vector<bool> has_glyphs(run.clusters.size());
   for (unsigned i = 0; i < count; ++i) {
     const auto holder = std::ranges::upper_bound(run.clusters, infos[i].cluster, {}, &Cluster::offset);
-    if (holder != run.clusters.begin()) advances[holder - run.clusters.begin() - 1] += positions[i].x_advance * scale;
+    if (holder == run.clusters.begin()) continue;
+    advances[holder - run.clusters.begin() - 1] += positions[i].x_advance * scale;
+    has_glyphs[holder - run.clusters.begin() - 1] = true;
   }
   hb_buffer_destroy(buffer);
-  for (std::size_t i = 0; i + 1 < run.clusters.size(); ++i) {
-    const double step = run.clusters[i + 1].origin.x - run.clusters[i].origin.x;
-    if (std::abs(right_to_left ? -step - advances[i + 1] : step - advances[i]) > 0.01) return false;
+  for (std::size_t i = begin; i < end;) {
+    std::size_t next = i + 1;
+    while (next < end && !has_glyphs[next]) ++next;
+    if (next == run.clusters.size()) break;
+    const double step = run.clusters[next].origin.x - run.clusters[i].origin.x;
+    const double advance = right_to_left ? advances[next] : std::accumulate(&advances[i], &advances[next], 0.0);
+    if (std::abs((right_to_left ? -step : step) - advance) > 0.01) return false;
+    i = next;
   }
   return true;
 }
@@ -79,6 +95,9 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
     std::string css;
     testing::TestFont face;
     std::string_view paragraph = kLine;
+    // The characters that are set in another face, and that face.
+    std::pair<char32_t, char32_t> others = {1, 0};
+    testing::TestFont other_face = face;
   } cases[] = {
       {"a pinned face's family", four, "p { font-family: Cousine, serif }", Cousine},
       {"quoted", four, "p { font-family: 'Cousine' }", Cousine},
@@ -121,32 +140,72 @@ TEST(DrawnFaces, AreTheFacesThatMeasuredTheText) {
       {"a bold letter", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<b>م</b>ة</p>"},
       {"an italic letter", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كل<i>م</i>ة</p>"},
       {"the last letter emphasised", arabic, kArabicSize, NotoNaskhArabic, "<p dir=\"rtl\">كلم<em>ة</em> كلمة</p>"},
+      // Faces alike but for the characters that they serve make one face, whose characters are set each in its own.
+      {"of ranges, the later Latin", four,
+       rule("Book", "dv.ttf", "unicode-range: U+0900-097F") + rule("Book", "r.ttf", "unicode-range: U+0000-00FF") +
+           "p { font-family: Book }",
+       Tinos, kDevanagari, kDevanagariBlock, NotoSerifDevanagari},
+      {"of ranges, the earlier Latin", four,
+       rule("Book", "c.ttf", "unicode-range: U+0-FF") + rule("Book", "dv.ttf", "unicode-range: U+0900-097F") +
+           "p { font-family: Book }",
+       Arimo, kDevanagari, kDevanagariBlock, NotoSerifDevanagari},
+      {"of ranges with wildcards and lists", four,
+       rule("Book", "dv.ttf", "unicode-range: U+9??") + rule("Book", "c.ttf", "unicode-range: U+0-7F, u+a0-ff") +
+           "p { font-family: Book }",
+       Arimo, kDevanagari, kDevanagariBlock, NotoSerifDevanagari},
+      {"a range over a face that serves all", four,
+       rule("Book", "dv.ttf") + rule("Book", "c.ttf", "unicode-range: U+0-FF") + "p { font-family: Book }", Arimo,
+       kDevanagari, kDevanagariBlock, NotoSerifDevanagari},
+      {"a range that leaves letters to the next family", four,
+       rule("Book", "c.ttf", "unicode-range: U+0-60") + "p { font-family: Book, Cousine }", Arimo, kLine, {'a', 'z'},
+       Cousine},
+      {"a range that is not valid", four,
+       rule("Book", "c.ttf", "unicode-range: U+900-97F, Latin") + "p { font-family: Book }", Arimo},
+      {"of ranges, in bold", four,
+       rule("Book", "dv.ttf", "unicode-range: U+900-97F") + rule("Book", "r.ttf", "unicode-range: U+0-FF") +
+           rule("Book", "b.ttf", "font-weight: bold; unicode-range: U+0-FF") +
+           "p { font-family: Book; font-weight: bold }",
+       TinosBold, kDevanagari, kDevanagariBlock, NotoSerifDevanagari},
   };
-  for (const auto& [why, pinned, css, face, paragraph] : cases) {
+  for (const auto& [why, pinned, css, face, paragraph, others, other_face] : cases) {
     SCOPED_TRACE(why);
     const auto book =
         testing::BookBuilder()
             .resource("c.ttf", "font/ttf", *font_bytes(Arimo))
             .resource("r.ttf", "font/ttf", *font_bytes(Tinos))
             .resource("b.ttf", "font/ttf", *font_bytes(TinosBold))
+            .resource("dv.ttf", "font/ttf", *font_bytes(NotoSerifDevanagari))
             .stylesheet("a.css", "p { margin: 0; font-size: 20px } " + css)
             .chapter("a.xhtml", paragraph == kLine ? fmt::format("<p>{}</p>", kLine) : std::string(paragraph))
             .build();
     BookReader reader = ok(BookReader::open(book, pinned, small_page()));
     HostFaces faces(pinned);
     faces.add_fonts(reader.visible(), [&](const ResourceRef& font) { return reader.fetch(font); });
-    const ByteView expected = *font_bytes(face);
     std::size_t records = 0;
     for (const Primitive& primitive : ok(decode_display_list(reader.visible().display_list)).primitives) {
       const auto* run = std::get_if<Text>(&primitive);
       if (run == nullptr || run->text.find_first_not_of(' ') == std::string::npos) continue;
       ++records;
+      // Each stretch of clusters that the host draws in one face is shaped alone.
+      std::vector<const HostFaces::Face*> drawn;
       for (const Cluster& cluster : run->clusters) {
-        const HostFaces::Face* drawn = faces.pick_at(*run, cluster.offset).first;
-        ASSERT_NE(drawn, nullptr) << run->text << " in " << run->family_stack;
-        EXPECT_TRUE(std::ranges::equal(drawn->file, expected))
-            << run->text << " drawn in " << drawn->name << " by " << run->family_stack;
-        EXPECT_TRUE(measured_in(*run, *drawn)) << run->text << " not measured in " << drawn->name;
+        drawn.push_back(faces.pick_at(*run, cluster.offset).first);
+        if (drawn.back() == nullptr) {
+          ADD_FAILURE() << run->text << " at " << cluster.offset << " has no face in " << run->family_stack;
+          continue;
+        }
+        const char32_t c = char_at(run->text, cluster.offset).value;
+        const ByteView expected = *font_bytes(c >= others.first && c <= others.second ? other_face : face);
+        EXPECT_TRUE(std::ranges::equal(drawn.back()->file, expected))
+            << run->text << " at " << cluster.offset << " drawn in " << drawn.back()->name << " by "
+            << run->family_stack;
+      }
+      if (std::ranges::find(drawn, nullptr) != drawn.end()) continue;
+      for (std::size_t begin = 0, end = 0; begin < drawn.size(); begin = end) {
+        end = begin + 1;
+        while (end < drawn.size() && drawn[end] == drawn[begin]) ++end;
+        EXPECT_TRUE(measured_in(*run, begin, end, *drawn[begin]))
+            << run->text << " at " << run->clusters[begin].offset << " not measured in " << drawn[begin]->name;
       }
     }
     EXPECT_GT(records, 0U);

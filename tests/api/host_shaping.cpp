@@ -303,35 +303,50 @@ const HostFaces::Face& HostFaces::load(ByteView file) {
 
 void HostFaces::add_fonts(const Artifact& artifact, const std::function<Result<Resource>(const ResourceRef&)>& fetch) {
   for (const FontRef& font : artifact.fonts) {
-    if (fetched_.contains(font.family + '\n' + font.href)) continue;
-    fetched_[font.family + '\n' + font.href] = true;
+    std::string key = font.family + '\n' + font.href;
+    for (const CodeRange& range : font.ranges) key += ' ' + std::to_string(range.first) + '-' + std::to_string(range.last);
+    if (fetched_.contains(key)) continue;
+    fetched_[key] = true;
     const Resource resource = ok(fetch({ResourceKind::Font, font.href}));
     families_[ascii_lower(font.family)].push_back(
-        {&load(resource.bytes), static_cast<double>(font.weight), font.style != "normal"});
+        {&load(resource.bytes), static_cast<double>(font.weight), font.style != "normal", font.ranges});
   }
 }
 
 std::pair<const HostFaces::Face*, std::string> HostFaces::pick(const Text& run,
                                                                std::span<const char32_t> characters) const {
   const bool italic = run.slant != Slant::Upright;
+  // The members of the nearest weight and slant; of several that serve different characters, the one listed last
+  // first.
   const auto nearest = [&](const std::vector<Member>& family, double weight, bool slanted) {
-    return std::ranges::min_element(family, {},
-                                    [&](const Member& member) {
-                                      return std::tuple(member.italic != slanted, weight_rank(member.weight, weight),
-                                                        std::abs(member.weight - weight));
-                                    })
-        ->face;
+    const Member& best = *std::ranges::min_element(family, {}, [&](const Member& member) {
+      return std::tuple(member.italic != slanted, weight_rank(member.weight, weight), std::abs(member.weight - weight));
+    });
+    std::vector<const Member*> composite;
+    for (auto member = family.rbegin(); member != family.rend(); ++member) {
+      if (member->weight != best.weight || member->italic != best.italic) continue;
+      const auto same = std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
+      if (same != composite.end()) {
+        *same = &*member;
+      } else {
+        composite.push_back(&*member);
+      }
+    }
+    return composite;
   };
   for (const std::string& name : family_names(run.family_stack)) {
     const auto family = families_.find(name);
     if (family == families_.end() || family->second.empty()) continue;
     // A family's regular face often has characters that its other faces lack.
-    for (const Face* face : {nearest(family->second, run.font_weight, italic), nearest(family->second, 400, false)}) {
-      const auto has = [&](char32_t c) {
-        hb_codepoint_t glyph = 0;
-        return hb_font_get_nominal_glyph(face->font, c, &glyph) != 0;
-      };
-      if (std::ranges::all_of(characters, has)) return {face, name};
+    for (const auto& composite : {nearest(family->second, run.font_weight, italic), nearest(family->second, 400, false)}) {
+      for (const Member* member : composite) {
+        const FontRef served{.ranges = member->ranges};
+        const auto has = [&](char32_t c) {
+          hb_codepoint_t glyph = 0;
+          return served.serves(c) && hb_font_get_nominal_glyph(member->face->font, c, &glyph) != 0;
+        };
+        if (std::ranges::all_of(characters, has)) return {member->face, name};
+      }
     }
   }
   return {nullptr, {}};

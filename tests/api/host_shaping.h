@@ -64,6 +64,7 @@ class HostFaces {
     const Face* face = nullptr;
     double weight = 400;
     bool italic = false;
+    std::vector<CodeRange> ranges;  // The characters that it serves; empty for all.
   };
 
   const Face& load(ByteView file);
@@ -71,7 +72,7 @@ class HostFaces {
   std::deque<Bytes> files_;
   std::deque<Face> faces_;
   std::map<std::string, std::vector<Member>> families_;  // By the name in ASCII lower case.
-  std::map<std::string, bool> fetched_;                  // By href.
+  std::map<std::string, bool> fetched_;                  // By family, href and ranges.
 };
 
 // One for each cramped cluster of the spread. A language, where one is given, chooses among regional forms.

@@ -158,10 +158,10 @@ TEST(Fonts, TakesTheBooksFamilyThenTheNearestPinnedStyle) {
   fonts.add({.family = "Broken"}, Bytes(100));
   const auto faces = fonts.candidates({.family_stack = "Broken, \"OWN\", serif", .font_weight = 600});
   ASSERT_EQ(faces.size(), 3u);
-  EXPECT_EQ(faces[0]->family_name(), "Arimo");
-  EXPECT_EQ(faces[1]->weight(), 700);
-  EXPECT_EQ(faces[2]->weight(), 400);
-  EXPECT_EQ(fonts.candidates({.slant = Slant::Italic})[0]->slant(), Slant::Italic);
+  EXPECT_EQ(faces[0].face->family_name(), "Arimo");
+  EXPECT_EQ(faces[1].face->weight(), 700);
+  EXPECT_EQ(faces[2].face->weight(), 400);
+  EXPECT_EQ(fonts.candidates({.slant = Slant::Italic})[0].face->slant(), Slant::Italic);
 }
 
 // A book's face may come packed for the web, and is drawn with the glyphs of the file that it was packed from.

@@ -116,7 +116,7 @@ TEST(PublicationFonts, AreListedAndPaintedByNameOnlyWhenTheyLoad) {
   ASSERT_EQ(faces.size(), 1u);
   const RuntimePinnedFontFaceInput own = pinned_face(Arimo);
   EXPECT_THAT(faces[0], ::testing::FieldsAre("Own", "own.ttf", "italic", 700, own.expected_sha256.substr(0, 16),
-                                             own.bytes.size()));
+                                             own.bytes.size(), ::testing::IsEmpty()));
 
   EXPECT_NEAR(book.artifact(0).targets().at(0).rect.width, 20 * 1139.0 / 2048, 0.02);  // A digit of Arimo.
   const auto commands = must(must(book.layout().page(0)).commands_for(1));

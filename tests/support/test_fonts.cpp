@@ -28,6 +28,7 @@ constexpr std::array kFiles = {
     FontFile{VESK_BOOK_FONT_DIR "/tinos-italic-latin.woff2", "Tinos"},
     FontFile{VESK_BOOK_FONT_DIR "/noto-serif-cjk-latin.otf", "Noto Serif CJK JP"},
     FontFile{"truetype/croscore/Cousine-Regular.ttf", "Cousine"},
+    FontFile{"truetype/noto/NotoSerifDevanagari-Regular.ttf", "Noto Serif Devanagari"},
 };
 
 Bytes read_font(const std::string& path) {

@@ -23,6 +23,7 @@ enum class TestFont : std::uint8_t {
   TinosItalicWoff2,
   NotoSerifCjkOtf,  // CFF outlines
   Cousine,          // monospaced
+  NotoSerifDevanagari,
 };
 
 std::string font_path(TestFont font);

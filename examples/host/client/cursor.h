@@ -18,6 +18,12 @@ namespace vesk::host {
 
 static_assert(std::endian::native == std::endian::little, "numbers are copied to and from the wire as they are");
 
+/// The last field of a record, which a record may leave out: it is read only where the record has bytes left.
+template <class T>
+struct Trailing {
+  T& value;
+};
+
 /// Reads the fields of a message in order: `in(a, b, c)`. A type of one's own is read by an overload
 /// `read(Cursor&, T&)`. The first fault sticks and later reads give zeros, so a decoder asks only once, at `finish`.
 class Cursor {
@@ -74,6 +80,11 @@ class Cursor {
     } else {
       read(*this, value);
     }
+  }
+
+  template <class T>
+  void field(Trailing<T>& tail) {
+    if (depth_ > 0 && !rest_.empty()) field(tail.value);
   }
 
   template <class T>

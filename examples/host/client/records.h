@@ -2,8 +2,11 @@
 
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -157,13 +160,26 @@ struct ResourceRef {
   bool operator==(const ResourceRef&) const = default;
 };
 
+/// Code points from `first` to `last`, both included.
+struct CodeRange {
+  std::uint32_t first = 0, last = 0;
+  auto operator<=>(const CodeRange&) const = default;
+};
+
 /// One of the book's own faces.
 struct FontRef {
   std::string family, href, style;
   std::uint16_t weight = 400;
   std::string fingerprint;
   std::uint64_t byte_length = 0;
+  std::vector<CodeRange> ranges;  ///< The characters that the face serves, in order; empty for every one.
   bool operator==(const FontRef&) const = default;
+
+  bool serves(char32_t c) const {
+    if (ranges.empty()) return true;
+    const auto after = std::ranges::upper_bound(ranges, std::uint32_t{c}, {}, &CodeRange::first);
+    return after != ranges.begin() && c <= std::prev(after)->last;
+  }
 };
 
 struct Hit {

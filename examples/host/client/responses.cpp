@@ -63,8 +63,16 @@ static void read(Cursor& in, EncodedDisplayList& list) {
 
 static void read(Cursor& in, ResourceRef& resource) { in.record(resource.kind, resource.href); }
 
+static void read(Cursor& in, CodeRange& range) { in(range.first, range.last); }
+
 static void read(Cursor& in, FontRef& font) {
-  in.record(font.family, font.href, font.style, font.weight, font.fingerprint, font.byte_length);
+  Trailing ranges{font.ranges};
+  in.record(font.family, font.href, font.style, font.weight, font.fingerprint, font.byte_length, ranges);
+  for (std::size_t i = 0; i < font.ranges.size(); ++i) {
+    const CodeRange& range = font.ranges[i];
+    in.require(range.first <= range.last && range.last <= 0x10FFFF && (i == 0 || font.ranges[i - 1].last < range.first),
+               "font ranges out of order");
+  }
 }
 
 static void read(Cursor& in, Hit& hit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 namespace vesk::host {
@@ -26,14 +27,25 @@ int weight_rank(double weight, double wanted) {
   return weight < wanted ? 1 : weight <= kMedium ? 0 : 2;
 }
 
+// CSS Fonts 4 §5.2 and §4.5: the faces of the nearest weight and slant. Several of those that serve different
+// characters make one composite face, and the one listed last is tried first.
 template <typename Member>
-const Typeface* nearest(std::span<const Member> family, double weight, Slant slant) {
-  return std::ranges::min_element(family, {},
-                                  [&](const Member& member) {
-                                    return std::tuple(member.slant != slant, weight_rank(member.weight, weight),
-                                                      std::abs(member.weight - weight));
-                                  })
-      ->face;
+std::vector<const Member*> nearest(std::span<const Member> family, double weight, Slant slant) {
+  const Member& best = *std::ranges::min_element(family, {}, [&](const Member& member) {
+    return std::tuple(member.slant != slant, weight_rank(member.weight, weight), std::abs(member.weight - weight));
+  });
+  std::vector<const Member*> composite;
+  for (auto member = family.rbegin(); member != family.rend(); ++member) {
+    if (member->weight != best.weight || member->slant != best.slant) continue;
+    // Of faces that serve the same characters, the first.
+    const auto same = std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
+    if (same != composite.end()) {
+      *same = &*member;
+    } else {
+      composite.push_back(&*member);
+    }
+  }
+  return composite;
 }
 
 }  // namespace
@@ -68,26 +80,37 @@ FontSet::FontSet(std::span<const PinnedFace> pinned) {
   }
 }
 
+bool FontSet::Candidate::maps(char32_t character) const {
+  if (!ranges->empty()) {
+    const auto after = std::ranges::upper_bound(*ranges, std::uint32_t{character}, {}, &CodeRange::first);
+    if (after == ranges->begin() || character > std::prev(after)->last) return false;
+  }
+  return face->maps(character);
+}
+
 void FontSet::add(const FontRef& font, ByteView file) {
-  added_.emplace(font.family, font.href);
+  added_.emplace(font.family, font.href, font.ranges);
   if (Typeface face(file); face.has_glyphs()) {
     const Slant slant = font.style == "normal" ? Slant::Upright : Slant::Italic;
     families_[key_of(font.family)].push_back(
-        {&faces_.emplace_back(std::move(face)), static_cast<double>(font.weight), slant});
+        {&faces_.emplace_back(std::move(face)), static_cast<double>(font.weight), slant, font.ranges});
   }
 }
 
-std::vector<const Typeface*> FontSet::candidates(const Text& run) const {
+std::vector<FontSet::Candidate> FontSet::candidates(const Text& run) const {
   std::vector<std::string> names = parse_family_stack(run.family_stack);
   names.insert(names.end(), pinned_names_.begin(), pinned_names_.end());
-  std::vector<const Typeface*> faces;
+  std::vector<Candidate> faces;
   for (const std::string& name : names) {
     const auto family = families_.find(name);
     if (family == families_.end()) continue;
+    const std::span<const Member> members(family->second);
     // A family's regular face often has characters that its other faces lack.
-    for (const Typeface* face : {nearest(std::span<const Member>(family->second), run.font_weight, run.slant),
-                                 nearest(std::span<const Member>(family->second), kRegular, Slant::Upright)}) {
-      if (std::ranges::find(faces, face) == faces.end()) faces.push_back(face);
+    for (const auto& composite : {nearest(members, run.font_weight, run.slant), nearest(members, kRegular, Slant::Upright)}) {
+      for (const Member* member : composite) {
+        const auto same = [&](const Candidate& known) { return known.face == member->face && known.ranges == &member->ranges; };
+        if (std::ranges::none_of(faces, same)) faces.push_back({member->face, &member->ranges});
+      }
     }
   }
   return faces;

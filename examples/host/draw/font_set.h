@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "host/client/pinned_face.h"
@@ -23,25 +24,35 @@ class FontSet {
   /// Pinned faces whose files name the same family are that family's weights and slants.
   explicit FontSet(std::span<const PinnedFace> pinned);
 
-  bool has(const FontRef& font) const { return added_.contains({font.family, font.href}); }
+  bool has(const FontRef& font) const { return added_.contains({font.family, font.href, font.ranges}); }
   void add(const FontRef& font, ByteView file);
 
+  /// A face to try, and the characters that it serves there.
+  struct Candidate {
+    const Typeface* face = nullptr;
+    const std::vector<CodeRange>* ranges = nullptr;  ///< In order; empty for every character.
+
+    bool maps(char32_t character) const;
+  };
+
   /// The faces to try for each character of a text record, best first. The pinned faces are always among them.
-  std::vector<const Typeface*> candidates(const Text& run) const;
+  std::vector<Candidate> candidates(const Text& run) const;
 
  private:
-  /// A face, with the weight and slant that it is chosen by: for the book's own, those that the font list gives.
+  /// A face, with the weight and slant that it is chosen by and the characters that it serves: for the book's own,
+  /// those that the font list gives.
   struct Member {
     const Typeface* face = nullptr;
     double weight = 400;
     Slant slant = Slant::Upright;
+    std::vector<CodeRange> ranges;
   };
   using Family = std::vector<Member>;
 
   std::deque<Typeface> faces_;
   std::map<std::string, Family> families_;
   std::vector<std::string> pinned_names_;
-  std::set<std::pair<std::string, std::string>> added_;
+  std::set<std::tuple<std::string, std::string, std::vector<CodeRange>>> added_;
 };
 
 }  // namespace vesk::host

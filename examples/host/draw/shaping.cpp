@@ -46,13 +46,17 @@ bool is_attached(const Info& character) {
   }
 }
 
-const Typeface* face_for(std::span<const Info> grapheme, std::span<const Typeface* const> candidates) {
-  return *std::ranges::max_element(candidates, {}, [&](const Typeface* face) {
-    return std::ranges::count_if(grapheme, [&](const Info& character) { return face->maps(character.codepoint); });
-  });
+const Typeface* face_for(std::span<const Info> grapheme, std::span<const FontSet::Candidate> candidates) {
+  return std::ranges::max_element(candidates, {},
+                                  [&](const FontSet::Candidate& candidate) {
+                                    return std::ranges::count_if(grapheme, [&](const Info& character) {
+                                      return candidate.maps(character.codepoint);
+                                    });
+                                  })
+      ->face;
 }
 
-std::vector<Piece> itemize(const std::string& text, std::span<const Typeface* const> candidates) {
+std::vector<Piece> itemize(const std::string& text, std::span<const FontSet::Candidate> candidates) {
   const ShapeBuffer buffer = buffer_of(text, 0, text.size());
   const std::span<const Info> characters = infos_of(buffer);
   std::vector<Piece> pieces;
@@ -173,7 +177,7 @@ std::optional<TextDirection> direction_of(const Text& run) {
 }
 
 std::vector<Glyph> shape(const Text& run, const FontSet& fonts, TextDirection direction, const std::string& language) {
-  const std::vector<const Typeface*> candidates = fonts.candidates(run);
+  const std::vector<FontSet::Candidate> candidates = fonts.candidates(run);
   std::vector<Glyph> glyphs;
   if (candidates.empty() || run.clusters.empty()) return glyphs;
   for (const Piece& piece : itemize(run.text, candidates)) {

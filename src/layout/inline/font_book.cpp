@@ -33,6 +33,12 @@ tessel::FontFeatures single_feature(tessel::LayoutContext& engine, text::Tag tag
   return engine.resolve_features({&setting, 1});
 }
 
+// CSS Fonts 4 §4.5: the first available font is one whose range holds the space.
+const text::Face* first_available(const text::FaceGroup& faces) {
+  const auto found = std::ranges::find_if(faces, [](const text::Face* face) { return ranges_hold(face->ranges(), U' '); });
+  return found == faces.end() ? nullptr : *found;
+}
+
 }  // namespace
 
 std::string host_family_key(const style::FontFamilies& families) {
@@ -63,7 +69,7 @@ FamilyStack::FamilyStack(const style::FontFamilies& families, tessel::LayoutCont
       entries.emplace_back(generic);
       if (const auto members = fonts_->generic_family(generic); !members.empty()) found = members.front();
     }
-    if (found && primary_face_ == nullptr) primary_face_ = &fonts_->default_face(*found);
+    if (found && primary_face_ == nullptr) primary_face_ = first_available(fonts_->default_faces(*found));
   }
   candidates_.insert(candidates_.end(), registered.begin(), registered.end());
   engine_stack_ = engine.resolve_font_family(entries);
@@ -71,8 +77,9 @@ FamilyStack::FamilyStack(const style::FontFamilies& families, tessel::LayoutCont
 
 const text::Face* FamilyStack::face_for(char32_t c, float weight) const {
   for (const text::FamilyId family : candidates_) {
-    const text::Face& face = fonts_->match(family, {.weight = weight});
-    if (face.maps(c)) return &face;
+    for (const text::Face* face : fonts_->matches(family, {.weight = weight})) {
+      if (face->maps(c)) return face;
+    }
   }
   return nullptr;
 }

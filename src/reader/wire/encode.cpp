@@ -138,6 +138,13 @@ void font_ref(Writer& out, const ReaderFontRef& font) {
   out.u16(font.weight);
   out.string(font.shape_fingerprint, "font shape fingerprint");
   out.u64(font.byte_length);
+  // A face that serves every character leaves its ranges out, as records did before faces had them.
+  if (font.ranges.empty()) return;
+  out.count(font.ranges.size(), "font range count");
+  for (const CodePointRange& range : font.ranges) {
+    out.u32(range.first);
+    out.u32(range.last);
+  }
 }
 
 void artifact_ids(Writer& out, const ReaderArtifactIds& ids) {

@@ -34,11 +34,19 @@ render::PaintFamilyPolicy fragment_paint_family_policy(const RuntimePinnedFontPo
 
 // Text is always matched at the normal width, so of the faces of a family only those of the width nearest to it are
 // ever drawn: narrower ones first, as fonts are matched.
-bool has_drawn_width(std::span<const std::pair<std::string, text::FontAttributes>> matched_by, std::size_t face) {
-  const auto& [family, attributes] = matched_by[face];
+// What a face is matched by: its family, in Unicode lower case, its attributes and the characters that it serves.
+struct MatchedBy {
+  std::string family;
+  text::FontAttributes attributes;
+  std::vector<CodePointRange> ranges;
+  bool operator==(const MatchedBy&) const = default;
+};
+
+bool has_drawn_width(std::span<const MatchedBy> matched_by, std::size_t face) {
+  const MatchedBy& own = matched_by[face];
   const auto distance = [](float width) { return std::pair(width > 1, std::abs(width - 1)); };
-  return std::ranges::none_of(matched_by, [&](const auto& other) {
-    return other.first == family && distance(other.second.width) < distance(attributes.width);
+  return std::ranges::none_of(matched_by, [&](const MatchedBy& other) {
+    return other.family == own.family && distance(other.attributes.width) < distance(own.attributes.width);
   });
 }
 
@@ -60,7 +68,7 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
 
   document.ensure_all_fonts_loaded();
   std::vector<RuntimeRequiredFontFace> required;
-  std::vector<std::pair<std::string, text::FontAttributes>> matched_by;  // of each required face
+  std::vector<MatchedBy> matched_by;  // of each required face
   for (const style::ResolvedFontFaceSource& source : sources) {
     // A file that is no font leaves the rule to its next source, and a rule without any its text to the next family
     // of the stack.
@@ -71,11 +79,11 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
       const auto attributes = context->register_named_font(source.family, file, declared);
       if (!attributes) continue;
       required.push_back(required_font_face(document, source, font, *attributes));
-      matched_by.emplace_back(to_lowercase(source.family), *attributes);
+      matched_by.push_back({to_lowercase(source.family), *attributes, source.ranges});
       break;
     }
   }
-  // A face that a later one of the same family and attributes hides is never drawn, so it is not listed; nor is one
+  // A face that a later one of the same family, attributes and characters hides is never drawn, so it is not listed; nor is one
   // of a width that is never matched. A family is listed as its first rule spells it where a host could not tell the
   // two spellings alike.
   std::map<std::string, std::string, std::less<>> spellings;
@@ -88,7 +96,7 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
         !has_drawn_width(matched_by, face)) {
       continue;
     }
-    const std::string& spelling = spellings.at(matched_by[face].first);
+    const std::string& spelling = spellings.at(matched_by[face].family);
     if (to_ascii_lower(spelling) != to_ascii_lower(required[face].family)) required[face].family = spelling;
     drawn.push_back(std::move(required[face]));
   }

@@ -11,6 +11,7 @@ text::DeclaredAttributes declared_attributes(const style::ResolvedFontFaceSource
   text::DeclaredAttributes declared;
   if (source.weight >= 1 && source.weight <= 1000) declared.weight = *source.weight;
   if (source.stretch > 0) declared.width = *source.stretch / 100;
+  declared.ranges = source.ranges;
   if (source.style) {
     const std::string_view style = style::normalized_font_style(source.style);
     declared.style = {.slant = style == "italic"    ? text::Slant::Italic
@@ -30,7 +31,8 @@ RuntimeRequiredFontFace required_font_face(publication::LoadedEpubDocument& docu
           .style = std::string(kSlants[std::to_underlying(attributes.style.slant)]),
           .weight = static_cast<std::uint16_t>(std::clamp(std::lround(attributes.weight), 1L, 1000L)),
           .shape_fingerprint = document.font_content_hash(font_index),
-          .byte_length = file.bytes ? file.bytes->size() : 0};
+          .byte_length = file.bytes ? file.bytes->size() : 0,
+          .ranges = source.ranges};
 }
 
 }  // namespace vesk::runtime

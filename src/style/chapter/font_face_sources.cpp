@@ -80,7 +80,7 @@ std::vector<ResolvedFontFaceSource> resolve_font_face_sources(std::span<Sheet* c
       if (face.sources.empty()) continue;
       if (auto found = readable_sources(fonts, sheet->path(), face); !found.empty()) {
         sources.push_back({face.family, face.style, std::move(found), rule_index,
-                           parse_weight(face.weight.value_or("")), face.stretch});
+                           parse_weight(face.weight.value_or("")), face.stretch, face.ranges});
       }
       ++rule_index;
     }

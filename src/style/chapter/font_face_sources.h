@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_point_ranges.h"
 #include "publication/loaded_resources.h"
 
 namespace vesk::style {
@@ -22,6 +23,7 @@ struct ResolvedFontFaceSource {
   std::size_t rule_index = 0;             // Among all @font-face rules that have a family and a URL, matched or not.
   std::optional<std::uint16_t> weight;
   std::optional<float> stretch;  // In percent of the normal width.
+  std::vector<CodePointRange> ranges;  // The characters that the face serves; empty for all.
 
   bool operator==(const ResolvedFontFaceSource&) const = default;
 };
