@@ -304,7 +304,8 @@ const HostFaces::Face& HostFaces::load(ByteView file) {
 void HostFaces::add_fonts(const Artifact& artifact, const std::function<Result<Resource>(const ResourceRef&)>& fetch) {
   for (const FontRef& font : artifact.fonts) {
     std::string key = font.family + '\n' + font.href;
-    for (const CodeRange& range : font.ranges) key += ' ' + std::to_string(range.first) + '-' + std::to_string(range.last);
+    for (const CodeRange& range : font.ranges)
+      key += ' ' + std::to_string(range.first) + '-' + std::to_string(range.last);
     if (fetched_.contains(key)) continue;
     fetched_[key] = true;
     const Resource resource = ok(fetch({ResourceKind::Font, font.href}));
@@ -325,7 +326,8 @@ std::pair<const HostFaces::Face*, std::string> HostFaces::pick(const Text& run,
     std::vector<const Member*> composite;
     for (auto member = family.rbegin(); member != family.rend(); ++member) {
       if (member->weight != best.weight || member->italic != best.italic) continue;
-      const auto same = std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
+      const auto same =
+          std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
       if (same != composite.end()) {
         *same = &*member;
       } else {
@@ -338,7 +340,8 @@ std::pair<const HostFaces::Face*, std::string> HostFaces::pick(const Text& run,
     const auto family = families_.find(name);
     if (family == families_.end() || family->second.empty()) continue;
     // A family's regular face often has characters that its other faces lack.
-    for (const auto& composite : {nearest(family->second, run.font_weight, italic), nearest(family->second, 400, false)}) {
+    for (const auto& composite :
+         {nearest(family->second, run.font_weight, italic), nearest(family->second, 400, false)}) {
       for (const Member* member : composite) {
         const FontRef served{.ranges = member->ranges};
         const auto has = [&](char32_t c) {

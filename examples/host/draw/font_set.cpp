@@ -38,7 +38,8 @@ std::vector<const Member*> nearest(std::span<const Member> family, double weight
   for (auto member = family.rbegin(); member != family.rend(); ++member) {
     if (member->weight != best.weight || member->slant != best.slant) continue;
     // Of faces that serve the same characters, the first.
-    const auto same = std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
+    const auto same =
+        std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
     if (same != composite.end()) {
       *same = &*member;
     } else {
@@ -106,9 +107,12 @@ std::vector<FontSet::Candidate> FontSet::candidates(const Text& run) const {
     if (family == families_.end()) continue;
     const std::span<const Member> members(family->second);
     // A family's regular face often has characters that its other faces lack.
-    for (const auto& composite : {nearest(members, run.font_weight, run.slant), nearest(members, kRegular, Slant::Upright)}) {
+    for (const auto& composite :
+         {nearest(members, run.font_weight, run.slant), nearest(members, kRegular, Slant::Upright)}) {
       for (const Member* member : composite) {
-        const auto same = [&](const Candidate& known) { return known.face == member->face && known.ranges == &member->ranges; };
+        const auto same = [&](const Candidate& known) {
+          return known.face == member->face && known.ranges == &member->ranges;
+        };
         if (std::ranges::none_of(faces, same)) faces.push_back({member->face, &member->ranges});
       }
     }

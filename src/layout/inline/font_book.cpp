@@ -35,7 +35,8 @@ tessel::FontFeatures single_feature(tessel::LayoutContext& engine, text::Tag tag
 
 // CSS Fonts 4 §4.5: the first available font is one whose range holds the space.
 const text::Face* first_available(const text::FaceGroup& faces) {
-  const auto found = std::ranges::find_if(faces, [](const text::Face* face) { return ranges_hold(face->ranges(), U' '); });
+  const auto found =
+      std::ranges::find_if(faces, [](const text::Face* face) { return ranges_hold(face->ranges(), U' '); });
   return found == faces.end() ? nullptr : *found;
 }
 

@@ -83,9 +83,9 @@ std::unique_ptr<RuntimeFragmentEngine> RuntimeFragmentEngine::make(
       break;
     }
   }
-  // A face that a later one of the same family, attributes and characters hides is never drawn, so it is not listed; nor is one
-  // of a width that is never matched. A family is listed as its first rule spells it where a host could not tell the
-  // two spellings alike.
+  // A face that a later one of the same family, attributes and characters hides is never drawn, so it is not listed;
+  // nor is one of a width that is never matched. A family is listed as its first rule spells it where a host could not
+  // tell the two spellings alike.
   std::map<std::string, std::string, std::less<>> spellings;
   for (const style::ResolvedFontFaceSource& source : sources)
     spellings.try_emplace(to_lowercase(source.family), source.family);

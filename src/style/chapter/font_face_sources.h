@@ -22,7 +22,7 @@ struct ResolvedFontFaceSource {
   std::vector<std::size_t> font_indices;  // Among the publication's fonts: the rule's usable sources, in order.
   std::size_t rule_index = 0;             // Among all @font-face rules that have a family and a URL, matched or not.
   std::optional<std::uint16_t> weight;
-  std::optional<float> stretch;  // In percent of the normal width.
+  std::optional<float> stretch;        // In percent of the normal width.
   std::vector<CodePointRange> ranges;  // The characters that the face serves; empty for all.
 
   bool operator==(const ResolvedFontFaceSource&) const = default;
