@@ -164,6 +164,23 @@ TEST(Fonts, TakesTheBooksFamilyThenTheNearestPinnedStyle) {
   EXPECT_EQ(fonts.candidates({.slant = Slant::Italic})[0].face->slant(), Slant::Italic);
 }
 
+// Faces of one weight and slant that serve different ranges are one face: the one listed last is tried first, each
+// for its own characters.
+TEST(Fonts, TriesTheFacesOfAFamilyByTheirRanges) {
+  FontSet fonts(std::vector{pinned(TestFont::Tinos)});
+  fonts.add({.family = "Own", .href = "a", .ranges = {{0x900, 0x97F}}}, *font_bytes(TestFont::Arimo));
+  fonts.add({.family = "Own", .href = "b", .ranges = {{0x20, 0x20}, {0x41, 0x5A}}}, *font_bytes(TestFont::Cousine));
+  const auto faces = fonts.candidates({.family_stack = "Own"});
+  ASSERT_EQ(faces.size(), 3u);
+  EXPECT_EQ(faces[0].face->family_name(), "Cousine");
+  EXPECT_EQ(faces[1].face->family_name(), "Arimo");
+  EXPECT_TRUE(faces[0].maps(U'A'));
+  EXPECT_FALSE(faces[0].maps(U'a'));  // which the file has
+  EXPECT_FALSE(faces[1].maps(U'A'));
+  EXPECT_FALSE(faces[1].maps(U'\u0915'));  // which the file lacks
+  EXPECT_TRUE(faces[2].maps(U'a'));
+}
+
 // A book's face may come packed for the web, and is drawn with the glyphs of the file that it was packed from.
 TEST(Fonts, ReadsTheFacesThatBooksPackForTheWeb) {
   const Typeface original(*font_bytes(TestFont::TinosItalic));

@@ -344,6 +344,25 @@ TEST(FontCollection, MatchesWidthThenStyleThenWeight) {
   }
 }
 
+// Rules alike but for their ranges make one composite face, tried from the rule declared last; a rule alike in its
+// ranges too hides the earlier one.
+TEST(FontCollection, ComposesFacesThatServeDifferentCharacters) {
+  const auto ranges = [](std::vector<CodePointRange> list) { return DeclaredAttributes{.ranges = std::move(list)}; };
+  FontCollection fonts;
+  const FamilyId book = fonts.register_fonts(font_bytes(Tinos), "Book", ranges({{0x900, 0x97F}})).at(0);
+  fonts.register_fonts(font_bytes(Arimo), "Book", ranges({{0, 0xFF}}));
+  fonts.register_fonts(font_bytes(Cousine), "Book");
+  fonts.register_fonts(font_bytes(NotoSerif), "Book", ranges({{0, 0xFF}}));
+  fonts.register_fonts(font_bytes(TinosBold), "Book", {.weight = 700});
+  std::vector<std::string> regular;
+  for (const Face* face : fonts.matches(book, {})) regular.push_back(face->family_name());
+  EXPECT_THAT(regular, ::testing::ElementsAre("Noto Serif", "Cousine", "Tinos"));
+  EXPECT_EQ(fonts.matches(book, {.weight = 700}).size(), 1U);
+  const Face& devanagari = *fonts.matches(book, {}).back();
+  EXPECT_FALSE(devanagari.maps(U'a'));
+  EXPECT_TRUE(devanagari.glyph(U'a'));  // which the file has
+}
+
 TEST(LruCache, EvictsTheLeastRecentlyUsed) {
   LruCache<char, char, 3> cache;
   std::string made;

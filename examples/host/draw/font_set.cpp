@@ -111,7 +111,7 @@ std::vector<FontSet::Candidate> FontSet::candidates(const Text& run) const {
          {nearest(members, run.font_weight, run.slant), nearest(members, kRegular, Slant::Upright)}) {
       for (const Member* member : composite) {
         const auto same = [&](const Candidate& known) {
-          return known.face == member->face && known.ranges == &member->ranges;
+          return known.face == member->face && *known.ranges == member->ranges;
         };
         if (std::ranges::none_of(faces, same)) faces.push_back({member->face, &member->ranges});
       }

@@ -19,8 +19,8 @@ struct RuntimeRequiredFontFace {
   std::uint16_t weight = 400;
   std::string shape_fingerprint;  // The content hash of the file.
   std::uint64_t byte_length = 0;
-  std::vector<CodePointRange>
-      ranges;  // The characters that it serves, as its rule's unicode-range gives them; empty for all.
+  // The characters that it serves, as its rule's unicode-range gives them; empty for all.
+  std::vector<CodePointRange> ranges;
 };
 
 // What `source` declares of its faces, where it declares anything.
