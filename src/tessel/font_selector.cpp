@@ -63,7 +63,7 @@ FontQuery& FontSelector::query(const text::FontCollection& fonts, const ResolveC
   return *query;
 }
 
-// Of each family the faces that match best, and then its default faces, which often has more characters.
+// Of each family the faces that match best, and then its default faces, which often have more characters.
 std::vector<SelectedFont> FontSelector::candidates(
     const text::FontCollection& fonts, const text::FontAttributes& wanted,
     std::initializer_list<std::span<const text::FamilyId>> family_lists) const {

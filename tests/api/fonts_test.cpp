@@ -202,6 +202,9 @@ TEST(BookFaces, AreChosenByWhatTheirRulesDeclare) {
       {rule("", "tinos.ttf") + rule("", "arimo.ttf"), kWord, arimo},
       {rule("", "arimo.ttf") + rule("", "tinos.ttf"), kWord, tinos},
       {rule("font-weight: bold;", "tinos.ttf") + rule("font-weight: 700;", "arimo.ttf"), b, arimo},
+      // Unless the later serves other characters.
+      {rule("unicode-range: U+0-FF;", "arimo.ttf") + rule("unicode-range: U+900-97F;", "tinos.ttf"), kWord, arimo},
+      {rule("", "arimo.ttf") + rule("unicode-range: U+0-40;", "tinos.ttf"), kWord, arimo},
   };
   for (const auto& [rules, paragraph, width] : cases) {
     EXPECT_DOUBLE_EQ(word_width(book_with_rules(rules, paragraph)), width) << rules << " " << paragraph;
@@ -224,6 +227,14 @@ TEST(BookFaces, AreListedAsTheyWereChosen) {
   // Of two faces alike, only the later is drawn, and only it is listed.
   const Session alike(book_with_rules(rule("", "arimo.ttf") + rule("", "tinos.ttf"), kWord));
   EXPECT_THAT(alike.first().fonts, ::testing::ElementsAre(::testing::Field(&FontRef::href, "tinos.ttf")));
+
+  // Of two faces alike but for the characters that they serve, both are drawn, and each is listed with its ranges.
+  using ::testing::ElementsAre;
+  const Session ranged(book_with_rules(
+      rule("unicode-range: U+0-FF;", "arimo.ttf") + rule("unicode-range: U+4??, u+0-5;", "tinos.ttf"), kWord));
+  EXPECT_THAT(ranged.first().fonts,
+              ElementsAre(::testing::Field(&FontRef::ranges, ElementsAre(CodeRange{0, 0xFF})),
+                          ::testing::Field(&FontRef::ranges, ElementsAre(CodeRange{0, 5}, CodeRange{0x400, 0x4FF}))));
 }
 
 // Faces are the whole book's: a rule of one chapter's <style> element sets the text of every chapter.

@@ -13,6 +13,7 @@
 #include <hb-ot.h>
 
 #include "api/session.h"
+#include "host/draw/face_choice.h"
 
 namespace vesk::host {
 namespace {
@@ -72,13 +73,6 @@ std::vector<char32_t> with_marks(std::string_view text, std::size_t at) {
     characters.push_back(c);
   }
   return characters;
-}
-
-// CSS's order of weights: the lower the rank, the sooner a weight on that side of the wanted one is taken.
-int weight_rank(double weight, double wanted) {
-  if (wanted < 400) return weight > wanted;
-  if (wanted > 500) return weight < wanted;
-  return weight < wanted ? 1 : weight <= 500 ? 0 : 2;
 }
 
 // Books may pack their fonts, which FreeType unpacks and HarfBuzz does not read.
@@ -284,7 +278,7 @@ HostFaces::HostFaces(std::span<const PinnedFace> pinned) {
     for (const Face* face : loaded) {
       if (face != loaded[i] && (face->name.empty() || face->name != loaded[i]->name)) continue;
       family.push_back({face, hb_style_get_value(face->font, HB_STYLE_TAG_WEIGHT),
-                        hb_style_get_value(face->font, HB_STYLE_TAG_ITALIC) > 0.5F});
+                        hb_style_get_value(face->font, HB_STYLE_TAG_ITALIC) > 0.5F ? Slant::Italic : Slant::Upright});
     }
   }
 }
@@ -309,44 +303,25 @@ void HostFaces::add_fonts(const Artifact& artifact, const std::function<Result<R
     if (fetched_.contains(key)) continue;
     fetched_[key] = true;
     const Resource resource = ok(fetch({ResourceKind::Font, font.href}));
-    families_[ascii_lower(font.family)].push_back(
-        {&load(resource.bytes), static_cast<double>(font.weight), font.style != "normal", font.ranges});
+    families_[ascii_lower(font.family)].push_back({&load(resource.bytes), static_cast<double>(font.weight),
+                                                   font.style != "normal" ? Slant::Italic : Slant::Upright,
+                                                   font.ranges});
   }
 }
 
 std::pair<const HostFaces::Face*, std::string> HostFaces::pick(const Text& run,
                                                                std::span<const char32_t> characters) const {
-  const bool italic = run.slant != Slant::Upright;
-  // The members of the nearest weight and slant; of several that serve different characters, the one listed last
-  // first.
-  const auto nearest = [&](const std::vector<Member>& family, double weight, bool slanted) {
-    const Member& best = *std::ranges::min_element(family, {}, [&](const Member& member) {
-      return std::tuple(member.italic != slanted, weight_rank(member.weight, weight), std::abs(member.weight - weight));
-    });
-    std::vector<const Member*> composite;
-    for (auto member = family.rbegin(); member != family.rend(); ++member) {
-      if (member->weight != best.weight || member->italic != best.italic) continue;
-      const auto same =
-          std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
-      if (same != composite.end()) {
-        *same = &*member;
-      } else {
-        composite.push_back(&*member);
-      }
-    }
-    return composite;
-  };
   for (const std::string& name : family_names(run.family_stack)) {
     const auto family = families_.find(name);
     if (family == families_.end() || family->second.empty()) continue;
     // A family's regular face often has characters that its other faces lack.
+    const std::span<const Member> members(family->second);
     for (const auto& composite :
-         {nearest(family->second, run.font_weight, italic), nearest(family->second, 400, false)}) {
+         {nearest_members(members, run.font_weight, run.slant), nearest_members(members, 400, Slant::Upright)}) {
       for (const Member* member : composite) {
-        const FontRef served{.ranges = member->ranges};
         const auto has = [&](char32_t c) {
           hb_codepoint_t glyph = 0;
-          return served.serves(c) && hb_font_get_nominal_glyph(member->face->font, c, &glyph) != 0;
+          return ranges_hold(member->ranges, c) && hb_font_get_nominal_glyph(member->face->font, c, &glyph) != 0;
         };
         if (std::ranges::all_of(characters, has)) return {member->face, name};
       }

@@ -63,7 +63,7 @@ class HostFaces {
   struct Member {
     const Face* face = nullptr;
     double weight = 400;
-    bool italic = false;
+    Slant slant = Slant::Upright;
     std::vector<CodeRange> ranges;  // The characters that it serves; empty for all.
   };
 

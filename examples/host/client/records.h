@@ -166,6 +166,13 @@ struct CodeRange {
   auto operator<=>(const CodeRange&) const = default;
 };
 
+/// Whether ranges in ascending order hold a character; no ranges hold every one.
+inline bool ranges_hold(const std::vector<CodeRange>& ranges, char32_t c) {
+  if (ranges.empty()) return true;
+  const auto after = std::ranges::upper_bound(ranges, std::uint32_t{c}, {}, &CodeRange::first);
+  return after != ranges.begin() && c <= std::prev(after)->last;
+}
+
 /// One of the book's own faces.
 struct FontRef {
   std::string family, href, style;
@@ -174,12 +181,6 @@ struct FontRef {
   std::uint64_t byte_length = 0;
   std::vector<CodeRange> ranges;  ///< The characters that the face serves, in order; empty for every one.
   bool operator==(const FontRef&) const = default;
-
-  bool serves(char32_t c) const {
-    if (ranges.empty()) return true;
-    const auto after = std::ranges::upper_bound(ranges, std::uint32_t{c}, {}, &CodeRange::first);
-    return after != ranges.begin() && c <= std::prev(after)->last;
-  }
 };
 
 struct Hit {

@@ -1,15 +1,13 @@
 #include "host/draw/font_set.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iterator>
-#include <tuple>
+
+#include "host/draw/face_choice.h"
 
 namespace vesk::host {
 namespace {
 
 constexpr double kRegular = 400;
-constexpr double kMedium = 500;
 
 std::string key_of(std::string name) {
   name.erase(name.find_last_not_of(' ') + 1);
@@ -18,35 +16,6 @@ std::string key_of(std::string name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
-}
-
-// CSS Fonts 4 §5.2: the lower the rank, the sooner weights on that side of the wanted one are tried.
-int weight_rank(double weight, double wanted) {
-  if (wanted < kRegular) return weight > wanted;
-  if (wanted > kMedium) return weight < wanted;
-  return weight < wanted ? 1 : weight <= kMedium ? 0 : 2;
-}
-
-// CSS Fonts 4 §5.2 and §4.5: the faces of the nearest weight and slant. Several of those that serve different
-// characters make one composite face, and the one listed last is tried first.
-template <typename Member>
-std::vector<const Member*> nearest(std::span<const Member> family, double weight, Slant slant) {
-  const Member& best = *std::ranges::min_element(family, {}, [&](const Member& member) {
-    return std::tuple(member.slant != slant, weight_rank(member.weight, weight), std::abs(member.weight - weight));
-  });
-  std::vector<const Member*> composite;
-  for (auto member = family.rbegin(); member != family.rend(); ++member) {
-    if (member->weight != best.weight || member->slant != best.slant) continue;
-    // Of faces that serve the same characters, the first.
-    const auto same =
-        std::ranges::find_if(composite, [&](const Member* other) { return other->ranges == member->ranges; });
-    if (same != composite.end()) {
-      *same = &*member;
-    } else {
-      composite.push_back(&*member);
-    }
-  }
-  return composite;
 }
 
 }  // namespace
@@ -82,11 +51,7 @@ FontSet::FontSet(std::span<const PinnedFace> pinned) {
 }
 
 bool FontSet::Candidate::maps(char32_t character) const {
-  if (!ranges->empty()) {
-    const auto after = std::ranges::upper_bound(*ranges, std::uint32_t{character}, {}, &CodeRange::first);
-    if (after == ranges->begin() || character > std::prev(after)->last) return false;
-  }
-  return face->maps(character);
+  return ranges_hold(*ranges, character) && face->maps(character);
 }
 
 void FontSet::add(const FontRef& font, ByteView file) {
@@ -108,7 +73,7 @@ std::vector<FontSet::Candidate> FontSet::candidates(const Text& run) const {
     const std::span<const Member> members(family->second);
     // A family's regular face often has characters that its other faces lack.
     for (const auto& composite :
-         {nearest(members, run.font_weight, run.slant), nearest(members, kRegular, Slant::Upright)}) {
+         {nearest_members(members, run.font_weight, run.slant), nearest_members(members, kRegular, Slant::Upright)}) {
       for (const Member* member : composite) {
         const auto same = [&](const Candidate& known) {
           return known.face == member->face && *known.ranges == member->ranges;

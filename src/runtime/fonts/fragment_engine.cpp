@@ -32,8 +32,6 @@ render::PaintFamilyPolicy fragment_paint_family_policy(const RuntimePinnedFontPo
   return policy;
 }
 
-// Text is always matched at the normal width, so of the faces of a family only those of the width nearest to it are
-// ever drawn: narrower ones first, as fonts are matched.
 // What a face is matched by: its family, in Unicode lower case, its attributes and the characters that it serves.
 struct MatchedBy {
   std::string family;
@@ -42,6 +40,8 @@ struct MatchedBy {
   bool operator==(const MatchedBy&) const = default;
 };
 
+// Text is always matched at the normal width, so of the faces of a family only those of the width nearest to it are
+// ever drawn: narrower ones first, as fonts are matched.
 bool has_drawn_width(std::span<const MatchedBy> matched_by, std::size_t face) {
   const MatchedBy& own = matched_by[face];
   const auto distance = [](float width) { return std::pair(width > 1, std::abs(width - 1)); };
