@@ -2,7 +2,6 @@
 // descendants and the root is the last.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,7 +14,7 @@ namespace vesk::layout {
 
 struct TreeDraft {
   std::vector<FormattingNode> nodes;
-  std::map<FormattingNodeId, style::StyleId> strut_styles;
+  StrutStyles strut_styles;
   ChapterRecords records;
   Degradations degradations;
 
@@ -32,7 +31,7 @@ struct TreeDraft {
     const FormattingNodeId id =
         push_node({InlineFlow{std::move(items), std::move(bidi_spans)}, layout_style, {}}, source_node);
     records.flow_item_sources.emplace(id, std::move(sources));
-    strut_styles.emplace_hint(strut_styles.end(), id, strut);
+    strut_styles.emplace_back(id, strut);
     return id;
   }
 };

@@ -153,7 +153,10 @@ FormattingTree::FormattingTree(std::vector<FormattingNode> nodes, FormattingNode
   join_flow_texts();
 }
 
-void FormattingTree::set_strut_styles(std::map<FormattingNodeId, style::StyleId> strut_styles) {
+void FormattingTree::set_strut_styles(StrutStyles strut_styles) {
+  invariant(std::ranges::adjacent_find(strut_styles, std::ranges::greater_equal{}, &StrutStyles::value_type::first) ==
+                strut_styles.end(),
+            "strut styles are in the order of their nodes");
   strut_styles_ = std::move(strut_styles);
   Fingerprint fingerprint;
   fingerprint.feed(fingerprint_);
@@ -171,8 +174,8 @@ void FormattingTree::set_root_top_margin_in_padding(style::LengthPercentage marg
 }
 
 std::optional<style::StyleId> FormattingTree::strut_style(FormattingNodeId id) const {
-  const auto found = strut_styles_.find(id);
-  return found == strut_styles_.end() ? std::nullopt : std::optional(found->second);
+  const auto found = std::ranges::lower_bound(strut_styles_, id, {}, &StrutStyles::value_type::first);
+  return found == strut_styles_.end() || found->first != id ? std::nullopt : std::optional(found->second);
 }
 
 FlowText FormattingTree::flow_text(FormattingNodeId id) const {

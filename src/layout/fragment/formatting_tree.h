@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/invariant.h"
@@ -34,6 +34,9 @@ struct FlowText {
   std::optional<std::uint32_t> item_at(std::size_t byte) const;
 };
 
+// The strut style of each inline flow that has one, in the order of the nodes, each node once.
+using StrutStyles = std::vector<std::pair<FormattingNodeId, style::StyleId>>;
+
 // All that the layout of one chapter reads: a flat table of nodes, and the styles that they name. The root, every
 // child and every style of an inline item are inside their tables. Once its struts are set, it never changes.
 class FormattingTree {
@@ -43,7 +46,7 @@ class FormattingTree {
 
   // Gives inline flows the styles whose fonts set their least line metrics. This changes the fingerprint, so it comes
   // before any layout.
-  void set_strut_styles(std::map<FormattingNodeId, style::StyleId> strut_styles);
+  void set_strut_styles(StrutStyles strut_styles);
   std::optional<style::StyleId> strut_style(FormattingNodeId id) const;
 
   // The part of the root's top padding that was a margin before margins were folded. At the top of a page, it gives
@@ -79,7 +82,7 @@ class FormattingTree {
   std::vector<FormattingNode> nodes_;
   FormattingNodeId root_;
   FormattingTreeStyles styles_;
-  std::map<FormattingNodeId, style::StyleId> strut_styles_;
+  StrutStyles strut_styles_;
   style::LengthPercentage root_top_margin_in_padding_;
   std::uint64_t fingerprint_ = 0;
 

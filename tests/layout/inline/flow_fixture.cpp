@@ -19,7 +19,7 @@ class TreeMaker {
     if (flow.restyle) flow.restyle(block_style_);
     const FormattingNodeId root = add_flow(flow.items, flow.box);
     FormattingTree tree = FormattingTree::with_styles(std::move(nodes_), root, std::move(styles_)).value();
-    tree.set_strut_styles(std::move(struts_));
+    tree.set_strut_styles({struts_.begin(), struts_.end()});
     return tree;
   }
 
