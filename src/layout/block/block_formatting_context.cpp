@@ -38,9 +38,11 @@ void BlockFormattingContext::resume_measurements(std::shared_ptr<Measurements> m
   if (measurements) measurements_ = std::move(measurements);
 }
 
+void BlockFormattingContext::forget_measurements() { measurements_ = std::make_shared<Measurements>(); }
+
 void BlockFormattingContext::clear_caches() {
   fragment_cache_.clear();
-  measurements_ = std::make_shared<Measurements>();
+  forget_measurements();
 }
 
 // Chapters are laid out one after the other, so only the latest one's measurements are worth their memory here; a

@@ -31,6 +31,8 @@ class BlockFormattingContext final : public FormattingContext {
   // Goes on with measurements that `keep_measurements` gave, which hold for the tree they were taken of, and were
   // taken with the inline context as it was when that tree's pages were laid out.
   void resume_measurements(std::shared_ptr<Measurements> measurements);
+  // Lets go of what measuring the latest tree found, which only a layout of that tree again would use.
+  void forget_measurements();
 
   // Forgets every paragraph and measurement, for when the inline context would no longer give the same.
   void clear_caches();

@@ -134,6 +134,8 @@ std::expected<void, std::string> paginate(RuntimeFragmentEngine& engine, Paginat
   if (chapter.pages.size() < chapter.page_count()) {
     chapter.measurements = engine.block_context().keep_measurements(chapter.source.tree);
   }
+  // Only a chapter that lays pages out again reads them, and it keeps its own.
+  engine.block_context().forget_measurements();
   return {};
 }
 
