@@ -7,17 +7,6 @@
 #include "text/graphemes.h"
 
 namespace vesk::tessel {
-namespace {
-
-// The script of the punctuation and digits that open the text.
-text::Script first_real_script(std::string_view text) {
-  for (const Utf8Char c : Chars(text)) {
-    if (const text::Script script = text::properties(c.value).script; text::is_real_script(script)) return script;
-  }
-  return text::Script::Latin;
-}
-
-}  // namespace
 
 void Analyzer::analyze_text(std::string_view text, StyleRuns style_runs, LineBreakOverride hook,
                             BaseDirection direction, std::span<const BidiInsertion> insertions, Layout& layout) {
@@ -37,14 +26,38 @@ bool Analyzer::read_characters(std::string_view text, const StyleRuns& style_run
   characters_.clear();
   layout.clusters.reserve(count_chars(text));
   text::GraphemeBreaker graphemes;
-  text::Script script = first_real_script(text);
+  // Characters of no script of their own, such as punctuation, digits and spaces, take the script of the letters before
+  // them in their word, or failing that of those after them; those of a word without letters keep none. A word is what
+  // a host is given to shape alone, and it sees no other: it ends with its spaces, and where the brush changes between
+  // two graphemes.
+  text::Script script = text::Script::Common;
+  std::size_t word_start = layout.clusters.size();
+  bool word_has_script = false;
   std::uint32_t style = 0;
+  std::uint32_t grapheme_brush = style_runs.styles.empty() ? 0 : style_runs.styles[0].brush;
   bool follows_hard_break = false;
   bool needs_bidi = false;
   for (const Utf8Char c : Chars(text)) {
     const text::CharProperties properties = text::properties(c.value);
     while (c.offset >= style_runs.ends[style] && style + 1 < style_runs.ends.size()) ++style;
-    if (text::is_real_script(properties.script)) script = properties.script;
+    const bool starts_grapheme = graphemes.starts_cluster(properties.grapheme_class);
+    if (starts_grapheme) {
+      const std::uint32_t brush = style_runs.styles[style].brush;
+      const bool after_space = !characters_.empty() && characters_.back() == ' ' && c.value != ' ';
+      if (after_space || brush != grapheme_brush) {
+        script = text::Script::Common;
+        word_start = layout.clusters.size();
+        word_has_script = false;
+      }
+      grapheme_brush = brush;
+    }
+    if (text::is_real_script(properties.script)) {
+      script = properties.script;
+      if (!word_has_script) {
+        for (std::size_t i = word_start; i < layout.clusters.size(); ++i) layout.clusters[i].script = script;
+      }
+      word_has_script = true;
+    }
     characters_.push_back(c.value);
     // Filled in place: copying a record whose small fields were only just written stalls the processor.
     ClusterData& cluster = layout.clusters.emplace_back();
@@ -53,7 +66,7 @@ bool Analyzer::read_characters(std::string_view text, const StyleRuns& style_run
     cluster.style_index = style;
     cluster.script = script;
     cluster.boundary = follows_hard_break ? Boundary::Mandatory : Boundary::None;
-    cluster.starts_grapheme = graphemes.starts_cluster(properties.grapheme_class);
+    cluster.starts_grapheme = starts_grapheme;
     follows_hard_break = properties.line_class == text::LineClass::HardBreak;
     needs_bidi |= needs_bidi_resolution(properties.bidi_class);
   }

@@ -33,6 +33,13 @@ std::span<const char32_t> first_part(std::span<const char32_t> characters) {
   return characters;
 }
 
+// Whether some character has a script of its own. A host shapes the text of one face apart from that of the faces
+// around it, so a face's run that has none, such as punctuation set in another face than the letters beside it, is
+// shaped with no script.
+bool has_letters(std::span<const char32_t> characters) {
+  return std::ranges::any_of(characters, [](char32_t c) { return text::is_real_script(text::properties(c).script); });
+}
+
 bool continues_item(const Layout& layout, const ClusterData& previous, const ClusterData& cluster) {
   if (cluster.script != previous.script || cluster.bidi_level != previous.bidi_level) return false;
   return cluster.style_index == previous.style_index ||
@@ -115,9 +122,10 @@ void ShapeContext::shape_item(Layout& layout, IndexRange item) {
 void ShapeContext::shape_run(Layout& layout, IndexRange item, IndexRange run, const SelectedFont& font) {
   const ClusterData& first = layout.clusters[item.start];
   const ResolvedStyle& style = layout.styles[first.style_index];
+  const std::span<const char32_t> characters = std::span(item_text_).subspan(run.start - item.start, run.size());
   const text::ShapeOptions options{
       .direction = first.is_rtl() ? text::Direction::RightToLeft : text::Direction::LeftToRight,
-      .script = first.script,
+      .script = has_letters(characters) ? first.script : text::Script::Common,
       .language = pools_.locale(style.locale),
       .features = pools_.features(style.font_features),
       .variations = pools_.variations(style.font_variations)};

@@ -74,7 +74,7 @@ TEST_F(Lines, Break) {
       {"a box after nowrap stays", {"00", {nowrap}, {{.index = 1, .width = 50}}}, 20, "0#|0"},
       {"pointed Hebrew", {"שָׁלוֹם שָׁלוֹם שָׁלוֹם"}, 45, "שָׁלוֹם |שָׁלוֹם |שָׁלוֹם"},
       {"vocalised Arabic", {"سَلَامٌ-سَلَامٌ"}, 40, "-سَلَامٌ|سَلَامٌ"},
-      {"items in visual order", {"ab אב 12 גד cd"}, 999, "ab  גד12אב  cd"},
+      {"items in visual order", {"ab אב 12 גד cd"}, 999, "ab גד 12אב  cd"},
       {"in a right-to-left paragraph too", {"אב ab גד"}, 999, "גד abאב "},
   };
   for (const auto& [why, paragraph, width, lines] : cases) {

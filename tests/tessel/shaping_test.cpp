@@ -74,8 +74,13 @@ TEST(Shaping, CutsItems) {
     std::string_view items;
   } cases[] = {
       {{"ab אב"}, "ab |אב"},
-      {{"12, ab"}, "12, ab"},
+      {{"12, ab"}, "12, |ab"},
       {{"(αβ) ab"}, "(αβ) |ab"},
+      {{"a.b (c), d"}, "a.b (c), d"},
+      {{"ab …” 1 cd"}, "ab |…” 1 |cd"},
+      {{"ab.", {{Brush{1}, {2, 3}}}}, "ab|."},
+      {{"ab.c", {{Brush{1}, {2, 3}}}}, "ab|.|c"},
+      {{"e\u0301.", {{Brush{1}, {1, 4}}}}, "e\u0301|."},
       {{"אב 12"}, "אב |12"},
       {{"abc", {{Brush{1}, {0, 1}}, {FontWeight{700}, {1, 2}}, {LineHeight{.value = 2}, {2, 3}}}}, "abc"},
       {{"abcd", {{FontSize{17}, {0, 1}}, {LetterSpacing{1}, {1, 2}}, {WordSpacing{1}, {2, 3}}}}, "a|b|c|d"},
@@ -118,6 +123,32 @@ TEST(Shaping, ChoosesFonts) {
                      (run.synthesis.embolden ? " emboldened" : ""));
     }
     EXPECT_EQ(runs, expected) << why;
+  }
+}
+
+// A host shapes each word alone, and each stretch of one face in it, with no script where it has no letters: a face
+// may give punctuation and digits other forms in Latin text than in none.
+TEST(Shaping, AWordIsShapedAsItIsAlone) {
+  LayoutContext context = context_with({NotoSerifCjk, Tinos});
+  const struct {
+    std::string text, piece;
+    testing::TestFont font;
+  } cases[] = {
+      {"nations. …”", "…”", NotoSerifCjk},
+      {"in 1776, the", "1776, ", NotoSerifCjk},
+      {"“As ’tis— thus", "’tis— ", NotoSerifCjk},
+      {"half ¹⁄₂ an", "¹", NotoSerifCjk},
+      {"nations.\u2060\u200A\u2060…”", "…”", NotoSerifCjk},
+      {"漢字…” ab", "漢字…” ", NotoSerifCjk},
+  };
+  for (const auto& [text, piece, font] : cases) {
+    const Layout layout = Paragraph{text}.build(context);
+    const std::size_t start = text.find(piece);
+    float advance = 0;
+    for (const ClusterData& cluster : layout.clusters) {
+      if (cluster.text_offset >= start && cluster.text_offset < start + piece.size()) advance += cluster.advance;
+    }
+    EXPECT_NEAR(advance, shape_directly(font, piece).advance, 1e-3) << text;
   }
 }
 
