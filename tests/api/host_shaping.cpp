@@ -206,10 +206,12 @@ class RecordCheck {
     const double units = hb_face_get_upem(hb_font_get_face(stretch.face->font));
 
     // How far the glyphs of each of the shaper's clusters reach from its origin, by its first byte. Punctuation set
-    // close reaches as far as its ink, and begins where its ink does.
+    // close reaches no further than its ink, and begins where its ink does. Where it keeps its advance, its ink may
+    // reach past it, as a quotation mark kerned over the letter beside it does.
     struct Reach {
-      double pen = 0, start = 0, end = 0;
+      double pen = 0, start = 0, advance = 0, ink = 0;
       bool by_ink = false;
+      double end() const { return by_ink ? std::min(advance, ink) : advance; }
     };
     std::map<std::uint32_t, Reach> reaches;
     for (unsigned i = 0; i < count; ++i) {
@@ -220,10 +222,9 @@ class RecordCheck {
         hb_font_get_glyph_extents(stretch.face->font, infos[i].codepoint, &ink);
         const double ink_left = (reach.pen + positions[i].x_offset + ink.x_bearing) * run_.font_size / units;
         reach.start = reach.pen == 0 ? ink_left : std::min(reach.start, ink_left);
-        reach.end = std::max(reach.end, ink_left + ink.width * run_.font_size / units);
-      } else {
-        reach.end = std::max(reach.end, (reach.pen + positions[i].x_advance) * run_.font_size / units);
+        reach.ink = std::max(reach.ink, ink_left + ink.width * run_.font_size / units);
       }
+      reach.advance = std::max(reach.advance, (reach.pen + positions[i].x_advance) * run_.font_size / units);
       reach.pen += positions[i].x_advance;
     }
     hb_buffer_destroy(buffer);
@@ -239,7 +240,7 @@ class RecordCheck {
       if (cluster->second.by_ink && next != reaches.end() && next->second.by_ink && !right_to_left) {
         *right += std::max(0.0, next->second.start);
       }
-      if (const double by = (cluster->second.end - (*right - *left)) * scale_; by > kSlack) {
+      if (const double by = (cluster->second.end() - (*right - *left)) * scale_; by > kSlack) {
         std::string places;
         for (const Place& place : places_) places += std::to_string(place.offset) + "@" + std::to_string(place.x) + " ";
         places += "size " + std::to_string(run_.font_size);

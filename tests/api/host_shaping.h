@@ -3,7 +3,8 @@
 // room that the record gives the cluster, up to the next of its clusters along the line, the host draws them into that
 // one; a record that gives a cluster more room, as spaced-out text does, is drawn as it is. The last cluster along the
 // line has no such bound. Punctuation that CJK text sets closer than its glyph advances, half-width brackets and
-// tightened dashes and ellipses, is drawn whole, so only its ink has to keep to the room.
+// tightened dashes and ellipses, is drawn whole, so only its ink has to keep to the room; where a mark keeps its
+// advance, its ink may reach past it, as a quotation mark's does that is kerned over the letter beside it.
 //
 // Records whose clusters stand one below the other, the upright characters of vertical text, are not shaped along a
 // line, so they are left out.

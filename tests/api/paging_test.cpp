@@ -515,31 +515,14 @@ void expect_nothing_drawn_over_text(std::string_view book, const std::vector<Sho
   if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more overlaps";
 }
 
-constexpr std::string_view kCloseMarks = "‘’“”…—";
-
-// Where a host that shapes each record alone draws a cluster wider than the room that it was measured to take, and
-// why: in a book, or in every book where none is named. The cluster's characters are among `glyphs`.
-const struct {
-  std::string_view book, cause, glyphs;
-} kShapedOtherwise[] = {
-    // Latin text of the books is set in the CJK face, which is pinned before the Latin one. Its quotation marks,
-    // apostrophes, ellipses and dashes stand closer than a host shapes them alone; by less than a pixel and a half.
-    {"", "CJK quotation marks, ellipses and dashes set closer than shaped alone", kCloseMarks},
-    // A fraction slash between superscript and subscript digits is measured narrower than Tinos shapes it alone.
-    {"endnotes-wealth-of-nations.epub", "a fraction slash measured narrower than shaped alone", "⁄"},
-};
-
 // A host draws every cluster in the room that it was measured to take.
-void expect_drawn_as_measured(std::string_view book, const std::vector<CrampedCluster>& cramped) {
+void expect_drawn_as_measured(const std::vector<CrampedCluster>& cramped) {
   constexpr std::size_t kMostReported = 20;
-  std::size_t reported = 0;
-  for (const CrampedCluster& cluster : cramped) {
-    const bool known = std::ranges::any_of(kShapedOtherwise, [&](const auto& otherwise) {
-      return (otherwise.book.empty() || otherwise.book == book) && is_one_of(cluster.cluster, otherwise.glyphs);
-    });
-    if (!known && ++reported <= kMostReported) ADD_FAILURE() << ::testing::PrintToString(cluster);
+  for (std::size_t i = 0; i < std::min(cramped.size(), kMostReported); ++i) {
+    ADD_FAILURE() << ::testing::PrintToString(cramped[i]);
   }
-  if (reported > kMostReported) ADD_FAILURE() << "and " << reported - kMostReported << " more cramped clusters";
+  if (cramped.size() > kMostReported)
+    ADD_FAILURE() << "and " << cramped.size() - kMostReported << " more cramped clusters";
 }
 
 // Where a book's own content ends a page early: the chapters, and why what comes next could not begin on the page.
@@ -552,6 +535,8 @@ constexpr std::array kEndedEarly = {
                "a figure of two pictures, each on a line of its own, which orphans and widows keep together"},
     EndedEarly{"ja-vertical-kusamakura.epub", "四.xhtml",
                "a section's heading, with its wide margins, kept with the line after it"},
+    EndedEarly{"endnotes-wealth-of-nations.epub", "chapter-1-11.xhtml",
+               "a table's row of several cells, some many lines high, which moves to the next page whole"},
 };
 
 // Some words from either end of a page's text.
@@ -646,7 +631,7 @@ TEST_P(RealBook, ShowsEveryChapterWholeOnPhonesAndTablets) {
     DrawnFaults faults{.faces = &faces};
     const std::vector<ShownPage> whole = pages_through(reader, Previous, &faults);
     expect_every_glyph_shown(GetParam(), whole, faults.strays);
-    expect_drawn_as_measured(GetParam(), faults.cramped);
+    expect_drawn_as_measured(faults.cramped);
     expect_nothing_drawn_over_text(GetParam(), whole, faults.overlaps);
     expect_pages_filled(GetParam(), whole);
     const std::uint32_t page_count = reader.visible().book_page_count.value();
