@@ -43,36 +43,40 @@ std::vector<FamilyId> FontCollection::register_fonts(const SharedBytes& file,
   std::vector<FamilyId> grown;
   std::vector<FontAttributes> added;
   for (std::unique_ptr<Face>& face : Face::open_all(file)) {
-    const FamilyId id = family_name ? family_for(*family_name) : family_for(face->family_name());
+    const FamilyId id = family_name ? family_for(*family_name, true) : family_for(face->family_name(), false);
     std::vector<Member>& faces = families_[std::to_underlying(id)].faces;
     if (family_name) {
       face->declare(declared);
       // Only faces of earlier files are hidden: those of one collection file stay side by side.
       if (std::ranges::find(added, face->attributes()) == added.end()) {
         for (Member& earlier : faces) {
-          earlier.hidden |= earlier.named && earlier.face->attributes() == face->attributes() &&
-                            earlier.face->ranges() == face->ranges();
+          earlier.hidden |=
+              earlier.face->attributes() == face->attributes() && earlier.face->ranges() == face->ranges();
         }
       }
     }
     added.push_back(face->attributes());
-    faces.push_back({.face = std::move(face), .named = family_name.has_value()});
+    faces.push_back({.face = std::move(face)});
     if (std::ranges::find(grown, id) == grown.end()) grown.push_back(id);
     ++revision_;
   }
   return grown;
 }
 
-FamilyId FontCollection::family_for(std::string_view name) {
+FamilyId FontCollection::family_for(std::string_view name, bool named) {
   const auto fresh = static_cast<FamilyId>(families_.size());
-  const FamilyId id = name.empty() ? fresh : by_folded_name_.try_emplace(to_lowercase(name), fresh).first->second;
+  auto& by_name = named ? by_folded_name_ : by_folded_file_name_;
+  const FamilyId id = name.empty() ? fresh : by_name.try_emplace(to_lowercase(name), fresh).first->second;
   if (id == fresh) families_.push_back({.name = std::string(name)});
   return id;
 }
 
 std::optional<FamilyId> FontCollection::family_by_name(std::string_view name) const {
-  const auto found = by_folded_name_.find(to_lowercase(name));
-  return found == by_folded_name_.end() ? std::nullopt : std::optional(found->second);
+  const std::string folded = to_lowercase(name);
+  for (const auto* by_name : {&by_folded_name_, &by_folded_file_name_}) {
+    if (const auto found = by_name->find(folded); found != by_name->end()) return found->second;
+  }
+  return std::nullopt;
 }
 
 const std::string& FontCollection::family_name(FamilyId family) const {

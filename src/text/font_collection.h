@@ -39,7 +39,9 @@ class FontCollection {
   std::vector<FamilyId> register_fonts(const SharedBytes& file, std::optional<std::string_view> family_name = {},
                                        const DeclaredAttributes& declared = {});
 
-  // Names are compared without regard to case (CSS Fonts 4 §5.1).
+  // Names are compared without regard to case (CSS Fonts 4 §5.1). A family that faces were added to under its name,
+  // as a book's rules add them, hides the family of the files that name themselves so (CSS Fonts 4 §4.1): text set in
+  // it takes only its own faces, while the files' family keeps serving where it was put, as a generic or a fallback.
   std::optional<FamilyId> family_by_name(std::string_view name) const;
   // As first registered; empty for the family of a face that has no name.
   const std::string& family_name(FamilyId family) const;
@@ -67,7 +69,6 @@ class FontCollection {
  private:
   struct Member {
     std::unique_ptr<Face> face;
-    bool named = false;   // added under a family name
     bool hidden = false;  // by a later face of the same attributes
   };
   struct Family {
@@ -75,10 +76,11 @@ class FontCollection {
     std::vector<Member> faces;  // never all hidden
   };
 
-  FamilyId family_for(std::string_view name);
+  FamilyId family_for(std::string_view name, bool named);
 
   std::vector<Family> families_;
-  absl::flat_hash_map<std::string, FamilyId> by_folded_name_;
+  absl::flat_hash_map<std::string, FamilyId> by_folded_name_;       // of the families that faces were added to by name
+  absl::flat_hash_map<std::string, FamilyId> by_folded_file_name_;  // of those that files name themselves
   std::array<std::vector<FamilyId>, kGenericFamilies.size()> generics_;
   std::vector<FamilyId> fallbacks_;
   std::uint64_t revision_ = 0;
