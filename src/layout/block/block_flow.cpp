@@ -182,6 +182,10 @@ BoxFragment BlockFlow::box_of(const InFlow& child, double y, double height) cons
 // An empty box takes no room, and the margins above and below it collapse.
 void BlockFlow::place_empty(const InFlow& child) {
   fragments_.emplace_back(box_of(child, top_of(child), 0));
+  collapse_through(child);
+}
+
+void BlockFlow::collapse_through(const InFlow& child) {
   const auto below = CollapsedMargin::of(used_margins(child.style, content_width_).bottom);
   pending_margin_ = child.cleared ? below : pending_margin_.joined(child.top_margin).joined(below);
   applied_margin_ = child.cleared ? child.uncleared_margin : 0;

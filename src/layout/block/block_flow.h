@@ -108,6 +108,7 @@ class BlockFlow {
   void avoid_floats(InFlow& child, InlineSpan span);
   BoxFragment box_of(const InFlow& child, double y, double height) const;
   void place_empty(const InFlow& child);
+  void collapse_through(const InFlow& child);  // The margins above and below an empty child join.
   void advance_past(const InFlow& child, double height);
   Stop stop_before(const Child& child, double height) const;
   Stop stop_inside(const Child& child, BreakToken token) const;

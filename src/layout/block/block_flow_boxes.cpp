@@ -13,8 +13,11 @@ namespace vesk::layout {
 BlockFlow::Step BlockFlow::place_container(InFlow& child) {
   VESK_TRY(outcome, lay_out_container(child));
   auto& [content, rest, escaped_floats] = outcome;
+  // A box of nothing but floats and empty boxes takes no room either: its margins collapse through it, and its floats
+  // stand where its top would be if it had a bottom border.
+  const bool empty = !rest && content.height <= 0;
   if (content.children.empty()) {
-    if (!rest && content.height <= 0) {
+    if (empty) {
       place_empty(child);
       return kGoOn;
     }
@@ -25,8 +28,13 @@ BlockFlow::Step BlockFlow::place_container(InFlow& child) {
   const double height = content.height;
   BoxFragment box = box_of(child, round_to_grid(top_of(child)), height);
   box.children = std::move(content.children);
-  cursor_ = box.y + height;
   adopt_floats(escaped_floats, child.box, box.y);
+  if (empty) {
+    fragments_.emplace_back(std::move(box));
+    collapse_through(child);
+    return kGoOn;
+  }
+  cursor_ = box.y + height;
   fragments_.emplace_back(std::move(box));
   if (rest) return stop_inside(child, *std::move(rest));
   advance_past(child, height);
