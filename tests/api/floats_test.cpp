@@ -187,12 +187,14 @@ std::pair<std::optional<DeviceBox>, std::optional<DeviceBox>> first_marker_and_s
 }
 
 // An item of nothing but floats, or of nothing at all, has a line of its own at its top, which brings its marker, as an
-// item of one line of text does; the next item begins below that line, beside the floats that reach down to it. Where
-// the second item's text begins is Chromium's.
-TEST(Floats, LeaveAnItemOfNothingButThemALineForItsMarker) {
+// item of one line of text does; the next item begins below that line, beside the floats that reach down to it. So
+// does an item of a rule or a sized box, whose line stands beside them, and the next item begins below both. Where the
+// second item's text begins, and how much lower than after an item of one line, is Chromium's.
+TEST(Floats, LeaveAnItemWithoutALineOfItsOwnOneForItsMarker) {
   const struct {
     std::string_view why, list, first;
     double second_left;
+    double second_lower = 0;
   } cases[] = {
       {"a float on the left", "<ol><li>{}</li><li>second</li></ol>", "<div style='float:left;width:100px'>f</div>", 64},
       {"on the right", "<ol><li>{}</li><li>second</li></ol>", "<div style='float:right;width:100px'>f</div>", 64},
@@ -205,8 +207,16 @@ TEST(Floats, LeaveAnItemOfNothingButThemALineForItsMarker) {
        "<div style='float:left;width:100px'>f</div><div style='float:right;width:100px'>g</div>", 64},
       {"right to left", "<div dir='rtl'><ol><li>{}</li><li>second</li></ol></div>",
        "<div style='float:right;width:100px'>f</div>", 281.6},
+      {"a rule", "<ol><li>{}</li><li>second</li></ol>", "<hr/>", 64, 8},
+      {"a rule, and a margin above the next item", "<ol><li>{}</li><li style='margin-top:20px'>second</li></ol>",
+       "<hr/>", 64},
+      {"a rule in a box", "<ol><li>{}</li><li>second</li></ol>", "<div><hr/></div>", 64, 8},
+      {"a box taller than the line", "<ol><li>{}</li><li>second</li></ol>", "<div style='height:30px'></div>", 64, 12},
+      {"a box lower than the line", "<ol><li>{}</li><li>second</li></ol>", "<div style='height:5px'></div>", 64},
+      {"a box of padding", "<ol><li>{}</li><li>second</li></ol>", "<div style='padding-top:10px'></div>", 64},
+      {"a rule, right to left", "<div dir='rtl'><ol><li>{}</li><li>second</li></ol></div>", "<hr/>", 281.6, 8},
   };
-  for (const auto& [why, list, first, second_left] : cases) {
+  for (const auto& [why, list, first, second_left, second_lower] : cases) {
     const auto [marker, second] = first_marker_and_second_item(fmt::format(fmt::runtime(list), first));
     const auto [line_marker, line_second] = first_marker_and_second_item(fmt::format(fmt::runtime(list), "first"));
     if (!marker || !second || !line_marker || !line_second) {
@@ -215,7 +225,7 @@ TEST(Floats, LeaveAnItemOfNothingButThemALineForItsMarker) {
     }
     EXPECT_NEAR(marker->left, line_marker->left, 1) << why;
     EXPECT_NEAR(marker->top, line_marker->top, 1) << why;
-    EXPECT_NEAR(second->top, line_second->top, 1) << why;
+    EXPECT_NEAR(second->top, line_second->top + second_lower, 1) << why;
     EXPECT_NEAR(second->left, second_left, 1) << why;
   }
 }

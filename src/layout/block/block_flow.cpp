@@ -44,6 +44,7 @@ LayoutResult<LayoutOutcome> BlockFlow::run() {
     }
   } else {
     enter();
+    if (!node_.children.empty() && is_marker_line(node_.children.back())) VESK_CHECK(place_marker_line());
   }
   for (std::uint32_t index = first; index < node_.children.size(); ++index) {
     VESK_TRY(stop, place_child(index, token_ && index == first));
@@ -69,7 +70,13 @@ BlockFlow::Step BlockFlow::place_child(std::uint32_t index, bool resumed) {
   const FormattingNodeId id = node_.children[index];
   VESK_TRY(style, container_layout_style(pass_.tree, id));
   const Child child{{id, index}, pass_.tree.node(id), *style, resumed};
+  if (is_marker_line(id)) return kGoOn;
   return is_floated(*style) ? place_float(child) : place_in_flow(child);
+}
+
+bool BlockFlow::is_marker_line(FormattingNodeId id) const {
+  const auto* flow = pass_.tree.node(id).as<InlineFlow>();
+  return flow && flow->marker_only;
 }
 
 BlockFlow::Step BlockFlow::place_in_flow(const Child& child) {
@@ -214,6 +221,7 @@ LayoutOutcome BlockFlow::finish() {
   const bool keeps_tail = role_ == ContainerRole::Root && padding_.top == 0;
   const bool keeps_floats = keeps_tail || establishes_formatting_context(style_) || node_.is<TableCell>();
 
+  if (marker_line_ && !fragments_.empty()) cursor_ = std::fmax(cursor_, marker_line_->second);
   double height = keeps_floats ? sealed_height() : cursor_;
   if (!keeps_tail) {
     height += std::fmin(pending_margin_.size(), non_negative(remaining_));
@@ -236,6 +244,10 @@ LayoutOutcome BlockFlow::outcome_of(Stop stop) {
   if (!cut_floats_.empty()) {
     std::vector<FloatBreak>& floats = stop.token ? stop.token->floats : stop.token.emplace().floats;
     floats.insert(floats.begin(), std::move_iterator(cut_floats_.begin()), std::move_iterator(cut_floats_.end()));
+  }
+  if (marker_line_ && !fragments_.empty()) {
+    stop.height = std::fmax(stop.height, marker_line_->second);
+    fragments_.push_back(std::move(marker_line_->first));
   }
   // The fragment lives as long as its page is kept, and would keep the room that growing left over with it.
   fragments_.shrink_to_fit();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "layout/block/float_bands.h"
@@ -97,6 +98,7 @@ class BlockFlow {
   // block_flow.cpp
   void enter();
   Step place_child(std::uint32_t index, bool resumed);
+  bool is_marker_line(FormattingNodeId id) const;
   Step place_in_flow(const Child& child);
   Step place_approached(InFlow& child);
   bool margin_may_give_way(const InFlow& child, double leading) const;
@@ -138,6 +140,7 @@ class BlockFlow {
 
   // block_flow_paragraphs.cpp
   Step place_paragraph(InFlow& child, const InlineFlow& flow);
+  LayoutResult<void> place_marker_line();  // The container's last child.
   Paragraph begin_paragraph(const InFlow& child) const;
   LayoutResult<std::shared_ptr<const BoxFragment>> lay_out_paragraph(const InFlow& child,
                                                                      const Paragraph& paragraph) const;
@@ -181,6 +184,8 @@ class BlockFlow {
   // after it, until anything else in the flow.
   std::optional<std::size_t> open_line_;
   FloatBands bands_;
+  // The line that brings a list item's marker, and its bottom, which the item reaches at least.
+  std::optional<std::pair<Fragment, double>> marker_line_;
   std::vector<EscapedFloat> placed_floats_;
   std::vector<FloatBreak> cut_floats_;
 };

@@ -94,6 +94,32 @@ BlockFlow::Step BlockFlow::place_paragraph(InFlow& child, const InlineFlow& flow
   return place_paragraph_lines(child, paragraph, std::move(placed));
 }
 
+// Before the item's other children, on its first page, the line takes the top of its content without moving them down.
+// It is added to the fragments when something else is, and the item ends below it. Where the page has no room for it,
+// the item goes without.
+LayoutResult<void> BlockFlow::place_marker_line() {
+  const auto index = static_cast<std::uint32_t>(node_.children.size() - 1);
+  const FormattingNodeId id = node_.children[index];
+  VESK_TRY(style, container_layout_style(pass_.tree, id));
+  const double cursor = cursor_;
+  const double remaining = remaining_;
+  const bool discard_top_margin = discard_top_margin_;
+  VESK_TRY(line, approach({{id, index}, pass_.tree.node(id), *style}));
+  line.margin = 0;
+  VESK_TRY(stop, place_approached(line));
+  if (!stop && !fragments_.empty()) {
+    marker_line_.emplace(std::move(fragments_.back()), cursor_);
+  }
+  fragments_.clear();
+  cursor_ = cursor;
+  remaining_ = remaining;
+  pending_margin_ = {};
+  applied_margin_ = 0;
+  discard_top_margin_ = discard_top_margin;
+  open_line_.reset();
+  return {};
+}
+
 BlockFlow::Paragraph BlockFlow::begin_paragraph(const InFlow& child) const {
   const HorizontalBox& box = child.box;
   Paragraph paragraph{.top_inset = box.padding_top,

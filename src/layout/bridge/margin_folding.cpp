@@ -1,6 +1,8 @@
 #include "layout/bridge/margin_folding.h"
 
+#include <algorithm>
 #include <optional>
+#include <ranges>
 #include <string_view>
 
 #include <fmt/core.h>
@@ -131,8 +133,15 @@ class MarginFolder {
     return taken;
   }
 
+  // The line that brings a list item's marker stands at the item's top, not between its last box and its bottom.
   EpubResult<void> fold_bottom(FormattingNode& parent) {
-    FormattingNode& last = nodes_[parent.children.back().value];
+    const auto boxes = parent.children | std::views::reverse;
+    const auto found = std::ranges::find_if(boxes, [&](FormattingNodeId id) {
+      const auto* flow = nodes_[id.value].as<InlineFlow>();
+      return !flow || !flow->marker_only;
+    });
+    if (found == boxes.end()) return {};
+    FormattingNode& last = nodes_[found->value];
     if (!is_open_at_bottom(style_of(parent)) || is_floated(style_of(last))) return {};
     const std::optional<double> own = foldable(style_of(parent).margin.bottom);
     const std::optional<double> taken = foldable(style_of(last).margin.bottom);

@@ -74,7 +74,7 @@ class TreeBuilder {
   std::optional<std::string> next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style);
   std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
   bool holds_nothing_in_flow(FormattingNodeId id) const;
-  Status add_marker_line(FormattingNodeId item, const BlockSource& block);
+  Status add_marker_line(FormattingNodeId item, const BlockSource& block, bool beside_boxes);
   void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);
 
   TreeDraft& draft_;

@@ -100,6 +100,9 @@ struct InlineFlow {
   // It has no box of its own: it holds the text of its container that stands between two blocks. A float that comes
   // right after it belongs to its last line.
   bool anonymous = false;
+  // It holds only the empty line that brings its list item's marker, where the item has no line of its own. The line
+  // stands at the top of the item's content, beside the boxes there, and the item grows to hold it.
+  bool marker_only = false;
 };
 
 // Its children are rows. Its first column is at the start of its direction: on the right in a right-to-left table.

@@ -115,6 +115,7 @@ class Fingerprint {
     feed(flow.items);
     if (!flow.bidi_spans.empty()) feed(flow.bidi_spans);
     if (flow.anonymous) feed(flow.anonymous);
+    if (flow.marker_only) feed(flow.marker_only);
   }
   void add(const TableCell& cell) { feed(cell.col_span, cell.row_span); }
   void add(const Table& table) { add(table.direction); }

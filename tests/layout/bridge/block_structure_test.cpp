@@ -188,7 +188,9 @@ TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {
   const auto chapter = build_chapter(
       "<ul><li id='own'>a</li><li id='empty'/>"
       "<li id='deep'><p style='float:right'>b</p><div/><div><p id='first'>c</p></div><p>d</p></li>"
-      "<li id='floats'><p style='float:left'>e</p><div/><div><p style='float:right'>f</p></div></li></ul>");
+      "<li id='floats'><p style='float:left'>e</p><div/><div><p style='float:right'>f</p></div></li>"
+      "<li id='rule'><hr/></li><li id='sized'><div style='height:30px'/></li>"
+      "<li id='padded'><div><div style='padding-top:10px'/></div></li></ul>");
   const auto first_flow = [&](const char* id) { return chapter.list_markers.at(node_with_id(chapter, id)).first_flow; };
   // An item without a line of its own, not even inside a float, ends in an empty one that brings its marker.
   const auto own_empty_line = [&](const char* id) -> std::optional<layout::FormattingNodeId> {
@@ -200,12 +202,22 @@ TEST(Lists, AnItemHasOneMarkerAtItsFirstLine) {
     }
     return last;
   };
-  EXPECT_EQ(chapter.list_markers.size(), 4U);
+  const auto beside_boxes = [&](const char* id) {
+    return chapter.tree.node(*own_empty_line(id)).as<layout::InlineFlow>()->marker_only;
+  };
+  EXPECT_EQ(chapter.list_markers.size(), 7U);
   EXPECT_EQ(first_flow("own"), node_with_id(chapter, "own"));
   ASSERT_TRUE(own_empty_line("empty") && own_empty_line("floats"));
   EXPECT_EQ(first_flow("empty"), own_empty_line("empty"));
   EXPECT_EQ(first_flow("deep"), node_with_id(chapter, "first"));
   EXPECT_EQ(first_flow("floats"), own_empty_line("floats"));
+  EXPECT_FALSE(beside_boxes("empty") || beside_boxes("floats"));
+  // In one of a rule or a sized box, that line stands beside them at the item's top.
+  for (const char* id : {"rule", "sized", "padded"}) {
+    ASSERT_TRUE(own_empty_line(id)) << id;
+    EXPECT_EQ(first_flow(id), own_empty_line(id)) << id;
+    EXPECT_TRUE(beside_boxes(id)) << id;
+  }
 }
 
 TEST(Lists, MarkerTexts) {
