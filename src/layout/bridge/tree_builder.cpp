@@ -272,9 +272,9 @@ bool TreeBuilder::holds_nothing_in_flow(FormattingNodeId id) const {
          });
 }
 
-// An item without a line of its own ends in an empty line that brings its marker, as browsers give such an item one. In an
-// item that holds nothing in the flow, as one that is empty or holds nothing but floats, the line takes its room beside
-// the floats at the item's top. In one of a rule or a sized box, the line stands `beside_boxes` at the item's top.
+// An item without a line of its own ends in an empty line that brings its marker, as browsers give such an item one.
+// In an item that holds nothing in the flow, as one that is empty or holds nothing but floats, the line takes its room
+// beside the floats at the item's top. In one of a rule or a sized box, it stands `beside_boxes` at the item's top.
 TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block, bool beside_boxes) {
   VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
   VESK_TRY(strut, styles_.unindented_style(text_style));

@@ -102,16 +102,17 @@ TEST(BlockFlow, AMarkerLineStandsBesideTheBoxesAtTheItemsTop) {
     std::get<InlineFlow>(line.content).marker_only = true;
     return line;
   };
-  expect_layouts(kTallPage,
-                 {
-                     {"beside a rule, and the item grows to hold it",
-                      {block("#i", {leaf("", 2), marker_line()}), leaf("#b", 1)},
-                      "i 0,0 100x10; m 0,0 100x10; b 0,10 100x1"},
-                     {"beside a taller box", {block("#i", {leaf("", 30), marker_line()})}, "i 0,0 100x30; m 0,0 100x10"},
-                     {"inside the item's padding, above a margin",
-                      {block("#i pt:4", {leaf("mt:6", 2), marker_line()})},
-                      "i 0,0 100x14; m 0,4 100x10"},
-                 });
+  expect_layouts(
+      kTallPage,
+      {
+          {"beside a rule, and the item grows to hold it",
+           {block("#i", {leaf("", 2), marker_line()}), leaf("#b", 1)},
+           "i 0,0 100x10; m 0,0 100x10; b 0,10 100x1"},
+          {"beside a taller box", {block("#i", {leaf("", 30), marker_line()})}, "i 0,0 100x30; m 0,0 100x10"},
+          {"inside the item's padding, above a margin",
+           {block("#i pt:4", {leaf("mt:6", 2), marker_line()})},
+           "i 0,0 100x14; m 0,4 100x10"},
+      });
   expect_layouts(20, {{"on the item's first page only",
                        {block("#i", {leaf("", 30, true), marker_line()})},
                        "i 0,0 100x20; m 0,0 100x10 | i 0,0 100x10"}});
