@@ -189,7 +189,7 @@ std::pair<std::optional<DeviceBox>, std::optional<DeviceBox>> first_marker_and_s
 // An item of nothing but floats, or of nothing at all, has a line of its own at its top, which brings its marker, as an
 // item of one line of text does; the next item begins below that line, beside the floats that reach down to it. So
 // does an item of a rule or a sized box, whose line stands beside them, and the next item begins below both. Where the
-// second item's text begins, and how much lower than after an item of one line, is Chromium's.
+// second item's text begins, and how much lower than after an item of one line, is where a browser puts it.
 TEST(Floats, LeaveAnItemWithoutALineOfItsOwnOneForItsMarker) {
   const struct {
     std::string_view why, list, first;

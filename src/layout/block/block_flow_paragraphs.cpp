@@ -103,6 +103,8 @@ LayoutResult<void> BlockFlow::place_marker_line() {
   VESK_TRY(style, container_layout_style(pass_.tree, id));
   const double cursor = cursor_;
   const double remaining = remaining_;
+  const CollapsedMargin pending_margin = pending_margin_;
+  const double applied_margin = applied_margin_;
   const bool discard_top_margin = discard_top_margin_;
   VESK_TRY(line, approach({{id, index}, pass_.tree.node(id), *style}));
   line.margin = 0;
@@ -113,8 +115,8 @@ LayoutResult<void> BlockFlow::place_marker_line() {
   fragments_.clear();
   cursor_ = cursor;
   remaining_ = remaining;
-  pending_margin_ = {};
-  applied_margin_ = 0;
+  pending_margin_ = pending_margin;
+  applied_margin_ = applied_margin;
   discard_top_margin_ = discard_top_margin;
   open_line_.reset();
   return {};
