@@ -34,10 +34,10 @@ using ByteView = std::span<const std::uint8_t>;
 }  // namespace vesk::host
 
 /// Returns the error of a `Result`, if it has one. A named result is looked at where it is, not copied.
-#define HOST_CHECK(...)                                           \
-  do {                                                            \
-    if (auto&& checked_result = (__VA_ARGS__); !checked_result)   \
-      return std::unexpected(std::move(checked_result).error());  \
+#define HOST_CHECK(...)                                          \
+  do {                                                           \
+    if (auto&& checked_result = (__VA_ARGS__); !checked_result)  \
+      return std::unexpected(std::move(checked_result).error()); \
   } while (false)
 
 /// Declares `name` as the value of a `Result`, or returns its error.
