@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -101,23 +102,15 @@ LayoutResult<void> BlockFlow::place_marker_line() {
   const auto index = static_cast<std::uint32_t>(node_.children.size() - 1);
   const FormattingNodeId id = node_.children[index];
   VESK_TRY(style, container_layout_style(pass_.tree, id));
-  const double cursor = cursor_;
-  const double remaining = remaining_;
-  const CollapsedMargin pending_margin = pending_margin_;
-  const double applied_margin = applied_margin_;
-  const bool discard_top_margin = discard_top_margin_;
+  // Only the line's fragment is kept: the flow goes on as if it had not been placed.
+  const auto before = std::tuple(cursor_, remaining_, pending_margin_, applied_margin_, discard_top_margin_);
+  const std::size_t first_new = fragments_.size();
   VESK_TRY(line, approach({{id, index}, pass_.tree.node(id), *style}));
   line.margin = 0;
   VESK_TRY(stop, place_approached(line));
-  if (!stop && !fragments_.empty()) {
-    marker_line_.emplace(std::move(fragments_.back()), cursor_);
-  }
-  fragments_.clear();
-  cursor_ = cursor;
-  remaining_ = remaining;
-  pending_margin_ = pending_margin;
-  applied_margin_ = applied_margin;
-  discard_top_margin_ = discard_top_margin;
+  if (!stop && fragments_.size() > first_new) marker_line_.emplace(std::move(fragments_.back()), cursor_);
+  fragments_.erase(fragments_.begin() + static_cast<std::ptrdiff_t>(first_new), fragments_.end());
+  std::tie(cursor_, remaining_, pending_margin_, applied_margin_, discard_top_margin_) = before;
   open_line_.reset();
   return {};
 }

@@ -208,9 +208,9 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
   if (link) draft_.records.node_links.emplace(id, link);
   if (marker) {
     if (holds_nothing_in_flow(id)) {
-      VESK_CHECK(add_marker_line(id, block, false));
+      VESK_CHECK(add_marker_line(id, block, MarkerLine::InTheFlow));
     } else if (!first_flow(id)) {
-      VESK_CHECK(add_marker_line(id, block, true));
+      VESK_CHECK(add_marker_line(id, block, MarkerLine::BesideTheBoxes));
     }
     const style::StyleId marker_style = styles_.inline_style_id(block.node, "li marker");
     const bool is_disc = styles_[layout_style].list_style_type == style::ListStyleType::Disc;
@@ -274,8 +274,8 @@ bool TreeBuilder::holds_nothing_in_flow(FormattingNodeId id) const {
 
 // An item without a line of its own ends in an empty line that brings its marker, as browsers give such an item one.
 // In an item that holds nothing in the flow, as one that is empty or holds nothing but floats, the line takes its room
-// beside the floats at the item's top. In one of a rule or a sized box, it stands `beside_boxes` at the item's top.
-TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block, bool beside_boxes) {
+// beside the floats at the item's top. In one of a rule or a sized box, it stands beside them at the item's top.
+TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const BlockSource& block, MarkerLine where) {
   VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
   VESK_TRY(strut, styles_.unindented_style(text_style));
   InlineCollector line(current_link_);
@@ -283,7 +283,7 @@ TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const Bl
   const FormattingNodeId flow = draft_.push_flow(std::move(line), styles_.anonymous_block_style(), strut, std::nullopt);
   auto& content = std::get<InlineFlow>(draft_.nodes[flow.value].content);
   content.anonymous = true;
-  content.marker_only = beside_boxes;
+  content.marker_only = where == MarkerLine::BesideTheBoxes;
   draft_.nodes[item.value].children.push_back(flow);
   return {};
 }

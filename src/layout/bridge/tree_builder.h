@@ -74,7 +74,10 @@ class TreeBuilder {
   std::optional<std::string> next_list_marker(const BlockSource& item, style::LayoutStyleId layout_style);
   std::optional<FormattingNodeId> first_flow(FormattingNodeId id) const;
   bool holds_nothing_in_flow(FormattingNodeId id) const;
-  Status add_marker_line(FormattingNodeId item, const BlockSource& block, bool beside_boxes);
+  // Where the line that brings an item's marker stands: in the flow, beside the floats at the item's top, or over the
+  // item's top, beside the boxes there.
+  enum class MarkerLine : std::uint8_t { InTheFlow, BesideTheBoxes };
+  Status add_marker_line(FormattingNodeId item, const BlockSource& block, MarkerLine where);
   void record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint);
 
   TreeDraft& draft_;
