@@ -1,3 +1,5 @@
+/// How a host chooses among the faces of one family, by slant, weight and the characters that each serves, as the
+/// engine chose when it measured the text.
 #pragma once
 
 #include <algorithm>
