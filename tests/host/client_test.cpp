@@ -84,5 +84,31 @@ TEST_F(HostClient, RefusesAResponseThatIsShortLongOrDamaged) {
   EXPECT_THAT(decode_display_list(list).error().message, HasSubstr("digest"));
 }
 
+// A list's count is only believed as far as the bytes that follow it could hold its items.
+TEST_F(HostClient, MakesRoomForAListOnceAndOnlyForWhatItsBytesHold) {
+  std::string row;
+  for (int cell = 0; cell < 500; ++cell) row += "<td>x</td>";
+  const Bytes table = vesk::testing::BookBuilder().chapter("a.xhtml", "<table><tr>" + row + "</tr></table>").build();
+  const BookReader cells = BookReader::open(table, faces, {}).value();
+  const Page& page = cells.visible().pages.at(0);
+  ASSERT_GE(page.semantic_nodes.size(), 500u);
+  EXPECT_EQ(page.semantic_nodes.capacity(), page.semantic_nodes.size());
+  ASSERT_GE(page.text_runs.size(), 500u);
+  EXPECT_EQ(page.text_runs.capacity(), page.text_runs.size());
+
+  Buffer response;
+  ASSERT_EQ(vesk_read_publication(reader.session_id(), response.out(), Buffer().out()), VESK_OK);
+  Bytes message(response.bytes().begin(), response.bytes().end());
+  // The header, the version and the session id, then the metadata record, whose length comes first.
+  constexpr std::size_t kMetadataAt = 32;
+  std::uint64_t metadata_length = 0;
+  std::memcpy(&metadata_length, &message[kMetadataAt], sizeof metadata_length);
+  const std::size_t spine_count_at = kMetadataAt + sizeof metadata_length + metadata_length;
+  ASSERT_EQ(message.at(spine_count_at), 2u);
+  const std::uint32_t false_count = UINT32_MAX;
+  std::memcpy(&message[spine_count_at], &false_count, sizeof false_count);
+  EXPECT_THAT(decode<Publication>(message).error().message, HasSubstr("ends too soon"));
+}
+
 }  // namespace
 }  // namespace vesk::host

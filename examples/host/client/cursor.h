@@ -18,6 +18,12 @@ namespace vesk::host {
 
 static_assert(std::endian::native == std::endian::little, "numbers are copied to and from the wire as they are");
 
+/// What the parts of a message take, for the least sizes of list items.
+namespace wire_size {
+inline constexpr std::size_t kU8 = 1, kU16 = 2, kU32 = 4, kU64 = 8, kF32 = 4, kF64 = 8;
+inline constexpr std::size_t kRecord = kU64, kText = kU32, kList = kU32, kAbsent = kU8, kRect = 4 * kF64;
+}  // namespace wire_size
+
 /// The last field of a record, which a record may leave out: it is read only where the record has bytes left.
 template <class T>
 struct Trailing {
@@ -95,9 +101,22 @@ class Cursor {
   template <class T>
   void field(std::vector<T>& items) {
     const auto count = next<std::uint32_t>();
-    // Room is only made for what the bytes at hand could fill, whatever the count claims.
-    items.reserve(std::min<std::size_t>(count, rest_.size() / sizeof(T)));
+    // Room is only made for as many items as the bytes at hand could hold, whatever the count claims.
+    items.reserve(std::min<std::size_t>(count, rest_.size() / least_size_of<T>()));
     while (items.size() < count && fault_.empty()) field(items.emplace_back());
+  }
+
+  /// The fewest bytes that an item of a list takes. A type of one's own that comes in lists gives its own by an
+  /// overload `least_wire_size(const T*)`, beside its `read`.
+  template <class T>
+  static constexpr std::size_t least_size_of() {
+    if constexpr (std::is_arithmetic_v<T>) {
+      return sizeof(T);
+    } else {
+      constexpr std::size_t least = least_wire_size(static_cast<const T*>(nullptr));
+      static_assert(least > 0, "every item takes a byte at least");
+      return least;
+    }
   }
 
   void field(bool& value);

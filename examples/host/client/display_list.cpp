@@ -15,6 +15,18 @@ static void read(Cursor& in, TilePlan& plan) { in(plan.first, plan.columns, plan
 static void read(Cursor& in, TextShadow& shadow) { in(shadow.offset, shadow.blur, shadow.color); }
 static void read(Cursor& in, Cluster& cluster) { in(cluster.offset, cluster.origin); }
 
+// The least sizes of a list's items. A colour is a space, four components and a mark; the least path operation, and
+// the least primitive, is its code alone.
+using namespace wire_size;
+namespace {
+constexpr std::size_t kPoint = 2 * kF64, kColor = kU8 + 4 * kF32 + kU8;
+}  // namespace
+static constexpr std::size_t least_wire_size(const TextShadow*) { return kPoint + kF64 + kColor; }
+static constexpr std::size_t least_wire_size(const Cluster*) { return kU32 + kPoint; }
+static constexpr std::size_t least_wire_size(const PathOp*) { return kU8; }
+static constexpr std::size_t least_wire_size(const TransformOp*) { return kU8 + kF64; }
+static constexpr std::size_t least_wire_size(const Primitive*) { return kU16; }
+
 static void read(Cursor& in, Color& color) {
   in.require(in.next<std::uint8_t>() == 1, "a colour that is not sRGB");
   in(color.red, color.green, color.blue, color.alpha);

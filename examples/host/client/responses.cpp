@@ -27,6 +27,10 @@ constexpr std::string_view tag_of(const Resource&) { return "VESKRES1"; }
 
 }  // namespace
 
+// The least size of a list's item is its record's length, and its fields with every text and list empty and every
+// option absent.
+using namespace wire_size;
+
 // ---- Codes
 
 static void read(Cursor& in, Selector& code) { in.code(code, Selector::SourceRange, Selector::Href); }
@@ -62,8 +66,10 @@ static void read(Cursor& in, EncodedDisplayList& list) {
 }
 
 static void read(Cursor& in, ResourceRef& resource) { in.record(resource.kind, resource.href); }
+static constexpr std::size_t least_wire_size(const ResourceRef*) { return kRecord + kU32 + kText; }
 
 static void read(Cursor& in, CodeRange& range) { in(range.first, range.last); }
+static constexpr std::size_t least_wire_size(const CodeRange*) { return 2 * kU32; }
 
 static void read(Cursor& in, FontRef& font) {
   Trailing ranges{font.ranges};
@@ -75,20 +81,33 @@ static void read(Cursor& in, FontRef& font) {
   }
 }
 
+static constexpr std::size_t least_wire_size(const FontRef*) { return kRecord + 3 * kText + kU16 + kText + kU64; }
+
 static void read(Cursor& in, Hit& hit) {
   in.record(hit.page_index, hit.rect, hit.text, hit.href, hit.source_point, hit.image_source, hit.image_alternative,
             hit.footnote_key, hit.footnote_source);
 }
 
+static constexpr std::size_t least_wire_size(const Hit*) { return kRecord + kU32 + kRect + kText + 5 * kAbsent + kU8; }
+
 static void read(Cursor& in, SemanticNode& node) {
   in.record(node.role, node.level, node.text, node.alternative, node.href, node.rect, node.children);
 }
 
+static constexpr std::size_t least_wire_size(const SemanticNode*) {
+  return kRecord + kU32 + 4 * kAbsent + kRect + kList;
+}
+
 static void read(Cursor& in, PageTextRun& run) { in.record(run.start, run.end, run.block, run.line, run.run); }
+static constexpr std::size_t least_wire_size(const PageTextRun*) { return kRecord + 2 * kU64 + 3 * kU32; }
 
 static void read(Cursor& in, Page& page) {
   in.record(page.index, page.width, page.height, page.hits, page.semantic_nodes, page.text, page.text_length,
             page.text_runs);
+}
+
+static constexpr std::size_t least_wire_size(const Page*) {
+  return kRecord + kU32 + 2 * kF64 + 2 * kList + kText + kU64 + kList;
 }
 
 static void read(Cursor& in, Artifact& artifact) {
@@ -107,6 +126,7 @@ static void read(Cursor& in, Artifact& artifact) {
 
 static void read(Cursor& in, Metadata& book) { in.record(book.title, book.language, book.identifier, book.creator); }
 static void read(Cursor& in, SpineItem& item) { in.record(item.index, item.linear_index, item.idref, item.href); }
+static constexpr std::size_t least_wire_size(const SpineItem*) { return kRecord + kU32 + kAbsent + 2 * kText; }
 
 static void read(Cursor& in, TocTarget& target) {
   switch (in.next<std::uint8_t>()) {
@@ -118,6 +138,8 @@ static void read(Cursor& in, TocTarget& target) {
 }
 
 static void read(Cursor& in, TocEntry& entry) { in.record(entry.id, entry.label, entry.target, entry.children); }
+// The least target is a kind and an href.
+static constexpr std::size_t least_wire_size(const TocEntry*) { return kRecord + kU32 + kText + kU8 + kText + kList; }
 
 static void read(Cursor& in, Publication& book) {
   in.next<ProtocolVersion>();
@@ -149,6 +171,10 @@ static void read(Cursor& in, SearchResult& match) {
   in.record(match.page_index, match.spread_index, match.start, match.end, match.context, match.locator);
 }
 
+static constexpr std::size_t least_wire_size(const SearchResult*) {
+  return kRecord + 2 * kU32 + 2 * 4 * kU32 + kText + kAbsent;
+}
+
 static void read(Cursor& in, SearchResponse& search) {
   in(search.artifact_id, search.query, search.truncated, search.searched_page_count, search.results);
 }
@@ -159,6 +185,10 @@ static void read_text_rect(Cursor& in, TextRect& text, auto&... leading) {
 
 static void read(Cursor& in, TextRect& text) { read_text_rect(in, text); }
 static void read(Cursor& in, ExactSourceRect& rect) { read_text_rect(in, rect.text, rect.page_index); }
+static constexpr std::size_t least_wire_size(const TextRect*) { return kRecord + kRect + 5 * kU32; }
+static constexpr std::size_t least_wire_size(const ExactSourceRect*) {
+  return least_wire_size(static_cast<const TextRect*>(nullptr)) + kU32;
+}
 static void read(Cursor& in, TextRangeGeometry& range) { in(range.artifact_id, range.page_index, range.rects); }
 
 static void read(Cursor& in, ExactSourceRange& range) {
