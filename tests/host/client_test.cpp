@@ -110,5 +110,22 @@ TEST_F(HostClient, MakesRoomForAListOnceAndOnlyForWhatItsBytesHold) {
   EXPECT_THAT(decode<Publication>(message).error().message, HasSubstr("ends too soon"));
 }
 
+TEST(HeapOptional, TellsAbsentFromEmptyAndCopiesItsValue) {
+  const HeapOptional<std::string> absent, empty{std::string()}, word{std::string("word")};
+  EXPECT_FALSE(absent.has_value());
+  EXPECT_TRUE(empty.has_value());
+  EXPECT_NE(absent, empty);
+  EXPECT_EQ(absent, std::nullopt);
+  EXPECT_EQ(empty, std::string());
+  EXPECT_NE(word, std::string("other"));
+
+  HeapOptional<std::string> copy = word;
+  EXPECT_EQ(copy, word);
+  copy->append("s");
+  EXPECT_EQ(*word, "word");
+  copy = absent;
+  EXPECT_EQ(copy, absent);
+}
+
 }  // namespace
 }  // namespace vesk::host

@@ -99,6 +99,11 @@ class Cursor {
   }
 
   template <class T>
+  void field(HeapOptional<T>& value) {
+    if (next<bool>()) field(value.emplace());
+  }
+
+  template <class T>
   void field(std::vector<T>& items) {
     const auto count = next<std::uint32_t>();
     // Room is only made for as many items as the bytes at hand could hold, whatever the count claims.

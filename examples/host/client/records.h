@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/client/heap_optional.h"
 #include "host/client/result.h"
 
 namespace vesk::host {
@@ -194,10 +195,12 @@ struct Hit {
   bool operator==(const Hit&) const = default;
 };
 
+/// A page can have one for each cell of a table, so what is seldom there takes little room when it is not.
 struct SemanticNode {
   SemanticRole role = SemanticRole::Other;
   std::optional<std::uint8_t> level;
-  std::optional<std::string> text, alternative, href;
+  std::optional<std::string> text;
+  HeapOptional<std::string> alternative, href;
   Rect rect;
   std::vector<SemanticNode> children;
   bool operator==(const SemanticNode&) const = default;
