@@ -18,7 +18,7 @@ const render::DisplayTextCommand& text_at(const render::DisplayCommands& command
 TEST(HorizontalLine, PlacesEachClusterOnTheBaseline) {
   Scene scene;
   const auto flow = scene.add_flow({TextItem{"ab cd"}, TextItem{"é", scene.add_style({.paint = {.color = kRed}}), 6}});
-  scene.records.flow_item_sources[flow] = {{}, {.link = std::make_shared<std::string>("n.xhtml")}};
+  scene.records.flow_item_sources.add(flow, {{}, {.link = std::make_shared<std::string>("n.xhtml")}});
   LineFragment line = scene.line(flow, {{.pitch = 8.51, .text = "ab "},
                                         {.x = 30, .pitch = 8.51, .text = "cd", .snap_glyphs = true},
                                         {.item = 1, .x = 50, .details = {.leading_trim = 2, .glyph_offset = 1}}});
@@ -247,7 +247,7 @@ TEST(Image, HasItsPaddingAndBorderOutsideAndCarriesItsTexts) {
   for (const auto& [why, padding, borders, expected] : cases) {
     Scene scene;
     const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
-    scene.records.flow_item_sources[flow] = {{.link = std::make_shared<std::string>("l"), .alt = "map"}};
+    scene.records.flow_item_sources.add(flow, {{.link = std::make_shared<std::string>("l"), .alt = "map"}});
     scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{borders, yellow});
     const ImageFragment image{.x = 10, .y = 10, .width = 20, .height = 20, .padding = padding};
     EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {image}})),

@@ -63,7 +63,7 @@ class TreeDumper {
   std::string node(FormattingNodeId id) const {
     const layout::FormattingNode& box = chapter_.tree.node(id);
     if (box.is<layout::SizedLeaf>()) return "hr";
-    std::string head = chapter_.node_tags.contains(id) ? chapter_.node_tags.at(id) : "";
+    std::string head(chapter_.node_tags.find(id).value_or(""));
     if (const auto* cell = box.as<layout::TableCell>()) {
       if (cell->col_span != 1) head += fmt::format("*{}", cell->col_span);
       if (cell->row_span != 1) head += fmt::format("^{}", cell->row_span);
@@ -78,7 +78,7 @@ class TreeDumper {
       items += (index == 0 ? "" : " ") + item(flow->items[index]);
       if (const double shift = layout::item_baseline_shift(flow->items[index]); shift != 0)
         items += fmt::format("@{:.7g}", shift);
-      if (const layout::SharedLink& link = chapter_.flow_item_sources.at(id).at(index).link) items += "->" + *link;
+      if (const layout::SharedLink& link = checked_at(chapter_.item_sources(id), index).link) items += "->" + *link;
     }
     return fmt::format("{}[{}]", head, items);
   }

@@ -62,6 +62,9 @@ publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingN
   tree->set_strut_styles(std::move(draft.strut_styles));
   tree->set_root_top_margin_in_padding(top_margin_in_padding);
   draft.records.degradations = std::move(draft.degradations).take();
+  draft.records.node_sources.shrink_to_fit();
+  draft.records.flow_item_sources.shrink_to_fit();
+  draft.records.node_tags.shrink_to_fit();
   draft.records.flow_boxes = index_flow_boxes(*tree);
   return ChapterFormattingTree{std::move(draft.records), std::move(*tree)};
 }

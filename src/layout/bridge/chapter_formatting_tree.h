@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,51 @@ struct ListMarkerPaint {
   std::optional<MarkerGeometry> disc{};       // Measured for a disc.
 };
 
+// The tag of each node that an element made. A chapter uses few distinct tags, so a node holds the index of its tag's
+// name rather than a name of its own.
+class NodeTags {
+ public:
+  void set(FormattingNodeId node, std::string_view tag);
+  // Absent for a node that no element made.
+  std::optional<std::string_view> find(FormattingNodeId node) const;
+
+  // Calls `visit(node, tag)` for each tagged node, in the order of the nodes.
+  template <class Visit>
+  void for_each(Visit visit) const {
+    for (std::uint32_t node = 0; node < by_node_.size(); ++node) {
+      if (by_node_[node] != kUntagged) visit(FormattingNodeId{node}, std::string_view(names_[by_node_[node]]));
+    }
+  }
+
+  void shrink_to_fit() { by_node_.shrink_to_fit(); }
+
+ private:
+  static constexpr std::uint32_t kUntagged = std::numeric_limits<std::uint32_t>::max();
+
+  std::vector<std::string> names_;
+  absl::flat_hash_map<std::string, std::uint32_t> name_indices_;  // Into `names_`.
+  std::vector<std::uint32_t> by_node_;                            // Into `names_`, or `kUntagged`.
+};
+
+// The sources of the items of every inline flow, one after another in the order of the flows, so that a flow's sources
+// are a range of one list.
+class FlowItemSources {
+ public:
+  // Flows come in the order of their ids, each once, with one source for each item.
+  void add(FormattingNodeId flow, std::vector<FlowItemSource> sources);
+  // Empty for a node that is not an inline flow.
+  std::span<const FlowItemSource> of(FormattingNodeId flow) const;
+
+  void shrink_to_fit() {
+    sources_.shrink_to_fit();
+    starts_.shrink_to_fit();
+  }
+
+ private:
+  std::vector<FlowItemSource> sources_;
+  std::vector<std::uint32_t> starts_;  // Where the sources of each node begin, up to the last flow's.
+};
+
 // The order of these maps differs from run to run: look things up in them, and never let it reach an output.
 struct ChapterRecords {
   template <class Value>
@@ -41,8 +88,8 @@ struct ChapterRecords {
   using BySourceIndex = absl::flat_hash_map<std::uint32_t, Value>;  // The key is `ImageItem::source`.
 
   std::vector<std::optional<source::NodeId>> node_sources;  // One for each node; absent for an anonymous one.
-  ByNode<std::vector<FlowItemSource>> flow_item_sources;    // For each inline flow, one for each item.
-  ByNode<std::string> node_tags;
+  FlowItemSources flow_item_sources;
+  NodeTags node_tags;
   ByNode<std::string> node_element_ids;
   ByNode<SharedLink> node_links;  // Of the blocks that are links as a whole.
   ByNode<NodePaint> node_paints;

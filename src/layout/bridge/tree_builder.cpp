@@ -290,7 +290,7 @@ TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const Bl
 
 void TreeBuilder::record_element(FormattingNodeId id, const BlockSource& element, SharedBoxPaint paint) {
   ChapterRecords& records = draft_.records;
-  records.node_tags.emplace(id, element.tag);
+  records.node_tags.set(id, element.tag);
   if (element.attributes && element.attributes->id) records.node_element_ids.emplace(id, *element.attributes->id);
   if (paint) records.node_paints.emplace(id, std::move(paint));
 }

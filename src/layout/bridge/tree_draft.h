@@ -30,7 +30,7 @@ struct TreeDraft {
     auto [items, sources, bidi_spans] = std::move(content).finish();
     const FormattingNodeId id =
         push_node({InlineFlow{std::move(items), std::move(bidi_spans)}, layout_style, {}}, source_node);
-    records.flow_item_sources.emplace(id, std::move(sources));
+    records.flow_item_sources.add(id, std::move(sources));
     strut_styles.emplace_back(id, strut);
     return id;
   }

@@ -67,9 +67,9 @@ class PageArtifact::Collector final : public PageVisitor {
     if (const auto link = source_.node_links.find(box.node); link != source_.node_links.end()) {
       artifact_.links_.push_back({.href = href_of(link->second), .key = {block}, .rect = artifact_.to_page(rect)});
     }
-    if (const auto tag = source_.node_tags.find(box.node); tag != source_.node_tags.end()) {
-      artifact_.semantic_nodes_.push_back({.role = semantic_role(tag->second),
-                                           .heading_level = heading_level(tag->second),
+    if (const auto tag = source_.node_tags.find(box.node)) {
+      artifact_.semantic_nodes_.push_back({.role = semantic_role(*tag),
+                                           .heading_level = heading_level(*tag),
                                            .text = subtree_text(box, source_.tree),
                                            .rect = artifact_.to_page(rect)});
     }

@@ -53,7 +53,7 @@ void read_tree(const ChapterFormattingTree& chapter, FormattingNodeId id, const 
     if (const auto* block = std::get_if<InlineBlockItem>(&flow->items[index]))
       read_tree(chapter, block->node, visible, ink);
     const auto* text = std::get_if<TextItem>(&flow->items[index]);
-    const FlowItemSource& source = chapter.flow_item_sources.at(id).at(index);
+    const FlowItemSource& source = checked_at(chapter.item_sources(id), index);
     if (!text || source.text_ranges.empty()) continue;
     append_ink(text->text, ink);
     if (text->ruby_annotation) append_ink(text->ruby_annotation->text, ink);
@@ -101,12 +101,12 @@ TEST(Books, HeadingsKeepTheirLayoutStyles) {
     std::size_t headings = 0;
     for (std::size_t position = 0; position < book.chapters().size(); ++position) {
       const ChapterFormattingTree chapter = build_chapter(book, styler, position);
-      for (const auto& [node, tag] : chapter.node_tags) {
-        if (std::ranges::find(kHeadings, tag) == std::end(kHeadings)) continue;
+      chapter.node_tags.for_each([&](FormattingNodeId node, std::string_view tag) {
+        if (std::ranges::find(kHeadings, tag) == std::end(kHeadings)) return;
         ++headings;
         EXPECT_FALSE(box_style(chapter, node) == style::anonymous_block_style())
             << name << ": " << book.chapters()[position].href << " <" << tag << ">";
-      }
+      });
     }
     if (name == "novel-moby-dick.epub" || name == "drama-hamlet.epub") {
       EXPECT_GT(headings, 10U) << name;
