@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "layout/fragment/heap_optional.h"
 #include "layout/fragment/node_id.h"
 #include "style/contract/inline_style.h"
 #include "style/contract/layout_style.h"
@@ -27,8 +28,8 @@ struct RubyAnnotation {
 struct TextItem {
   std::string text;
   style::StyleId style;
-  double baseline_shift_px = 0;                   // Positive is upwards.
-  std::optional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base, or begins one.
+  double baseline_shift_px = 0;                  // Positive is upwards.
+  HeapOptional<RubyAnnotation> ruby_annotation;  // Present when the text is a ruby base, or begins one.
   // By their styles, the inline elements that begin right before the text, outermost first, and those that end right
   // after it, innermost first: those whose box takes room or shows. Their padding, borders and margins take room on
   // the line there, and only there.

@@ -1,6 +1,7 @@
 #include "layout/fragment/formatting_tree.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <fmt/core.h>
@@ -45,6 +46,14 @@ Check check_item_styles(std::size_t node, const InlineItem& item, const Formatti
   return {};
 }
 
+std::size_t text_bytes(const InlineFlow& flow) {
+  std::size_t bytes = 0;
+  for (const InlineItem& item : flow.items) {
+    if (const auto* text = std::get_if<TextItem>(&item)) bytes += text->text.size();
+  }
+  return bytes;
+}
+
 // Every list is fed with its length, so that no two trees give the same bytes.
 class Fingerprint {
  public:
@@ -76,6 +85,12 @@ class Fingerprint {
 
   template <typename T>
   void add(const std::optional<T>& optional) {
+    add(optional.has_value());
+    if (optional) add(*optional);
+  }
+
+  template <typename T>
+  void add(const HeapOptional<T>& optional) {
     add(optional.has_value());
     if (optional) add(*optional);
   }
@@ -138,16 +153,23 @@ std::expected<FormattingTree, std::string> FormattingTree::with_styles(std::vect
     return std::unexpected(fmt::format("formatting tree root {} is out of bounds", root.value));
   }
   VESK_CHECK(check_children(nodes));
+  std::uint64_t joined_bytes = 0;
   for (std::size_t index = 0; index < nodes.size(); ++index) {
     if (const auto* flow = nodes[index].as<InlineFlow>()) {
       for (const InlineItem& item : flow->items) VESK_CHECK(check_item_styles(index, item, styles));
+      joined_bytes += text_bytes(*flow);
     }
+  }
+  // The joined text is counted in 32 bits.
+  if (joined_bytes > std::numeric_limits<std::uint32_t>::max()) {
+    return std::unexpected(fmt::format("formatting tree text of {} bytes is too long", joined_bytes));
   }
   return FormattingTree(std::move(nodes), root, std::move(styles));
 }
 
 FormattingTree::FormattingTree(std::vector<FormattingNode> nodes, FormattingNodeId root, FormattingTreeStyles styles)
     : nodes_(std::move(nodes)), root_(root), styles_(std::move(styles)) {
+  nodes_.shrink_to_fit();
   Fingerprint fingerprint;
   fingerprint.feed(root_, nodes_, styles_.layout.fingerprint(), styles_.inline_styles.fingerprint());
   fingerprint_ = fingerprint.value();
@@ -188,10 +210,23 @@ FlowText FormattingTree::flow_text(FormattingNodeId id) const {
 }
 
 void FormattingTree::join_flow_texts() {
+  const auto flow_start = [this] {
+    return FlowStart{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(item_bounds_.size())};
+  };
+  std::size_t joined_bytes = 0;
+  std::size_t bounds = 0;
+  for (const FormattingNode& node : nodes_) {
+    if (const auto* flow = node.as<InlineFlow>()) {
+      joined_bytes += text_bytes(*flow);
+      bounds += flow->items.size() + 1;
+    }
+  }
+  text_.reserve(joined_bytes);
+  item_bounds_.reserve(bounds);
   flow_starts_.reserve(nodes_.size() + 1);
   for (const FormattingNode& node : nodes_) {
     const std::size_t start = text_.size();
-    flow_starts_.push_back({start, item_bounds_.size()});
+    flow_starts_.push_back(flow_start());
     const auto* flow = node.as<InlineFlow>();
     if (!flow) continue;
     item_bounds_.push_back(0);
@@ -202,8 +237,7 @@ void FormattingTree::join_flow_texts() {
       item_bounds_.push_back(saturating_cast<std::uint32_t>(text_.size() - start));
     }
   }
-  flow_starts_.push_back({text_.size(), item_bounds_.size()});
-  text_.shrink_to_fit();
+  flow_starts_.push_back(flow_start());
 }
 
 }  // namespace vesk::layout

@@ -71,8 +71,8 @@ class FormattingTree {
  private:
   // Where a node's share of `text_` and of `item_bounds_` begins.
   struct FlowStart {
-    std::size_t text = 0;
-    std::size_t bounds = 0;
+    std::uint32_t text = 0;
+    std::uint32_t bounds = 0;
   };
 
   FormattingTree(std::vector<FormattingNode> nodes, FormattingNodeId root, FormattingTreeStyles styles);
