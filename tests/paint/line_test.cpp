@@ -201,8 +201,8 @@ TEST(Image, IsFittedToItsBox) {
     return ImageItem{.src = "a",
                      .intrinsic_width = 100,
                      .intrinsic_height = 100,
-                     .fit_contain = fit_contain,
                      .viewport = viewport,
+                     .fit_contain = fit_contain,
                      .object_fit = fit};
   };
   const struct {
@@ -247,7 +247,8 @@ TEST(Image, HasItsPaddingAndBorderOutsideAndCarriesItsTexts) {
   for (const auto& [why, padding, borders, expected] : cases) {
     Scene scene;
     const auto flow = scene.add_flow({ImageItem{.src = "a", .source = 9}});
-    scene.records.flow_item_sources.add(flow, {{.link = std::make_shared<std::string>("l"), .alt = "map"}});
+    scene.records.flow_item_sources.add(flow,
+                                        {{.link = std::make_shared<std::string>("l"), .alt = std::string("map")}});
     scene.records.source_paints[9] = std::make_shared<BoxPaintPlan>(BoxPaintPlan{borders, yellow});
     const ImageFragment image{.x = 10, .y = 10, .width = 20, .height = 20, .padding = padding};
     EXPECT_EQ(scene.paint(scene.line(flow, {}, {.children = {image}})),

@@ -9,6 +9,7 @@
 
 #include <absl/container/inlined_vector.h>
 
+#include "layout/fragment/heap_optional.h"
 #include "publication/xhtml/document_model.h"
 
 namespace vesk::layout {
@@ -36,7 +37,7 @@ struct FlowItemSource {
   // Ascending in both offsets. Collapsed spaces, line breaks and alternative text lie in no range.
   SourceTextRanges text_ranges{};
   SharedLink link{};
-  std::optional<std::string> alt{};  // Of an image; never empty.
+  HeapOptional<std::string> alt{};  // Of an image; never empty.
 };
 
 }  // namespace vesk::layout

@@ -62,8 +62,8 @@ EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Conte
                  .style = own,
                  .layout_style = layout_style,
                  .baseline_shift_px = shift,
-                 .fit_contain = image.preserve_aspect_ratio,
                  .viewport = viewport(image),
+                 .fit_contain = image.preserve_aspect_ratio,
                  .align_top = styles_[own].fragment.baseline_shift.kind == style::BaselineShift::Kind::Top,
                  .object_fit = supported_object_fit(styles_[layout_style], image)};
   if (natural) take_natural_size(item, *natural);

@@ -10,6 +10,7 @@
 #include "base/geometry.h"
 #include "layout/fragment/heap_optional.h"
 #include "layout/fragment/node_id.h"
+#include "layout/fragment/rare_list.h"
 #include "style/contract/inline_style.h"
 #include "style/contract/layout_style.h"
 #include "style/contract/style_id.h"
@@ -33,8 +34,8 @@ struct TextItem {
   // By their styles, the inline elements that begin right before the text, outermost first, and those that end right
   // after it, innermost first: those whose box takes room or shows. Their padding, borders and margins take room on
   // the line there, and only there.
-  std::vector<style::StyleId> opened_boxes{};
-  std::vector<style::StyleId> closed_boxes{};
+  RareList<style::StyleId> opened_boxes{};
+  RareList<style::StyleId> closed_boxes{};
   bool in_ruby_base = false;  // Part of a ruby base: no text around it joins it.
 };
 
@@ -46,9 +47,9 @@ struct ImageItem {
   style::StyleId style;
   style::LayoutStyleId layout_style;
   double baseline_shift_px = 0;
+  HeapOptional<Size> viewport;  // When both sides are positive, it gives the aspect ratio.
   bool fit_contain = false;
-  std::optional<Size> viewport;  // When both sides are positive, it gives the aspect ratio.
-  bool align_top = false;        // The image hangs from the top of its line.
+  bool align_top = false;  // The image hangs from the top of its line.
   style::ObjectFit object_fit = style::ObjectFit::Fill;
   // An SVG picture may lack a natural width or height, or a ratio: then the intrinsic size above is what it comes to
   // where nothing sizes it, and its box takes its sides from the style, the ratio and the room it stands in instead.
@@ -97,7 +98,7 @@ struct BidiSpan {
 // A paragraph.
 struct InlineFlow {
   std::vector<InlineItem> items;
-  std::vector<BidiSpan> bidi_spans{};  // In the order in which the elements begin; those inside come later.
+  RareList<BidiSpan> bidi_spans{};  // In the order in which the elements begin; those inside come later.
   // It has no box of its own: it holds the text of its container that stands between two blocks. A float that comes
   // right after it belongs to its last line.
   bool anonymous = false;

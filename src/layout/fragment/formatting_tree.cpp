@@ -90,6 +90,12 @@ class Fingerprint {
   }
 
   template <typename T>
+  void add(const RareList<T>& values) {
+    add(saturating_cast<std::uint32_t>(values.size()));
+    for (const T& element : values) add(element);
+  }
+
+  template <typename T>
   void add(const HeapOptional<T>& optional) {
     add(optional.has_value());
     if (optional) add(*optional);

@@ -33,10 +33,14 @@ class HeapOptional {
   const T* operator->() const { return value_.get(); }
   T* operator->() { return value_.get(); }
   void reset() { value_.reset(); }
+  T value_or(T otherwise) const { return value_ ? *value_ : std::move(otherwise); }
+  // Implicit, so that it stands where an optional is wanted.
+  operator std::optional<T>() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
 
   friend bool operator==(const HeapOptional& a, const HeapOptional& b) {
     return a && b ? *a == *b : a.has_value() == b.has_value();
   }
+  friend bool operator==(const HeapOptional& a, const T& b) { return a && *a == b; }
 
  private:
   std::unique_ptr<T> value_;
