@@ -139,7 +139,7 @@ std::vector<double> column_edges(std::span<const double> widths, double target, 
 
 LayoutResult<TableGridLayout> build_grid(const LayoutPass& pass, FormattingNodeId table, double inline_size) {
   TableGridLayout grid{.table = table, .inline_size = inline_size};
-  const std::vector<FormattingNodeId>& rows = pass.tree.node(table).children;
+  const std::span<const FormattingNodeId> rows = pass.tree.node(table).children;
   VESK_TRY(cells, assign_columns(pass.tree, rows));
   if (cells.empty()) return grid;
 

@@ -185,7 +185,7 @@ class TableFragmenter {
 
   // The cells of a row that broke side by side are its own, each named once and in order.
   LayoutResult<void> check_cells(PathStep row) const {
-    const std::vector<FormattingNodeId>& cells = pass_.tree.node(row.node).children;
+    const std::span<const FormattingNodeId> cells = pass_.tree.node(row.node).children;
     for (std::size_t i = 0; i < token_->cells.size(); ++i) {
       const PathStep cell = token_->cells[i].cell;
       if (!names_child(cell, cells)) return invalid_layout("table break token names a foreign cell");

@@ -19,7 +19,7 @@ namespace vesk::layout {
 
 class TreeBuilder {
  public:
-  using Siblings = std::vector<FormattingNodeId>;
+  using Siblings = FormattingNodeChildren;
 
   TreeBuilder(TreeDraft& draft, BuilderStyles& styles, const ImageDimensionMap& image_dimensions)
       : draft_(draft), styles_(styles), inline_walker_(draft, styles, image_dimensions) {}

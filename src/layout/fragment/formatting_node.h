@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include <absl/container/inlined_vector.h>
+
 #include "base/geometry.h"
 #include "layout/fragment/heap_optional.h"
 #include "layout/fragment/node_id.h"
@@ -126,10 +128,13 @@ using FormattingNodeContent = std::variant<BlockContainer, SizedLeaf, InlineFlow
 // As in `TableCell { col_span: 2, row_span: 1 }`. A paragraph shows the number of its items.
 std::string debug_form(const FormattingNodeContent& content);
 
+// Most nodes have a few children, which it holds in place.
+using FormattingNodeChildren = absl::InlinedVector<FormattingNodeId, 4>;
+
 struct FormattingNode {
   FormattingNodeContent content;
   style::LayoutStyleId layout_style;
-  std::vector<FormattingNodeId> children;  // In document order.
+  FormattingNodeChildren children;  // In document order.
 
   template <typename Kind>
   bool is() const {

@@ -89,6 +89,11 @@ class Fingerprint {
     if (optional) add(*optional);
   }
 
+  void add(const FormattingNodeChildren& children) {
+    add(saturating_cast<std::uint32_t>(children.size()));
+    for (const FormattingNodeId child : children) add(child);
+  }
+
   template <typename T>
   void add(const RareList<T>& values) {
     add(saturating_cast<std::uint32_t>(values.size()));
