@@ -62,7 +62,6 @@ publication::EpubResult<ChapterFormattingTree> seal(TreeDraft draft, FormattingN
   tree->set_strut_styles(std::move(draft.strut_styles));
   tree->set_root_top_margin_in_padding(top_margin_in_padding);
   draft.records.degradations = std::move(draft.degradations).take();
-  draft.records.node_sources.shrink_to_fit();
   draft.records.flow_item_sources.shrink_to_fit();
   draft.records.node_tags.shrink_to_fit();
   draft.records.flow_boxes = index_flow_boxes(*tree);
@@ -85,7 +84,7 @@ publication::EpubResult<ChapterFormattingTree> build_chapter_formatting_tree(
   note_unpainted_body(styles[body_style], draft.degradations);
 
   VESK_TRY(children, TreeBuilder(draft, styles, image_dimensions).build_children({kBodyLabel, body, body_children}));
-  const FormattingNodeId root = draft.push_node({BlockContainer{}, body_layout, std::move(children)}, body);
+  const FormattingNodeId root = draft.push_node({BlockContainer{}, body_layout, std::move(children)});
   VESK_TRY(folded, fold_through_collapsing_margins(draft.nodes, root, tables.layout));
   if (canvas_root) plan_body_box_paint(styles[body_style], folded.margins, root, draft);
   return seal(std::move(draft), root, std::move(tables), folded.top_margin_in_padding);
@@ -96,7 +95,7 @@ ChapterFormattingTree empty_chapter_formatting_tree() {
   TreeDraft draft;
   draft.degradations.add("chapter has no body source node; rendered empty");
   const style::LayoutStyleId block = tables.layout.intern(style::anonymous_block_style()).value();
-  const FormattingNodeId root = draft.push_node({BlockContainer{}, block, {}}, std::nullopt);
+  const FormattingNodeId root = draft.push_node({BlockContainer{}, block, {}});
   return seal(std::move(draft), root, std::move(tables)).value();
 }
 

@@ -87,7 +87,6 @@ struct ChapterRecords {
   template <class Value>
   using BySourceIndex = absl::flat_hash_map<std::uint32_t, Value>;  // The key is `ImageItem::source`.
 
-  std::vector<std::optional<source::NodeId>> node_sources;  // One for each node; absent for an anonymous one.
   FlowItemSources flow_item_sources;
   NodeTags node_tags;
   ByNode<std::string> node_element_ids;

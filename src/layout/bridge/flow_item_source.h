@@ -30,9 +30,8 @@ struct SourceTextRange {
 using SourceTextRanges = absl::InlinedVector<SourceTextRange, 1>;
 
 struct FlowItemSource {
-  // The node that the item came from; absent for a space or a line break that stands alone.
-  std::optional<source::NodeId> source_node{};
-  // The path of that node; null also for an empty box. With ranges, it always names a text node.
+  // The path of the node that the item came from; absent for a space or a line break that stands alone, and for an
+  // empty box. With ranges, it always names a text node.
   std::optional<publication::SourcePlace> source_path{};
   // Ascending in both offsets. Collapsed spaces, line breaks and alternative text lie in no range.
   SourceTextRanges text_ranges{};

@@ -105,8 +105,7 @@ void InlineCollector::close_bidi_span() {
   if (span.first_item == span.end_item) content_.bidi_spans.resize(index);
 }
 
-void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
-                                  const publication::SourcePlace& source_path, std::string_view alt) {
+void InlineCollector::push_atomic(InlineItem item, const publication::SourcePlace& source_path, std::string_view alt) {
   if (owed_space_) {
     if (!last_text()) {
       settle_owed_space();
@@ -116,17 +115,16 @@ void InlineCollector::push_atomic(InlineItem item, source::NodeId source_node,
     owed_space_.reset();
   }
   has_content_ = true;
-  append(std::move(item), {.source_node = source_node,
-                           .source_path = source_path,
-                           .alt = alt.empty() ? std::nullopt : std::optional<std::string>(alt)});
+  append(std::move(item),
+         {.source_path = source_path, .alt = alt.empty() ? std::nullopt : std::optional<std::string>(alt)});
 }
 
-void InlineCollector::push_empty_box(EmptyBoxItem item, source::NodeId source_node) {
+void InlineCollector::push_empty_box(EmptyBoxItem item) {
   if (TextItem* last = joinable_text(); owed_space_ && last) {
     last->text += ' ';
     owed_space_.reset();
   }
-  append(item, {.source_node = source_node});
+  append(item);
 }
 
 void InlineCollector::push_preserved(TextPiece& piece) {
@@ -169,8 +167,7 @@ void InlineCollector::append_text(TextPiece& piece, std::string text, SourceText
   has_content_ = true;
   append(TextItem{std::move(text), piece.style, piece.baseline_shift, std::move(piece.annotation),
                   std::exchange(pending_boxes_, {})},
-         {.source_node = piece.source_node,
-          .source_path = *piece.source_path,
+         {.source_path = *piece.source_path,
           .text_ranges = piece.ranges_in_node ? compose_ranges(ranges, *piece.ranges_in_node) : std::move(ranges)});
 }
 

@@ -24,7 +24,6 @@ struct TextPiece {
   double baseline_shift = 0;
   std::optional<RubyAnnotation> annotation{};
 
-  source::NodeId source_node{};
   const publication::SourcePlace* source_path = nullptr;
   // Where the text lies in that of its node; absent when the two are the same.
   std::optional<std::span<const SourceTextRange>> ranges_in_node{};
@@ -52,9 +51,8 @@ class InlineCollector {
   void push_space(style::StyleId style);
   void push_line_break(style::StyleId style, double baseline_shift);
   // An image or an inline-block.
-  void push_atomic(InlineItem item, source::NodeId source_node, const publication::SourcePlace& source_path,
-                   std::string_view alt = {});
-  void push_empty_box(EmptyBoxItem item, source::NodeId source_node);
+  void push_atomic(InlineItem item, const publication::SourcePlace& source_path, std::string_view alt = {});
+  void push_empty_box(EmptyBoxItem item);
 
   // Around the content of an inline element whose padding, borders or margins take room on the line, or whose box
   // shows, so that the room goes before its first text and after its last, and not around each of its texts, and the

@@ -101,7 +101,6 @@ void InlineWalker::collect_text(const publication::TextNode& node, const Context
                   .style = context.style,
                   .collapse = collapse,
                   .baseline_shift = context.baseline_shift,
-                  .source_node = node.source_node,
                   .source_path = &node.source_path};
   // The white space to preserve is that of the source, but locators count in the node's collapsed text.
   std::vector<SourceTextRange> ranges;
@@ -150,7 +149,7 @@ EpubResult<void> InlineWalker::collect_element_content(const ElementNode& elemen
     if (is_atomic) return {};
   }
   if (element.children.empty()) {
-    context.collector.push_empty_box({context.style, context.baseline_shift}, element.source_node);
+    context.collector.push_empty_box({context.style, context.baseline_shift});
     return {};
   }
   // Its box is painted once around all that it holds on a line, even where it takes no room there.
@@ -179,11 +178,10 @@ EpubResult<bool> InlineWalker::collect_inline_block(const ElementNode& element, 
   }
   // Its border takes room beside its padding.
   VESK_TRY(box, styles_.decorate(element.source_node, layout_style, element.tag));
-  const FormattingNodeId flow =
-      draft_.push_flow(std::move(content), box.layout_style, context.style, element.source_node);
+  const FormattingNodeId flow = draft_.push_flow(std::move(content), box.layout_style, context.style);
   if (box.paint) draft_.records.node_paints.emplace(flow, std::move(box.paint));
   context.collector.push_atomic(InlineBlockItem{flow, context.style, box.layout_style, context.baseline_shift},
-                                element.source_node, element.source_path);
+                                element.source_path);
   return true;
 }
 

@@ -67,13 +67,12 @@ EpubResult<void> InlineWalker::collect_image(const ImageNode& image, const Conte
                  .align_top = styles_[own].fragment.baseline_shift.kind == style::BaselineShift::Kind::Top,
                  .object_fit = supported_object_fit(styles_[layout_style], image)};
   if (natural) take_natural_size(item, *natural);
-  context.collector.push_atomic(std::move(item), image.source_node, image.source_path, image.alt);
+  context.collector.push_atomic(std::move(item), image.source_path, image.alt);
 
   if (!known) {
     context.collector.push_text({.text = image.alt,
                                  .style = own,
                                  .baseline_shift = shift,
-                                 .source_node = image.source_node,
                                  .source_path = &image.source_path,
                                  .ranges_in_node = std::span<const SourceTextRange>()});
   }

@@ -150,8 +150,7 @@ EpubResult<void> TreeBuilder::build_inline_run(PendingRun& run, Siblings& siblin
   if (!content) return std::unexpected(std::move(content.error()));
   if (!content->has_content()) return {};
   VESK_TRY(strut, styles_.unindented_style(run.strut_style));
-  const FormattingNodeId flow =
-      draft_.push_flow(std::move(*content), styles_.anonymous_block_style(), strut, std::nullopt);
+  const FormattingNodeId flow = draft_.push_flow(std::move(*content), styles_.anonymous_block_style(), strut);
   std::get<InlineFlow>(draft_.nodes[flow.value].content).anonymous = true;
   siblings.push_back(flow);
   return {};
@@ -183,7 +182,7 @@ EpubResult<FormattingNodeId> TreeBuilder::build_rule(const BlockSource& rule) {
   const RulePaint paint = rule_paint(look);
 
   const SizedLeaf leaf{.block_size = rule_height(styles_[layout_style], look.fragment.border), .breakable = false};
-  const FormattingNodeId id = draft_.push_node({leaf, layout_style, {}}, rule.node);
+  const FormattingNodeId id = draft_.push_node({leaf, layout_style, {}});
   draft_.records.node_paints.emplace(id, paint);
   if (rule.attributes && rule.attributes->id) draft_.records.node_element_ids.emplace(id, *rule.attributes->id);
   return id;
@@ -225,13 +224,13 @@ EpubResult<FormattingNodeId> TreeBuilder::build_container(const BlockSource& blo
 EpubResult<FormattingNodeId> TreeBuilder::build_content(const BlockSource& block, style::LayoutStyleId layout_style) {
   if (leading_inline_run(block.children).size() < block.children.size()) {
     VESK_TRY(children, build_children(block));
-    return draft_.push_node({BlockContainer{}, layout_style, std::move(children)}, block.node);
+    return draft_.push_node({BlockContainer{}, layout_style, std::move(children)});
   }
   VESK_TRY(bare_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
   VESK_TRY(text_style, styles_.flex_centered_text_style(layout_style, bare_style));
   VESK_TRY(content, inline_walker_.collect(block.children, text_style, current_link_));
-  if (!content.has_content()) return draft_.push_node({BlockContainer{}, layout_style, {}}, block.node);
-  return draft_.push_flow(std::move(content), layout_style, text_style, block.node);
+  if (!content.has_content()) return draft_.push_node({BlockContainer{}, layout_style, {}});
+  return draft_.push_flow(std::move(content), layout_style, text_style);
 }
 
 // The items that a reversed list counts down from: those that are shown.
@@ -279,8 +278,8 @@ TreeBuilder::Status TreeBuilder::add_marker_line(FormattingNodeId item, const Bl
   VESK_TRY(text_style, styles_.container_text_style(styles_.inline_style_id(block.node, block.tag)));
   VESK_TRY(strut, styles_.unindented_style(text_style));
   InlineCollector line(current_link_);
-  line.push_empty_box({strut}, block.node);
-  const FormattingNodeId flow = draft_.push_flow(std::move(line), styles_.anonymous_block_style(), strut, std::nullopt);
+  line.push_empty_box({strut});
+  const FormattingNodeId flow = draft_.push_flow(std::move(line), styles_.anonymous_block_style(), strut);
   auto& content = std::get<InlineFlow>(draft_.nodes[flow.value].content);
   content.anonymous = true;
   content.marker_only = where == MarkerLine::BesideTheBoxes;

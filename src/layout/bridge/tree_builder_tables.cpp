@@ -28,8 +28,7 @@ EpubResult<void> TreeBuilder::build_table(const BlockSource& table, const TableO
       box.paint = std::move(collapsed);
     }
   }
-  siblings.push_back(
-      draft_.push_node({Table{styles_.direction(table.node)}, box.layout_style, std::move(rows)}, table.node));
+  siblings.push_back(draft_.push_node({Table{styles_.direction(table.node)}, box.layout_style, std::move(rows)}));
   record_element(siblings.back(), table, std::move(box.paint));
   return build_captions(outline, style::CaptionSide::Bottom, siblings);
 }
@@ -56,7 +55,7 @@ EpubResult<void> TreeBuilder::build_anonymous_table(const BlockSource& rows, Sib
   const TableOutline outline = outline_table(rows, styles_);
   VESK_TRY(built, build_rows(outline, siblings));
   const Table content{styles_.direction(rows.node)};
-  siblings.push_back(draft_.push_node({content, styles_.anonymous_block_style(), std::move(built)}, std::nullopt));
+  siblings.push_back(draft_.push_node({content, styles_.anonymous_block_style(), std::move(built)}));
   return build_captions(outline, style::CaptionSide::Bottom, siblings);
 }
 
@@ -119,8 +118,7 @@ EpubResult<void> TreeBuilder::build_cells(const BlockSource& parent, CellsAre ce
 EpubResult<void> TreeBuilder::build_row(const BlockSource& row, Siblings& rows) {
   Siblings cells;
   VESK_CHECK(build_cells(row, CellsAre::EveryBlock, cells));
-  rows.push_back(
-      draft_.push_node({TableRow{}, styles_.layout_style_id(row.node, row.tag), std::move(cells)}, row.node));
+  rows.push_back(draft_.push_node({TableRow{}, styles_.layout_style_id(row.node, row.tag), std::move(cells)}));
   record_element(rows.back(), row, nullptr);
   return {};
 }
@@ -132,7 +130,7 @@ EpubResult<void> TreeBuilder::build_cell(const BlockSource& cell, Siblings& cell
                           .row_span = cell.attributes ? cell.attributes->rowspan.value_or(1) : 1};
 
   VESK_TRY(children, build_children(cell));
-  cells.push_back(draft_.push_node({content, box.layout_style, std::move(children)}, cell.node));
+  cells.push_back(draft_.push_node({content, box.layout_style, std::move(children)}));
   record_element(cells.back(), cell, std::move(box.paint));
   return {};
 }
@@ -141,7 +139,7 @@ EpubResult<void> TreeBuilder::build_anonymous_row(const BlockSource& content, Si
   Siblings cells;
   VESK_CHECK(build_cells(content, CellsAre::TableCells, cells));
   if (cells.empty()) return {};
-  rows.push_back(draft_.push_node({TableRow{}, styles_.anonymous_block_style(), std::move(cells)}, std::nullopt));
+  rows.push_back(draft_.push_node({TableRow{}, styles_.anonymous_block_style(), std::move(cells)}));
   return {};
 }
 
@@ -150,7 +148,7 @@ EpubResult<void> TreeBuilder::build_anonymous_cell(const BlockSource& content, S
   if (are_blank(content.children)) return {};
   VESK_TRY(children, build_children(content));
   if (children.empty()) return {};
-  cells.push_back(draft_.push_node({TableCell{}, styles_.anonymous_block_style(), std::move(children)}, std::nullopt));
+  cells.push_back(draft_.push_node({TableCell{}, styles_.anonymous_block_style(), std::move(children)}));
   return {};
 }
 

@@ -18,18 +18,15 @@ struct TreeDraft {
   ChapterRecords records;
   Degradations degradations;
 
-  FormattingNodeId push_node(FormattingNode node, std::optional<source::NodeId> source_node) {
+  FormattingNodeId push_node(FormattingNode node) {
     const FormattingNodeId id{static_cast<std::uint32_t>(nodes.size())};
     nodes.push_back(std::move(node));
-    records.node_sources.push_back(source_node);
     return id;
   }
 
-  FormattingNodeId push_flow(InlineCollector content, style::LayoutStyleId layout_style, style::StyleId strut,
-                             std::optional<source::NodeId> source_node) {
+  FormattingNodeId push_flow(InlineCollector content, style::LayoutStyleId layout_style, style::StyleId strut) {
     auto [items, sources, bidi_spans] = std::move(content).finish();
-    const FormattingNodeId id =
-        push_node({InlineFlow{std::move(items), std::move(bidi_spans)}, layout_style, {}}, source_node);
+    const FormattingNodeId id = push_node({InlineFlow{std::move(items), std::move(bidi_spans)}, layout_style, {}});
     records.flow_item_sources.add(id, std::move(sources));
     strut_styles.emplace_back(id, strut);
     return id;
