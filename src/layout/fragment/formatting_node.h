@@ -128,7 +128,7 @@ using FormattingNodeContent = std::variant<BlockContainer, SizedLeaf, InlineFlow
 // As in `TableCell { col_span: 2, row_span: 1 }`. A paragraph shows the number of its items.
 std::string debug_form(const FormattingNodeContent& content);
 
-// Most nodes have a few children, which it holds in place.
+// Most nodes have few children: a node holds up to four in place, and more on the heap.
 using FormattingNodeChildren = absl::InlinedVector<FormattingNodeId, 4>;
 
 struct FormattingNode {
