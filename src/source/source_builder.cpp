@@ -49,6 +49,7 @@ bool has_duplicate_expanded_name(std::span<const SourceAttribute> attributes) {
 
 SourceBuilder::SourceBuilder(TreeLimits limits, NameRules rules) : limits_(limits), rules_(rules) {
   arena_.nodes_.emplace_back();
+  last_children_.emplace_back();
 }
 
 BuildResult<> SourceBuilder::open_element(std::string_view name, std::span<const RawAttribute> attributes) {
@@ -154,6 +155,7 @@ SourceArena SourceBuilder::finish() && {
       arena_.nodes_[open_.back().element.index].subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
     }
   }
+  last_children_ = {};
   arena_.nodes_.shrink_to_fit();
   arena_.attributes_.shrink_to_fit();
   arena_.nodes_.front().subtree_end = static_cast<std::uint32_t>(arena_.nodes_.size());
@@ -252,15 +254,17 @@ BuildResult<NodeId> SourceBuilder::append_node(SourceNodeKind kind) {
 
   const NodeId id{static_cast<std::uint32_t>(nodes.size())};
   SourceNode& node = nodes.emplace_back();
+  last_children_.emplace_back();
   const NodeId parent_id = target();
   SourceNode& parent = nodes[parent_id.index];
+  OptionalNodeId& last_child = last_children_[parent_id.index];
   node.kind = kind;
   node.parent = parent_id;
-  node.previous_sibling = parent.last_child;
+  node.previous_sibling = last_child;
   node.subtree_end = id.index + 1;
   node.follows_comment = std::exchange(after_comment_, false);
-  (parent.last_child ? nodes[parent.last_child->index].next_sibling : parent.first_child) = id;
-  parent.last_child = id;
+  (last_child ? nodes[last_child->index].next_sibling : parent.first_child) = id;
+  last_child = id;
   return id;
 }
 

@@ -90,6 +90,7 @@ class SourceBuilder {
   NamespaceScope namespaces_{arena_.strings_};
   std::vector<std::size_t> attribute_counts_;  // of each element, in document order
   std::vector<OpenElement> open_;
+  std::vector<OptionalNodeId> last_children_;  // of each node, while the tree grows
   std::string pending_text_;
   bool after_comment_ = false;
   bool html_root_ = false;             // a root `html` in no namespace, or in HTML 4's, as in any HTML read as such

@@ -34,6 +34,11 @@ bool is_element_named(const SourceNode& node, std::string_view local) {
 
 }  // namespace
 
+const NodeId& OptionalNodeId::value() const {
+  if (!has_value()) invariant_stop("node link must be present");
+  return id_;
+}
+
 std::optional<std::string_view> SourceElement::attribute(std::string_view local) const {
   return attribute_ns("", local);
 }

@@ -29,6 +29,39 @@ struct NodeId {
   auto operator<=>(const NodeId&) const = default;
 };
 
+// A link to a node that may be absent, held in the room of one id: the largest index is never a node's, since a tree
+// stops one node short of it.
+class OptionalNodeId {
+ public:
+  // It converts to and from what std::optional<NodeId> does, so that a link reads as one.
+  constexpr OptionalNodeId() = default;
+  constexpr OptionalNodeId(std::nullopt_t) {}
+  constexpr OptionalNodeId(NodeId id) : id_(id) {}
+  constexpr OptionalNodeId(std::optional<NodeId> id) : id_(id.value_or(kAbsent)) {}
+
+  [[nodiscard]] constexpr bool has_value() const { return id_ != kAbsent; }
+  constexpr explicit operator bool() const { return has_value(); }
+  // The link must be present.
+  [[nodiscard]] const NodeId& operator*() const { return value(); }
+  [[nodiscard]] const NodeId* operator->() const { return &value(); }
+  [[nodiscard]] const NodeId& value() const;
+  [[nodiscard]] constexpr NodeId value_or(NodeId absent) const { return has_value() ? id_ : absent; }
+  constexpr operator std::optional<NodeId>() const { return has_value() ? std::optional(id_) : std::nullopt; }
+
+  bool operator==(const OptionalNodeId&) const = default;
+  // Spelled out for what a link converts from, since std::optional's own comparison with a value would take a link for
+  // a present one.
+  friend bool operator==(const OptionalNodeId& link, const std::optional<NodeId>& id) {
+    return link == OptionalNodeId(id);
+  }
+  friend bool operator==(const OptionalNodeId& link, NodeId id) { return link.id_ == id; }
+  friend bool operator==(const OptionalNodeId& link, std::nullopt_t) { return !link.has_value(); }
+
+ private:
+  static constexpr NodeId kAbsent{0xFFFF'FFFF};
+  NodeId id_ = kAbsent;
+};
+
 // An expanded name: the prefix is gone, and the namespace is empty for a name in no namespace.
 struct QName {
   std::string_view namespace_uri;
@@ -63,11 +96,10 @@ using SourceNodeKind = std::variant<SourceDocument, SourceElement, SourceText>;
 
 struct SourceNode {
   SourceNodeKind kind;
-  std::optional<NodeId> parent;
-  std::optional<NodeId> first_child;
-  std::optional<NodeId> last_child;
-  std::optional<NodeId> previous_sibling;
-  std::optional<NodeId> next_sibling;
+  OptionalNodeId parent;
+  OptionalNodeId first_child;
+  OptionalNodeId previous_sibling;
+  OptionalNodeId next_sibling;
   // The node and its descendants have the indexes from its own up to, but not including, this one.
   std::uint32_t subtree_end = 0;
   // A comment or a processing instruction stands between this node and whatever precedes it in its parent.

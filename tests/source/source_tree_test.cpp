@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/invariant.h"
 #include "support/repeat.h"
 
 namespace vesk::source {
@@ -40,7 +41,6 @@ std::string dump(const SourceArena& arena, NodeId id) {
     next_index = arena.node(*child).subtree_end;
     text += " " + dump(arena, *child);
   }
-  EXPECT_EQ(node.last_child, previous);
   EXPECT_EQ(node.subtree_end, next_index);
   return text + ")";
 }
@@ -72,6 +72,38 @@ TEST(SourceTree, Parses) {
 }
 
 // What XML refuses is read as HTML reads it, but for text that only looks like a tag: its author meant it as text.
+// A link compares as the std::optional<NodeId> that it converts to, from either side.
+TEST(SourceTree, LinksCompareAsOptionalIds) {
+  const OptionalNodeId absent;
+  const OptionalNodeId first = NodeId{0};
+  const struct {
+    std::string_view why;
+    OptionalNodeId link;
+    std::optional<NodeId> id;
+  } cases[] = {
+      {"absent", absent, std::nullopt},
+      {"the first node, whose index is zero", first, NodeId{0}},
+      {"another", NodeId{7}, NodeId{7}},
+  };
+  for (const auto& [why, link, id] : cases) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(std::optional<NodeId>(link), id);
+    EXPECT_EQ(OptionalNodeId(id), link);
+    for (const auto& other : cases) {
+      const bool same = other.id == id;
+      EXPECT_EQ(link == other.id, same) << other.why;
+      EXPECT_EQ(other.id == link, same) << other.why;
+      EXPECT_EQ(link == other.link, same) << other.why;
+    }
+    EXPECT_EQ(link == std::nullopt, !id);
+    if (id) {
+      EXPECT_TRUE(link == *id && link->index == id->index && link.value_or(NodeId{9}) == *id);
+    }
+  }
+  EXPECT_THROW((void)*absent, InvariantStop);
+  EXPECT_EQ(absent.value_or(NodeId{9}), NodeId{9});
+}
+
 TEST(SourceTree, ReadsWhatXmlRefusesAsHtmlDoes) {
   const struct {
     std::string_view why, text, tree;
