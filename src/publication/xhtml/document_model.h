@@ -61,13 +61,14 @@ struct InlineWrapperSource {
 
 struct DocumentNode;
 
+// One of these stands for every element of a chapter, so its fields are ordered to leave no gaps between them.
 struct ElementNode {
-  std::string tag;        // the local name, as written
-  bool is_block = false;  // by its tag alone, whatever its style says
+  std::string tag;  // the local name, as written
   SharedAttributes attributes;
   std::vector<DocumentNode> children;
   SourcePlace source_path;
   source::NodeId source_node;
+  bool is_block = false;                                      // by its tag alone, whatever its style says
   std::shared_ptr<const InlineWrapperSource> inline_wrapper;  // null for a block that was not lifted out
 };
 
@@ -86,15 +87,33 @@ struct ImageNode {
     double height = 0;
   };
 
+  // A size that may be absent, in the room of the size alone: a present one is finite and positive, so an absent one
+  // is held as zero. Images sit beside elements and text in one node, so their size sets what every node costs.
+  class OptionalIntrinsicSize {
+   public:
+    OptionalIntrinsicSize() = default;
+    OptionalIntrinsicSize(std::optional<IntrinsicSize> size) : size_(size.value_or(IntrinsicSize{})) {}
+
+    [[nodiscard]] bool has_value() const { return size_.width > 0; }
+    explicit operator bool() const { return has_value(); }
+    // The size must be present.
+    [[nodiscard]] const IntrinsicSize& operator*() const { return value(); }
+    [[nodiscard]] const IntrinsicSize* operator->() const { return &value(); }
+    [[nodiscard]] const IntrinsicSize& value() const;
+
+   private:
+    IntrinsicSize size_;
+  };
+
   // Trimmed and otherwise as written, unless only the chapter's directory tells which image is meant: then it is that
   // image's href. Either way `LoadedEpubDocument::find_image` finds the image by it.
   std::string src;
   std::string alt;
   SharedAttributes attributes;
   SourcePlace source_path;
-  source::NodeId source_node;                   // the `img` or the `svg` element
-  std::optional<IntrinsicSize> intrinsic_size;  // of an `svg` wrapper: finite and positive
-  bool preserve_aspect_ratio = false;           // an `svg` wrapper fits its image inside the box
+  OptionalIntrinsicSize intrinsic_size;  // of an `svg` wrapper: finite and positive
+  source::NodeId source_node;            // the `img` or the `svg` element
+  bool preserve_aspect_ratio = false;    // an `svg` wrapper fits its image inside the box
 };
 
 struct DocumentNode {

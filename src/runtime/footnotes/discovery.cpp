@@ -40,8 +40,13 @@ std::optional<ReferencedBody> as_referenced_body(const ElementNode& block, std::
 }
 
 DocumentNode with_children(const ElementNode& element, std::vector<DocumentNode> children) {
-  return {ElementNode{element.tag, element.is_block, element.attributes, std::move(children), element.source_path,
-                      element.source_node, element.inline_wrapper}};
+  return {ElementNode{.tag = element.tag,
+                      .attributes = element.attributes,
+                      .children = std::move(children),
+                      .source_path = element.source_path,
+                      .source_node = element.source_node,
+                      .is_block = element.is_block,
+                      .inline_wrapper = element.inline_wrapper}};
 }
 
 }  // namespace
