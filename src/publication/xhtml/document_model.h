@@ -61,7 +61,7 @@ struct InlineWrapperSource {
 
 struct DocumentNode;
 
-// One of these stands for every element of a chapter, so its fields are ordered to leave no gaps between them.
+// One of these stands for every element of a chapter, so its fields are ordered to waste little room between them.
 struct ElementNode {
   std::string tag;  // the local name, as written
   SharedAttributes attributes;
