@@ -100,7 +100,7 @@ void append_decoration_lines(PagePainter& painter, const ColumnText& run, double
 }  // namespace
 
 Rect base_band(const layout::LineFragment& line, Point start) {
-  return {start.x, start.y + line.excess, 0, line.height - line.excess};
+  return {start.x, start.y + line.excess(), 0, line.height - line.excess()};
 }
 
 void append_column_text(PagePainter& painter, const Rect& band, const ColumnText& text) {

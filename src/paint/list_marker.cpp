@@ -64,7 +64,7 @@ std::optional<double> own_float_edge(const PagePainter& painter, const BoxFragme
 // a float of the item's own, which then stands between the marker and the line.
 double marker_inset(const PagePainter& painter, const BoxFragment& box, Point corner, const PlacedLine& first,
                     double content_edge, bool is_rtl) {
-  double inset = first.line->start_inset;
+  double inset = first.line->start_inset();
   if (const auto edge = own_float_edge(painter, box, corner, first.top, is_rtl)) {
     inset = std::fmin(inset, non_negative(is_rtl ? content_edge - *edge : *edge - content_edge));
   }

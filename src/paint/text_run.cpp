@@ -153,8 +153,8 @@ PaintResult<void> append_ruby(PagePainter& painter, const Flow& flow, const layo
 
 Baseline line_baseline(const PagePainter& painter, const layout::LineFragment& line, double line_top, double snap_y,
                        double shift) {
-  const double top = std::round(line_top + line.excess - snap_y);
-  const double offset = top + (line.baseline - shift) - line.excess;
+  const double top = std::round(line_top + line.excess() - snap_y);
+  const double offset = top + (line.baseline - shift) - line.excess();
   return {snap_y + offset, snap_y + painter.snap_to_device(offset)};
 }
 

@@ -165,7 +165,6 @@ TEST_F(ListMarker, StandsBesideTheFloatsThatHoldItsFirstLineIn) {
   const auto outer = scene.add_block();
   const style::StyleId rtl = scene.add_style({.direction = style::Direction::Rtl});
   const auto held_in = [&](BoxFragment paragraph) {
-    std::get<LineFragment>(paragraph.children.front()).start_inset = 100;
     return BoxFragment{
         .x = 20, .y = 5, .width = 200, .node = outer, .children = {BoxFragment{.children = {paragraph}}}};
   };
@@ -183,7 +182,7 @@ TEST_F(ListMarker, StandsBesideTheFloatsThatHoldItsFirstLineIn) {
   for (const auto& [why, text, disc, right_to_left, expected] : cases) {
     mark(outer, std::string(text), disc ? std::optional(kDisc) : std::nullopt);
     if (right_to_left) scene.records.list_markers[outer].style = rtl;
-    EXPECT_EQ(scene.paint(held_in(paragraph(0))), expected) << why;
+    EXPECT_EQ(scene.paint(held_in(paragraph(0, {.start_inset = 100}))), expected) << why;
   }
 }
 

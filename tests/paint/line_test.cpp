@@ -300,10 +300,9 @@ text "あ" 575,56 20x20 [0@575,72])"},
 TEST(VerticalLine, PutsRubyOnTheRight) {
   Scene scene = vertical_scene();
   const auto flow = scene.add_flow({TextItem{"漢字", {}, 0, RubyAnnotation{"かな"}}});
-  LineFragment line =
-      scene.line(flow, {{.x = 10, .pitch = 20, .details = {.ruby_spread_before = 2, .ruby_spread_after = 2}}});
+  LineFragment line = scene.line(
+      flow, {{.x = 10, .pitch = 20, .details = {.ruby_spread_before = 2, .ruby_spread_after = 2}}}, {.excess = 4});
   line.y = 100;
-  line.excess = 4;
   EXPECT_EQ(scene.paint(line), "vertical ruby annotation painted before its string was measured");
 
   scene.records.ruby_measurements[{flow, 0}] = {.annotation_ascent = 9};

@@ -27,7 +27,7 @@ InlineSpan visible_span(const LineFragment& line, double origin) {
     start = std::fmin(start, match(child, [](const auto& kind) { return kind.x; }));
   }
   start = std::isfinite(start) ? std::fmax(start, 0.0) : 0;
-  return {origin + line.x + start, origin + line.x + width - line.trailing_whitespace};
+  return {origin + line.x + start, origin + line.x + width - line.trailing_whitespace()};
 }
 
 const ImageFragment* sole_image(std::span<const Fragment> lines) {

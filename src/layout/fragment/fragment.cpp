@@ -26,10 +26,15 @@ std::span<const ClusterPosition> LineFragment::clusters(const TextFragment& text
 
 const TextDetails& LineFragment::details(const TextFragment& text) const { return content_of(*this).details_of(text); }
 
+double LineFragment::trailing_whitespace() const { return content_of(*this).trailing_whitespace; }
+
+double LineFragment::excess() const { return content_of(*this).excess; }
+
+double LineFragment::start_inset() const { return content_of(*this).start_inset; }
+
 bool LineFragment::operator==(const LineFragment& other) const {
   const auto fields = [](const LineFragment& line) {
-    return std::tie(line.x, line.y, line.width, line.height, line.baseline, line.trailing_whitespace, line.excess,
-                    line.start_inset, line.node, line.index, content_of(line));
+    return std::tie(line.x, line.y, line.width, line.height, line.baseline, line.node, line.index, content_of(line));
   };
   return fields(*this) == fields(other);
 }

@@ -108,22 +108,23 @@ struct LineMarker {
 using InlineFragment = std::variant<TextFragment, ImageFragment, BoxFragment>;
 
 // One line of an inline flow. Copies share the content, so a line is cheap to put on a page at another position.
+// Its measures that are seldom read lie in its content, which keeps a line no larger than a box: a page can hold
+// many thousands of each.
 struct LineFragment {
   double x = 0;
   double y = 0;
-  double width = 0;     // The line's advance, trailing white space included.
-  double height = 0;    // Includes `excess`.
-  double baseline = 0;  // From the line's top; includes `excess`.
-  double trailing_whitespace = 0;
-  double excess = 0;                           // Whole pixels added above the line to make room for ruby.
+  double width = 0;                            // The line's advance, trailing white space included.
+  double height = 0;                           // Includes `excess`.
+  double baseline = 0;                         // From the line's top; includes `excess`.
   FormattingNodeId node;                       // The inline flow, which the items and bytes of the children refer to.
   std::uint32_t index = 0;                     // The line's number in its flow, from 0.
   std::shared_ptr<const LineContent> content;  // Null stands for a line that holds nothing.
-  // How far floats hold the line's start edge in from that of its flow: an outside marker stands beside it.
-  double start_inset = 0;
 
   std::span<const InlineFragment> children() const;
   std::optional<LineMarker> marker() const;
+  double trailing_whitespace() const;
+  double excess() const;
+  double start_inset() const;
 
   // `text` is one of this line's children. Clusters are in logical order.
   std::span<const ClusterPosition> clusters(const TextFragment& text) const;
@@ -154,6 +155,10 @@ struct LineContent {
   std::vector<ClusterPosition> clusters;  // Those of all the text children.
   std::vector<TextDetails> details;
   std::optional<LineMarker> marker;  // Only on the first line of a list item.
+  double trailing_whitespace = 0;
+  double excess = 0;  // Whole pixels added above the line to make room for ruby.
+  // How far floats hold the line's start edge in from that of its flow: an outside marker stands beside it.
+  double start_inset = 0;
 
   // Stores the clusters and details of `text` and points it at them. The caller adds it to `children`.
   void set_clusters(TextFragment& text, std::span<const ClusterPosition> text_clusters);

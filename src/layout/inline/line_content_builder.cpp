@@ -14,9 +14,9 @@ LineContent LineContentBuilder::build(const LineView& line, const std::optional<
   piecer_.measure(line.data.cluster_range);
   place_parts(line, plan, piecer_, placed_);
   place_edge_rooms(line, placed_);
-  content_.children.clear();
+  children_.clear();
+  clusters_.clear();
   handed_on_.reset();
-  content_.clusters.reserve(line.data.cluster_range.size());
 
   for (const PlacedPart& placed : placed_) {
     const auto* run = std::get_if<tessel::GlyphRun>(placed.part);
@@ -34,11 +34,9 @@ LineContent LineContentBuilder::build(const LineView& line, const std::optional<
   }
 
   // Lines are kept for as long as their pages are, so they get lists of just their size.
-  return {.children = {std::make_move_iterator(content_.children.begin()),
-                       std::make_move_iterator(content_.children.end())},
-          .clusters = std::exchange(content_.clusters, {}),
-          .details = std::exchange(content_.details, {}),
-          .marker = std::nullopt};
+  content_.children.assign(std::make_move_iterator(children_.begin()), std::make_move_iterator(children_.end()));
+  content_.clusters.assign(clusters_.begin(), clusters_.end());
+  return std::exchange(content_, {});
 }
 
 void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double x, bool is_justified,
@@ -54,16 +52,16 @@ void LineContentBuilder::add_box(const tessel::PositionedInlineBox& box, double 
     const double top = paragraph_.flow.is_vertical
                            ? (metrics.excess + metrics.height - box.height - atomic.depth) / 2 + atomic.inset.top
                            : baseline - box.height + atomic.inset.top;
-    content_.children.emplace_back(BoxFragment{left, top, block.width, block.height, block.node, block.children});
+    children_.emplace_back(BoxFragment{left, top, block.width, block.height, block.node, block.children});
     return;
   }
   const double box_top = std::get<ImageItem>(*item.source).align_top ? 0 - item.baseline_shift : baseline - box.height;
-  content_.children.emplace_back(ImageFragment{.x = left,
-                                               .y = box_top + atomic.inset.top,
-                                               .width = box.width - atomic.inset.horizontal(),
-                                               .height = box.height - atomic.inset.vertical(),
-                                               .item = static_cast<std::uint32_t>(box.id),
-                                               .padding = atomic.inset});
+  children_.emplace_back(ImageFragment{.x = left,
+                                       .y = box_top + atomic.inset.top,
+                                       .width = box.width - atomic.inset.horizontal(),
+                                       .height = box.height - atomic.inset.vertical(),
+                                       .item = static_cast<std::uint32_t>(box.id),
+                                       .padding = atomic.inset});
 }
 
 void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& run, const PlacedPart& placed,
@@ -80,7 +78,7 @@ void LineContentBuilder::add_run(const LineView& line, const tessel::GlyphRun& r
     return cluster > 0 && cluster < paragraph_.layout.clusters.size() &&
            !paragraph_.layout.clusters[cluster].starts_run;
   };
-  std::vector<ClusterPosition>& clusters = content_.clusters;
+  std::vector<ClusterPosition>& clusters = clusters_;
   for (const RunPiece& piece : pieces_) {
     const tessel::TextRange range = paragraph_.layout.text_range(piece.clusters);
     const auto first_cluster = static_cast<std::uint32_t>(clusters.size());
@@ -121,10 +119,10 @@ void LineContentBuilder::draw_with_grapheme_start(TextFragment& text, tessel::In
   if (continued == 0) return;
   const std::optional<std::size_t> held_by = grapheme_start_holder(text);
   if (!held_by) return;
-  auto& holder = std::get<TextFragment>(content_.children[*held_by]);
+  auto& holder = std::get<TextFragment>(children_[*held_by]);
 
   const double shift = text.x + details.glyph_offset - (holder.x + content_.details_of(holder).glyph_offset);
-  for (ClusterPosition& position : std::span(content_.clusters).subspan(text.first_cluster, continued)) {
+  for (ClusterPosition& position : std::span(clusters_).subspan(text.first_cluster, continued)) {
     position.x += shift;
   }
   holder.cluster_count += continued;
@@ -138,16 +136,16 @@ void LineContentBuilder::draw_with_grapheme_start(TextFragment& text, tessel::In
 // does not take longer with each mark.
 std::optional<std::size_t> LineContentBuilder::grapheme_start_holder(const TextFragment& text) const {
   const auto holds_up_to = [&](std::size_t index) {
-    const auto* before = std::get_if<TextFragment>(&content_.children[index]);
+    const auto* before = std::get_if<TextFragment>(&children_[index]);
     return before != nullptr && before->first_cluster + before->cluster_count == text.first_cluster;
   };
-  if (handed_on_ && handed_on_->end == text.start && handed_on_->holder < content_.children.size() &&
+  if (handed_on_ && handed_on_->end == text.start && handed_on_->holder < children_.size() &&
       holds_up_to(handed_on_->holder)) {
     return handed_on_->holder;
   }
   std::uint32_t start = text.start;
-  for (std::size_t index = content_.children.size(); index-- > 0;) {
-    const auto* before = std::get_if<TextFragment>(&content_.children[index]);
+  for (std::size_t index = children_.size(); index-- > 0;) {
+    const auto* before = std::get_if<TextFragment>(&children_[index]);
     if (before == nullptr || before->end != start) return std::nullopt;
     if (before->cluster_count > 0) return holds_up_to(index) ? std::optional(index) : std::nullopt;
     start = before->start;
@@ -158,17 +156,16 @@ std::optional<std::size_t> LineContentBuilder::grapheme_start_holder(const TextF
 void LineContentBuilder::add_text(TextFragment text, const TextDetails& details) {
   if (paragraph_.flow.items[text.item].ruby_spread && merge_into_spread_base(text)) return;
   content_.set_details(text, details);
-  content_.children.emplace_back(text);
+  children_.emplace_back(text);
 }
 
 // Spreading cuts a base into many runs, but its annotation has to be placed over all of them together.
 bool LineContentBuilder::merge_into_spread_base(const TextFragment& text) {
-  auto* base = content_.children.empty() ? nullptr : std::get_if<TextFragment>(&content_.children.back());
+  auto* base = children_.empty() ? nullptr : std::get_if<TextFragment>(&children_.back());
   if (base == nullptr || base->item != text.item || base->end != text.start ||
       !(std::fabs(text.x - (base->x + base->width)) < 0.5))
     return false;
-  for (ClusterPosition& cluster : std::span(content_.clusters).subspan(text.first_cluster))
-    cluster.x += text.x - base->x;
+  for (ClusterPosition& cluster : std::span(clusters_).subspan(text.first_cluster)) cluster.x += text.x - base->x;
   base->width = text.x + text.width - base->x;
   base->end = text.end;
   base->cluster_count += text.cluster_count;

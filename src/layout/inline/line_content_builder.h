@@ -37,7 +37,11 @@ class LineContentBuilder {
   ClusterPiecer piecer_;
   std::vector<PlacedPart> placed_;
   std::vector<RunPiece> pieces_;  // Of the run under way.
-  LineContent content_;           // Of the line under way.
+  // Of the line under way. Its children and clusters gather in lists that keep their room from line to line, and
+  // `content_` holds the rest.
+  std::vector<InlineFragment> children_;
+  std::vector<ClusterPosition> clusters_;
+  LineContent content_;
   // The piece of the line that the latest piece to hand on all its clusters gave them to, and where that piece ends.
   struct HandedOn {
     std::size_t holder = 0;

@@ -56,17 +56,17 @@ class LineStacker {
                               : start_inset + disc->inline_offset;
       content->marker = {left - aligned.x, metrics.baseline - disc->centre_rise - disc->size / 2, disc->size};
     }
+    content->trailing_whitespace = line.data.trailing_whitespace;
+    content->excess = metrics.excess;
+    content->start_inset = start_inset;
     return {.x = aligned.x,
             .y = y,
             .width = line.data.advance,
             .height = metrics.height,
             .baseline = metrics.baseline,
-            .trailing_whitespace = line.data.trailing_whitespace,
-            .excess = metrics.excess,
             .node = paragraph_.flow.node,
             .index = static_cast<std::uint32_t>(index),
-            .content = std::move(content),
-            .start_inset = start_inset};
+            .content = std::move(content)};
   }
 
  private:

@@ -259,17 +259,17 @@ TEST(Ruby, AStartTooNarrowForItsAnnotationMovesDown) {
 TEST(Ruby, LinesGrowByWhatTheAnnotationLacks) {
   const std::vector<Item> items = {ruby("漢", "か"), "\n", ruby("漢", "か")};
   const Lines lines = lay_out({items}, 100, cjk_font());
-  EXPECT_EQ(lines[0].excess, 5);               // ceil(14 + 8 + 1 - 18.416)
-  EXPECT_NEAR(lines[1].excess, 2.008, 0.001);  // 23 - 18.416 - (4.576 - 2)
+  EXPECT_EQ(lines[0].excess(), 5);               // ceil(14 + 8 + 1 - 18.416)
+  EXPECT_NEAR(lines[1].excess(), 2.008, 0.001);  // 23 - 18.416 - (4.576 - 2)
   EXPECT_NEAR(lines[0].baseline, 23.416, 0.001);
   EXPECT_EQ(lines[0].pieces()[0].y, 5);
 
   style::LayoutStyle padded;
   padded.padding.top = {style::LengthPercentage::px(2)};
-  EXPECT_EQ(lay_out({items, {}, padded}, 100, cjk_font())[0].excess, 3);
+  EXPECT_EQ(lay_out({items, {}, padded}, 100, cjk_font())[0].excess(), 3);
 
   const Restyle vertical = [](Style& s) { s.writing_mode = style::WritingMode::VerticalRl; };
-  EXPECT_NEAR(lay_out({items, vertical}, 100, cjk_font())[0].excess, 8.5 - (22.992 - 16) / 2, 0.001);
+  EXPECT_NEAR(lay_out({items, vertical}, 100, cjk_font())[0].excess(), 8.5 - (22.992 - 16) / 2, 0.001);
 }
 
 TEST(Ruby, AnnotationsAreMeasuredWithoutSpacing) {

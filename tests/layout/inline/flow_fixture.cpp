@@ -175,8 +175,8 @@ std::pair<double, double> Line::ink() const {
     if (const auto* piece = std::get_if<TextFragment>(&fragment); piece && &fragment == &children().back()) {
       if (is_blank(text_of(*piece))) continue;
       const bool runs_leftwards = clusters(*piece).front().x > clusters(*piece).back().x;
-      if (runs_leftwards) start += trailing_whitespace;
-      if (!runs_leftwards) end -= trailing_whitespace;
+      if (runs_leftwards) start += trailing_whitespace();
+      if (!runs_leftwards) end -= trailing_whitespace();
     }
     left = std::min(left, x + start);
     right = std::max(right, x + end);

@@ -508,7 +508,7 @@ TEST(Floats, HoldTheStartOfALineIn) {
   for (const auto& [why, restyle, band, insets] : cases) {
     const Lines lines = lay_out({{"xxxx xxxx xxxx xxxx xxxx"}, restyle}, {.float_intrusion = band, .inline_size = 100});
     ASSERT_EQ(lines.size(), insets.size()) << why;
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].start_inset, insets[i]) << why << " line " << i;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].start_inset(), insets[i]) << why << " line " << i;
   }
 }
 
