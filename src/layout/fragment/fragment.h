@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include <absl/container/inlined_vector.h>
+
 #include "base/geometry.h"
 #include "layout/fragment/node_id.h"
 
@@ -151,8 +153,9 @@ struct BoxFragment {
 
 // All that a line holds. Inline layout fills it, and once a `LineFragment` shares it, it never changes.
 struct LineContent {
-  std::vector<InlineFragment> children;   // In logical order.
-  std::vector<ClusterPosition> clusters;  // Those of all the text children.
+  std::vector<InlineFragment> children;  // In logical order.
+  // Those of all the text children. A line of one cluster, as a table's cell of one letter can be, keeps it in place.
+  absl::InlinedVector<ClusterPosition, 1> clusters;
   std::vector<TextDetails> details;
   std::optional<LineMarker> marker;  // Only on the first line of a list item.
   double trailing_whitespace = 0;

@@ -1,7 +1,10 @@
 #include "layout/fragment/fragment_cache.h"
 
 #include <bit>
+#include <cstddef>
 #include <utility>
+
+#include <absl/container/inlined_vector.h>
 
 #include "base/overloaded.h"
 #include "base/result.h"
@@ -13,6 +16,12 @@ namespace {
 template <typename T>
 std::size_t allocated_bytes(const std::vector<T>& values) {
   return values.capacity() * sizeof(T);
+}
+
+// What the list holds in place is counted with the record that holds it.
+template <typename T, std::size_t N>
+std::size_t allocated_bytes(const absl::InlinedVector<T, N>& values) {
+  return values.capacity() > N ? values.capacity() * sizeof(T) : 0;
 }
 
 std::size_t heap_bytes(const BoxFragment& box);
