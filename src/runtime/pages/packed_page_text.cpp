@@ -2,39 +2,53 @@
 
 namespace vesk::runtime {
 
-FragmentRunRecord PackedPageText::NextWord::run_after(FragmentRunRecord previous) const {
+FragmentRunRecord PackedPageText::NextRun::run_after(FragmentRunRecord previous) const {
   FragmentRunRecord run = previous;
-  ++run.key.run;
-  run.start = previous.end;
-  run.end = previous.end + length;
+  if (starts_line) {
+    ++run.key.line;
+    run.key.run = 0;
+    run.start = previous.end + 1;  // The line feed.
+  } else {
+    ++run.key.run;
+    run.start = previous.end;
+  }
+  run.end = run.start + length;
   run.byte_start += byte_step;
+  run.paragraph.value += paragraph_step;
+  if (next_source) ++run.source;
   run.first_segment += previous.segment_count;
   run.segment_count = 1;
   return run;
 }
 
-RunSegment PackedPageText::NextWord::segment_after(const RunSegment& previous) const {
-  return {.source_offset = previous.source_offset + source_step, .length = segment_length};
+RunSegment PackedPageText::NextRun::segment_after(const RunSegment& previous) const {
+  const std::uint32_t from = next_source ? 0 : previous.source_offset;
+  return {.source_offset = from + source_step, .length = segment_length};
 }
 
-// Whatever does not fit a byte comes back changed, and so fails the comparison like any other irregularity.
-PackedPageText::NextWord PackedPageText::as_next_word(const SearchPageText& page, std::size_t index) {
+// Whatever does not fit its field comes back changed, and so fails the comparison like any other irregularity.
+PackedPageText::NextRun PackedPageText::as_next_run(const SearchPageText& page, std::size_t index) {
   const FragmentRunRecord& run = page.runs[index];
-  if (run.segment_count != 1 || run.first_segment == 0) return {};
+  if (index == 0 || run.segment_count != 1 || run.first_segment == 0) return {};
   const FragmentRunRecord& previous = page.runs[index - 1];
   const RunSegment& segment = page.segments[run.first_segment];
   const RunSegment& previous_segment = page.segments[run.first_segment - 1];
-  const NextWord word{.length = static_cast<std::uint8_t>(run.length()),
-                      .byte_step = static_cast<std::uint8_t>(run.byte_start - previous.byte_start),
-                      .source_step = static_cast<std::uint8_t>(segment.source_offset - previous_segment.source_offset),
-                      .segment_length = static_cast<std::uint8_t>(segment.length)};
-  return word.run_after(previous) == run && word.segment_after(previous_segment) == segment ? word : NextWord{};
+  const bool next_source = run.source != previous.source;
+  const std::uint32_t source_from = next_source ? 0 : previous_segment.source_offset;
+  const NextRun step{.length = static_cast<std::uint8_t>(run.length()),
+                     .byte_step = static_cast<std::uint8_t>(run.byte_start - previous.byte_start),
+                     .source_step = static_cast<std::uint8_t>(segment.source_offset - source_from),
+                     .segment_length = static_cast<std::uint8_t>(segment.length),
+                     .paragraph_step = static_cast<std::uint8_t>((run.paragraph.value - previous.paragraph.value) & 63),
+                     .starts_line = run.key.line != previous.key.line,
+                     .next_source = next_source};
+  return step.run_after(previous) == run && step.segment_after(previous_segment) == segment ? step : NextRun{};
 }
 
-PackedPageText::PackedPageText(const SearchPageText& page) : PageText(page), words_(page.runs.size()) {
-  for (std::size_t index = 0; index < words_.size(); ++index) {
-    words_[index] = as_next_word(page, index);
-    if (words_[index].length > 0) continue;
+PackedPageText::PackedPageText(const SearchPageText& page) : PageText(page), steps_(page.runs.size()) {
+  for (std::size_t index = 0; index < steps_.size(); ++index) {
+    steps_[index] = as_next_run(page, index);
+    if (steps_[index].length > 0) continue;
     other_runs_.push_back(page.runs[index]);
     for (const RunSegment& segment : page.segments_of(page.runs[index])) other_segments_.push_back(segment);
   }
@@ -42,21 +56,28 @@ PackedPageText::PackedPageText(const SearchPageText& page) : PageText(page), wor
   other_segments_.shrink_to_fit();
 }
 
+void PackedPageText::RunIterator::read() {
+  if (step_ == page_->steps_.size()) return;
+  const NextRun& step = page_->steps_[step_];
+  if (step.length > 0) {
+    run_ = step.run_after(run_);
+    last_segment_ = step.segment_after(last_segment_);
+    segments_ = std::span(&last_segment_, 1);
+    return;
+  }
+  run_ = page_->other_runs_[other_run_++];
+  segments_ = std::span(page_->other_segments_).subspan(other_segment_, run_.segment_count);
+  other_segment_ += run_.segment_count;
+  if (!segments_.empty()) last_segment_ = segments_.back();
+}
+
 SearchPageText PackedPageText::unpack() const {
   SearchPageText page{*this, {}, {}};
-  page.runs.reserve(words_.size());
-  page.segments.reserve(words_.size() - other_runs_.size() + other_segments_.size());
-  auto other_run = other_runs_.begin();
-  auto other_segment = other_segments_.begin();
-  for (const NextWord& word : words_) {
-    if (word.length > 0) {
-      page.runs.push_back(word.run_after(page.runs.back()));
-      page.segments.push_back(word.segment_after(page.segments.back()));
-    } else {
-      const std::uint32_t count = page.runs.emplace_back(*other_run++).segment_count;
-      page.segments.insert(page.segments.end(), other_segment, other_segment + count);
-      other_segment += count;
-    }
+  page.runs.reserve(steps_.size());
+  page.segments.reserve(steps_.size() - other_runs_.size() + other_segments_.size());
+  for (auto run = runs().begin(); run != std::default_sentinel; ++run) {
+    page.runs.push_back(*run);
+    page.segments.insert(page.segments.end(), run.segments().begin(), run.segments().end());
   }
   return page;
 }

@@ -10,7 +10,7 @@ bool PageText::shows(const publication::SourcePath& path) const {
   return std::ranges::any_of(paths, [&](const publication::SourcePlace& shown) { return shown == path; });
 }
 
-std::string_view SearchPageText::text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const {
+std::string_view PageText::text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const {
   return slice_utf16(std::string_view(text).substr(run.byte_start), from, to);
 }
 

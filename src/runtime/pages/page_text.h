@@ -58,7 +58,7 @@ struct FragmentRunRecord {
   bool operator==(const FragmentRunRecord&) const = default;
 };
 
-// What can be said of a page's text without its runs.
+// What can be said of a page's text, and of a run of it, without the table of its runs.
 struct PageText {
   // The runs in document order, with a line feed before each further line.
   std::string text;
@@ -71,16 +71,20 @@ struct PageText {
 
   // Whether a run comes from that text node.
   bool shows(const publication::SourcePath& path) const;
+
+  // Null for text that layout made up.
+  const publication::SourcePlace* path_of(const FragmentRunRecord& run) const {
+    return run.source == FragmentRunRecord::kNoSource ? nullptr : &paths[run.source];
+  }
+  // `from` and `to` count from the start of the run.
+  std::string_view text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const;
+  std::string_view text_of(const FragmentRunRecord& run) const { return text_of(run, 0, run.length()); }
 };
 
 struct SearchPageText : PageText {
   std::vector<FragmentRunRecord> runs;
   std::vector<RunSegment> segments;  // Those of all the runs, in their order.
 
-  // Null for text that layout made up.
-  const publication::SourcePlace* path_of(const FragmentRunRecord& run) const {
-    return run.source == FragmentRunRecord::kNoSource ? nullptr : &paths[run.source];
-  }
   std::span<const RunSegment> segments_of(const FragmentRunRecord& run) const {
     return std::span(segments).subspan(run.first_segment, run.segment_count);
   }
@@ -88,10 +92,6 @@ struct SearchPageText : PageText {
   std::optional<std::uint32_t> source_start(const FragmentRunRecord& run) const {
     return run.segment_count == 0 ? std::nullopt : std::optional(segments[run.first_segment].source_offset);
   }
-
-  // `from` and `to` count from the start of the run.
-  std::string_view text_of(const FragmentRunRecord& run, std::uint32_t from, std::uint32_t to) const;
-  std::string_view text_of(const FragmentRunRecord& run) const { return text_of(run, 0, run.length()); }
 
   // The runs that show a part of that text node, as indexes into `runs`.
   std::vector<std::size_t> runs_of(const publication::SourcePath& path) const;
