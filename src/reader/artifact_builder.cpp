@@ -58,7 +58,7 @@ ReaderPage reader_page(const publication::LoadedEpubDocument& document, const ru
   const runtime::FragmentBackendChapter* chapter = revision.built_layout.chapter_of_page(page_index);
   invariant(chapter != nullptr, "a published page lies in a chapter of its revision");
   const std::string_view chapter_href = runtime::chapter_file_href(document, chapter->chapter_index);
-  const runtime::SearchPageText& text = artifact.text_positions();
+  const runtime::PackedPageText& text = artifact.text();
   ReaderPage page{.page_index = static_cast<std::uint32_t>(page_index),
                   .size = {config.page_width, config.page_height},
                   .text = text.text,
@@ -77,8 +77,8 @@ ReaderPage reader_page(const publication::LoadedEpubDocument& document, const ru
   for (const ReaderSemanticNode& node : artifact.semantic_nodes()) {
     page.semantic_nodes.emplace_back(node).rect = node.rect.translated(origin);
   }
-  page.text_runs.reserve(text.runs.size());
-  for (const runtime::FragmentRunRecord& run : text.runs) page.text_runs.push_back({run.start, run.end, run.key});
+  page.text_runs.reserve(text.run_count());
+  for (const runtime::FragmentRunRecord& run : text.runs()) page.text_runs.push_back({run.start, run.end, run.key});
   return page;
 }
 

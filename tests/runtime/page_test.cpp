@@ -61,8 +61,9 @@ TEST(PageArtifact, CutsARangeOutOfItsRuns) {
 
 TEST(PageArtifact, RightToLeftTextBeginsOnTheRight) {
   const Edition book = Edition::of_body("<p>אבגד</p>");
-  const Rect word = book.artifact(0).targets().at(0).rect;
-  const Rect first_letter = book.artifact(0).cut_run(0, 0, 1).rect;
+  const PageArtifact& page = book.artifact(0);
+  const Rect word = page.targets().at(0).rect;
+  const Rect first_letter = page.cut_run(0, *page.text().runs().begin(), 0, 1).rect;
   EXPECT_DOUBLE_EQ(first_letter.right(), word.right());
   EXPECT_DOUBLE_EQ(first_letter.width, word.width / 4);
 }

@@ -58,16 +58,16 @@ bool are_siblings(const publication::SourcePlace* a, const publication::SourcePl
 
 // A run, with the page that holds it.
 struct PageRun {
-  std::shared_ptr<const SearchPageText> page;
-  const FragmentRunRecord* run = nullptr;
+  std::shared_ptr<const PageText> page;
+  FragmentRunRecord run;
 };
 
 std::string_view separator_between(const PageRun& before, const PageRun& after) {
-  if (before.page == after.page && before.run->paragraph == after.run->paragraph) {
-    const auto next_break = std::ranges::lower_bound(after.page->forced_breaks, before.run->byte_start);
-    return next_break != after.page->forced_breaks.end() && *next_break < after.run->byte_start ? "\n" : "";
+  if (before.page == after.page && before.run.paragraph == after.run.paragraph) {
+    const auto next_break = std::ranges::lower_bound(after.page->forced_breaks, before.run.byte_start);
+    return next_break != after.page->forced_breaks.end() && *next_break < after.run.byte_start ? "\n" : "";
   }
-  return are_siblings(before.page->path_of(*before.run), after.page->path_of(*after.run)) ? "\n" : "\n\n";
+  return are_siblings(before.page->path_of(before.run), after.page->path_of(after.run)) ? "\n" : "\n\n";
 }
 
 std::optional<RuntimeExactSourceRange> range_between(FragmentBuiltLayout& layout, TextPosition start,
@@ -77,16 +77,20 @@ std::optional<RuntimeExactSourceRange> range_between(FragmentBuiltLayout& layout
   for (std::size_t page = start.page; page <= end.page; ++page) {
     const auto page_ref = layout.page(page);
     if (!page_ref) return std::nullopt;
-    const SearchPageText& text = page_ref->artifact().text_positions();
-    const std::size_t run_end = page == end.page ? end.run + 1 : text.runs.size();
-    for (std::size_t index = page == start.page ? start.run : 0; index < run_end; ++index) {
-      const PageRun here{{page_ref->page_artifact, &text}, &text.runs[index]};
+    const PackedPageText& text = page_ref->artifact().text();
+    const std::size_t run_end = page == end.page ? end.run + 1 : text.run_count();
+    const std::size_t run_start = page == start.page ? start.run : 0;
+    std::size_t index = 0;
+    for (auto run = text.runs().begin(); run != std::default_sentinel && index < run_end; ++run, ++index) {
+      if (index < run_start) continue;
       const std::uint32_t from = std::max(start, {page, index, 0}).offset;
-      const std::uint32_t to = std::min(end, {page, index, here.run->length()}).offset;
+      const std::uint32_t to = std::min(end, {page, index, run->length()}).offset;
       if (from >= to) continue;
+      const PageRun here{{page_ref->page_artifact, &text}, *run};
       if (previous) range.text += separator_between(*previous, here);
-      range.text += text.text_of(*here.run, from, to);
-      range.rects.push_back({static_cast<std::uint32_t>(page), page_ref->artifact().cut_run(index, from, to)});
+      range.text += text.text_of(here.run, from, to);
+      range.rects.push_back(
+          {static_cast<std::uint32_t>(page), page_ref->artifact().cut_run(index, here.run, from, to)});
       previous = here;
     }
   }

@@ -102,7 +102,7 @@ void FragmentBuiltLayout::keep(const FragmentBackendChapter& record,
   std::shared_ptr<MaterializedChapter> chapter =
       shared_->find_materialized(config_, record.chapter_index, *paginated, *record.digest);
   if (!chapter) {
-    chapter = std::make_shared<MaterializedChapter>(*engine_, std::move(paginated), record.digest->pages, config_);
+    chapter = std::make_shared<MaterializedChapter>(*engine_, std::move(paginated), record.digest, config_);
     shared_->offer_materialized(config_, record.chapter_index, chapter);
   }
   materialized_.push_back({record.chapter_index, std::move(chapter)});

@@ -16,9 +16,10 @@ constexpr std::size_t kScalesKeptPerPage = 2;
 }  // namespace
 
 MaterializedChapter::MaterializedChapter(RuntimeFragmentEngine& engine, std::shared_ptr<const PaginatedChapter> chapter,
-                                         std::span<const PackedPageText> texts, LayoutConfig config)
-    : engine_(&engine), chapter_(std::move(chapter)), texts_(texts), config_(std::move(config)) {
+                                         std::shared_ptr<const ChapterDigest> digest, LayoutConfig config)
+    : engine_(&engine), chapter_(std::move(chapter)), digest_(std::move(digest)), config_(std::move(config)) {
   invariant(chapter_ != nullptr, "a materialised chapter has its pages");
+  invariant(digest_ != nullptr, "a materialised chapter has the texts of its pages");
 }
 
 std::expected<std::shared_ptr<const PageArtifact>, std::string> MaterializedChapter::artifact(std::size_t page) {
@@ -49,8 +50,9 @@ std::expected<MaterializedChapter::FragmentBackendPage*, std::string> Materializ
   if (chapter_->kept_page(page) == nullptr) {
     VESK_ASSIGN(recalled.laid_out_again, lay_out_page(*engine_, *chapter_, config_, page));
   }
-  recalled.artifact =
-      std::make_shared<PageArtifact>(*chapter_, fragment(recalled), checked_at(texts_, page).unpack(), config_);
+  // The page's text stays where the revision keeps it, and lives as long as the artifact that reads it.
+  std::shared_ptr<const PackedPageText> text(digest_, &checked_at(digest_->pages, page));
+  recalled.artifact = std::make_shared<PageArtifact>(*chapter_, fragment(recalled), std::move(text), config_);
   if (recent_pages_.size() == kPagesKept) recent_pages_.erase(recent_pages_.begin());
   recent_pages_.push_back(std::move(recalled));
   return &recent_pages_.back();

@@ -6,12 +6,11 @@
 #include <expected>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "render/display_command.h"
-#include "runtime/pages/packed_page_text.h"
+#include "runtime/pages/chapter_digest.h"
 #include "runtime/pages/page_artifact.h"
 #include "runtime/pages/pagination.h"
 
@@ -19,15 +18,16 @@ namespace vesk::runtime {
 
 class MaterializedChapter {
  public:
-  // The engine and `texts` have to outlive it. Revisions in the same layout may share `chapter`.
+  // The engine has to outlive it. Revisions in the same layout may share `chapter` and `digest`, which holds the texts
+  // of its pages.
   MaterializedChapter(RuntimeFragmentEngine& engine, std::shared_ptr<const PaginatedChapter> chapter,
-                      std::span<const PackedPageText> texts, LayoutConfig config);
+                      std::shared_ptr<const ChapterDigest> digest, LayoutConfig config);
 
   std::size_t page_count() const { return chapter_->page_count(); }
   const layout::ChapterRecords& records() const { return chapter_->source; }
   // Whether it shows these very pages with these very texts.
-  bool made_from(const PaginatedChapter& pages, std::span<const PackedPageText> texts) const {
-    return chapter_.get() == &pages && texts_.data() == texts.data() && texts_.size() == texts.size();
+  bool made_from(const PaginatedChapter& pages, const ChapterDigest& digest) const {
+    return chapter_.get() == &pages && digest_.get() == &digest;
   }
 
   std::expected<std::shared_ptr<const PageArtifact>, std::string> artifact(std::size_t page);
@@ -54,7 +54,7 @@ class MaterializedChapter {
 
   RuntimeFragmentEngine* engine_;
   std::shared_ptr<const PaginatedChapter> chapter_;  // Never null.
-  std::span<const PackedPageText> texts_;
+  std::shared_ptr<const ChapterDigest> digest_;      // Never null.
   LayoutConfig config_;
   std::vector<FragmentBackendPage> recent_pages_;  // The least recently used first.
 };

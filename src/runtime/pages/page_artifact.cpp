@@ -110,16 +110,17 @@ class PageArtifact::Collector final : public PageVisitor {
   const layout::ChapterFormattingTree& source_;
 };
 
-PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page, SearchPageText text,
-                           const LayoutConfig& config)
+PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page,
+                           std::shared_ptr<const PackedPageText> text, const LayoutConfig& config)
     : text_(std::move(text)), left_side_(-config.margin_left), right_side_(config.page_width - config.margin_left) {
+  invariant(text_ != nullptr, "a page has its text");
   if (chapter.vertical) column_ = paint::VerticalColumn{.right = config.content_box().width, .top = 0};
-  runs_.reserve(text_.runs.size());
+  runs_.reserve(text_->run_count());
   Collector collector(*this, chapter.source);
   walk_page(page, collector);
   // A page is kept for a while, and may hold a node for each of a great many cells.
   semantic_nodes_.shrink_to_fit();
-  invariant(runs_.size() == text_.runs.size(), "a page has the runs that it was recorded with");
+  invariant(runs_.size() == text_->run_count(), "a page has the runs that it was recorded with");
 }
 
 std::vector<PageArtifactTarget> PageArtifact::targets() const {
@@ -128,12 +129,14 @@ std::vector<PageArtifactTarget> PageArtifact::targets() const {
   };
   std::vector<PageArtifactTarget> all;
   all.reserve(static_cast<std::size_t>(std::ranges::count_if(runs_, touchable)) + links_.size() + images_.size());
-  for (std::size_t run = 0; run < runs_.size(); ++run) {
-    if (!touchable(runs_[run])) continue;
-    all.push_back({.text = std::string(text_.text_of(text_.runs[run])),
-                   .href = href_of(runs_[run].link),
-                   .key = text_.runs[run].key,
-                   .rect = to_page(runs_[run].line_box)});
+  std::size_t index = 0;
+  for (const FragmentRunRecord& run : text_->runs()) {
+    const RunGeometry& geometry = runs_[index++];
+    if (!touchable(geometry)) continue;
+    all.push_back({.text = std::string(text_->text_of(run)),
+                   .href = href_of(geometry.link),
+                   .key = run.key,
+                   .rect = to_page(geometry.line_box)});
   }
   all.insert(all.end(), links_.begin(), links_.end());
   all.insert(all.end(), images_.begin(), images_.end());
@@ -142,30 +145,32 @@ std::vector<PageArtifactTarget> PageArtifact::targets() const {
 
 std::vector<TextRangeRect> PageArtifact::text_range_geometry(PageAddress start, PageAddress end) const {
   std::vector<TextRangeRect> rects;
-  for (std::size_t index = 0; index < runs_.size(); ++index) {
-    const FragmentRunRecord& run = text_.runs[index];
+  std::size_t index = 0;
+  for (const FragmentRunRecord& run : text_->runs()) {
+    const std::size_t this_run = index++;
     if (run.key < start.key || run.key > end.key) continue;
     const std::uint32_t from = run.key == start.key ? start.offset : 0;
     const std::uint32_t to = run.key == end.key ? std::min(end.offset, run.length()) : run.length();
-    if (from < to) rects.push_back(cut_run(index, from, to));
+    if (from < to) rects.push_back(cut_run(this_run, run, from, to));
   }
   return rects;
 }
 
-TextRangeRect PageArtifact::cut_run(std::size_t run, std::uint32_t start, std::uint32_t end) const {
-  const FragmentRunRecord& record = checked_at(text_.runs, run);
-  Rect rect = runs_[run].glyph_box;
-  const double unit = rect.width / record.length();
-  rect.x += unit * (runs_[run].right_to_left ? record.length() - end : start);
+TextRangeRect PageArtifact::cut_run(std::size_t index, const FragmentRunRecord& run, std::uint32_t start,
+                                    std::uint32_t end) const {
+  const RunGeometry& geometry = checked_at(runs_, index);
+  Rect rect = geometry.glyph_box;
+  const double unit = rect.width / run.length();
+  rect.x += unit * (geometry.right_to_left ? run.length() - end : start);
   rect.width = unit * (end - start);
-  return {to_page(rect), record.key, start, end};
+  return {to_page(rect), run.key, start, end};
 }
 
-std::string PageArtifact::text_fingerprint() const { return to_hex(sha256(as_bytes(text_.text))); }
+std::string PageArtifact::text_fingerprint() const { return to_hex(sha256(as_bytes(text_->text))); }
 
 std::string PageArtifact::runs_fingerprint() const {
   std::string joined;
-  for (const FragmentRunRecord& run : text_.runs) joined += text_.text_of(run);
+  for (const FragmentRunRecord& run : text_->runs()) joined += text_->text_of(run);
   return to_hex(sha256(as_bytes(joined)));
 }
 

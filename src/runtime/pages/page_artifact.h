@@ -14,7 +14,7 @@
 #include "layout/fragment/fragment.h"
 #include "paint/vertical_column.h"
 #include "runtime/layout_config.h"
-#include "runtime/pages/page_text.h"
+#include "runtime/pages/packed_page_text.h"
 
 namespace vesk::runtime {
 
@@ -53,21 +53,21 @@ struct TextRangeRect {
 
 class PageArtifact {
  public:
-  // `page` is one of the chapter's, and `text` is that page's.
-  PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page, SearchPageText text,
-               const LayoutConfig& config);
+  // `page` is one of the chapter's, and `text` is that page's, as its revision keeps it.
+  PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page,
+               std::shared_ptr<const PackedPageText> text, const LayoutConfig& config);
 
   // In pre-order.
   std::span<const PageArtifactSemanticNode> semantic_nodes() const { return semantic_nodes_; }
   // The runs, then the links, then the images. A run that lies wholly beyond the page's sides cannot be touched, and a
   // line that never wraps can hold a book's worth of them, so it has no target.
   std::vector<PageArtifactTarget> targets() const;
-  const SearchPageText& text_positions() const { return text_; }
+  const PackedPageText& text() const { return *text_; }
   // Nothing when `end` lies before `start`.
   std::vector<TextRangeRect> text_range_geometry(PageAddress start, PageAddress end) const;
 
-  // A part of one run, whose code units are taken to be equally wide.
-  TextRangeRect cut_run(std::size_t run, std::uint32_t start, std::uint32_t end) const;
+  // A part of one run, the page's `index`th, whose code units are taken to be equally wide.
+  TextRangeRect cut_run(std::size_t index, const FragmentRunRecord& run, std::uint32_t start, std::uint32_t end) const;
 
   // SHA-256 in hex of the page's text, and of its runs without the line feeds between them.
   std::string text_fingerprint() const;
@@ -86,7 +86,7 @@ class PageArtifact {
 
   Rect to_page(const Rect& laid_out) const { return column_ ? column_->to_page(laid_out) : laid_out; }
 
-  SearchPageText text_;
+  std::shared_ptr<const PackedPageText> text_;  // Never null.
   std::optional<paint::VerticalColumn> column_;
   // The sides of a horizontal page, as laid out.
   double left_side_ = 0, right_side_ = 0;

@@ -34,7 +34,7 @@ std::shared_ptr<MaterializedChapter> SharedPaginations::find_materialized(const 
                                                                           const ChapterDigest& digest) const {
   for (const MaterializedEntry& entry : materialized_) {
     if (entry.chapter_index != chapter_index || !(entry.config == config)) continue;
-    if (auto chapter = entry.chapter.lock(); chapter && chapter->made_from(pages, digest.pages)) return chapter;
+    if (auto chapter = entry.chapter.lock(); chapter && chapter->made_from(pages, digest)) return chapter;
   }
   return nullptr;
 }
