@@ -8,9 +8,25 @@
 #include "base/utf16.h"
 
 namespace vesk::runtime {
+namespace {
+
+std::size_t count_texts(const std::vector<publication::DocumentNode>& nodes) {
+  std::size_t count = 0;
+  for (const publication::DocumentNode& node : nodes) {
+    if (std::holds_alternative<publication::TextNode>(node.value)) ++count;
+    if (const auto* element = std::get_if<publication::ElementNode>(&node.value))
+      count += count_texts(element->children);
+  }
+  return count;
+}
+
+}  // namespace
 
 RuntimeSourceChapterIndex::RuntimeSourceChapterIndex(std::shared_ptr<const publication::ParseResult> chapter)
     : chapter_(std::move(chapter)) {
+  const std::size_t texts = count_texts(chapter_->nodes);
+  span_by_path_.reserve(texts);
+  span_starts_.reserve(texts + 1);
   add(chapter_->nodes);
   span_starts_.push_back(text_.size());
   add_anchor(chapter_->body_attributes, {.is_chapter_start = true});
@@ -26,7 +42,7 @@ void RuntimeSourceChapterIndex::add(const std::vector<publication::DocumentNode>
         },
         [&](const publication::ImageNode& image) { add_anchor(image.attributes, {.first_span = span_starts_.size()}); },
         [&](const publication::TextNode& text) {
-          span_by_path_.insert_or_assign(text.source_path, span_starts_.size());
+          span_by_path_.insert_or_assign(&text.source_path, span_starts_.size());
           span_starts_.push_back(text_.size());
           append_utf16(text_, text.text);
         });

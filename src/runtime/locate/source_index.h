@@ -58,9 +58,30 @@ class RuntimeSourceChapterIndex {
   template <typename Key>
   std::optional<std::size_t> offset_in(const Key& key, std::uint64_t offset) const;
 
-  absl::flat_hash_map<publication::SourcePlace, std::size_t, publication::SourcePlaceHash,
-                      publication::SourcePlaceEqual>
-      span_by_path_;
+  // A chapter can have a text node for each of its few bytes, so the table keeps where each place lies, not a copy.
+  struct PlaceHash {
+    using is_transparent = void;
+    std::size_t operator()(const publication::SourcePlace* place) const { return hash(*place); }
+    std::size_t operator()(const publication::SourcePlace& place) const { return hash(place); }
+    std::size_t operator()(const publication::SourcePath& path) const { return hash(path); }
+    publication::SourcePlaceHash hash;
+  };
+  struct PlaceEqual {
+    using is_transparent = void;
+    template <typename Key>
+    bool operator()(const publication::SourcePlace* kept, const Key& key) const {
+      return equal(*kept, key);
+    }
+    template <typename Key>
+    bool operator()(const Key& key, const publication::SourcePlace* kept) const {
+      return equal(*kept, key);
+    }
+    bool operator()(const publication::SourcePlace* a, const publication::SourcePlace* b) const {
+      return equal(*a, *b);
+    }
+    publication::SourcePlaceEqual equal;
+  };
+  absl::flat_hash_map<const publication::SourcePlace*, std::size_t, PlaceHash, PlaceEqual> span_by_path_;
   absl::flat_hash_map<std::string_view, RuntimeSourceAnchor> anchors_;
 };
 
