@@ -73,10 +73,8 @@ ReaderPage reader_page(const publication::LoadedEpubDocument& document, const ru
     const auto destination = runtime::canonical_destination(document, chapter_href, *hit.target.href);
     hit.footnote = runtime::resolve_footnote_hit(revision.footnotes(), destination, chapter->chapter_index);
   }
-  page.semantic_nodes.reserve(artifact.semantic_nodes().size());
-  for (const ReaderSemanticNode& node : artifact.semantic_nodes()) {
-    page.semantic_nodes.emplace_back(node).rect = node.rect.translated(origin);
-  }
+  page.semantic_nodes = artifact.semantic_nodes();
+  for (ReaderSemanticNode& node : page.semantic_nodes) node.rect = node.rect.translated(origin);
   page.text_runs.reserve(text.run_count());
   for (const runtime::FragmentRunRecord& run : text.runs()) page.text_runs.push_back({run.start, run.end, run.key});
   return page;

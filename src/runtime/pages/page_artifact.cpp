@@ -45,13 +45,6 @@ void append_subtree_text(std::string& text, const layout::BoxFragment& box, cons
   }
 }
 
-std::optional<std::string> subtree_text(const layout::BoxFragment& box, const layout::FormattingTree& tree) {
-  std::string text;
-  append_subtree_text(text, box, tree);
-  const std::string_view trimmed = trim(text);
-  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
-}
-
 std::optional<std::string> href_of(const layout::SharedLink& link) {
   return link ? std::optional(*link) : std::nullopt;
 }
@@ -68,23 +61,28 @@ class PageArtifact::Collector final : public PageVisitor {
       artifact_.links_.push_back({.href = href_of(link->second), .key = {block}, .rect = artifact_.to_page(rect)});
     }
     if (const auto tag = source_.node_tags.find(box.node)) {
-      artifact_.semantic_nodes_.push_back({.role = semantic_role(*tag),
-                                           .heading_level = heading_level(*tag),
-                                           .text = subtree_text(box, source_.tree),
-                                           .rect = artifact_.to_page(rect)});
+      artifact_.semantic_nodes_.push_back({.rect = artifact_.to_page(rect),
+                                           .text_start = artifact_.semantic_text_.size(),
+                                           .role = semantic_role(*tag),
+                                           .heading_level = heading_level(*tag)});
+      subtree_text_.clear();
+      append_subtree_text(subtree_text_, box, source_.tree);
+      artifact_.semantic_text_ += trim(subtree_text_);
     }
   }
 
   void visit_run(const layout::TextFragment& run, const Place& place) override {
-    const Rect line_box = Rect{run.x, 0, run.width, place.line.height}.translated(place.line_origin);
-    Rect glyph_box = line_box;
+    RunGeometry& geometry = artifact_.runs_.emplace_back();
+    geometry.line_box = Rect{run.x, 0, run.width, place.line.height}.translated(place.line_origin);
+    geometry.glyph_top = geometry.line_box.y;
+    geometry.glyph_height = geometry.line_box.height;
     if (const auto& glyphs = place.line.details(run).content_metrics) {
-      glyph_box.y = line_box.y + place.line.baseline - glyphs->ascent;
-      glyph_box.height = glyphs->ascent + glyphs->descent;
+      geometry.glyph_top = geometry.line_box.y + place.line.baseline - glyphs->ascent;
+      geometry.glyph_height = glyphs->ascent + glyphs->descent;
     }
     const auto clusters = place.line.clusters(run);
-    const bool right_to_left = !clusters.empty() && clusters.front().x > clusters.back().x;
-    artifact_.runs_.push_back({line_box, glyph_box, right_to_left, source_of(run.item, place).link});
+    geometry.right_to_left = !clusters.empty() && clusters.front().x > clusters.back().x;
+    if (const layout::SharedLink& link = source_of(run.item, place).link) geometry.link = artifact_.keep_link(link);
   }
 
   void visit_image(const layout::ImageFragment& image, const Place& place) override {
@@ -108,6 +106,7 @@ class PageArtifact::Collector final : public PageVisitor {
 
   PageArtifact& artifact_;
   const layout::ChapterFormattingTree& source_;
+  std::string subtree_text_;  // Untrimmed, kept for its room.
 };
 
 PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFragment& page,
@@ -120,7 +119,29 @@ PageArtifact::PageArtifact(const PaginatedChapter& chapter, const layout::BoxFra
   walk_page(page, collector);
   // A page is kept for a while, and may hold a node for each of a great many cells.
   semantic_nodes_.shrink_to_fit();
+  semantic_text_.shrink_to_fit();
   invariant(runs_.size() == text_->run_count(), "a page has the runs that it was recorded with");
+}
+
+std::uint32_t PageArtifact::keep_link(const std::shared_ptr<const std::string>& link) {
+  if (run_links_.empty() || run_links_.back() != link) run_links_.push_back(link);
+  return static_cast<std::uint32_t>(run_links_.size() - 1);
+}
+
+std::vector<PageArtifactSemanticNode> PageArtifact::semantic_nodes() const {
+  std::vector<PageArtifactSemanticNode> nodes;
+  nodes.reserve(semantic_nodes_.size());
+  for (std::size_t index = 0; index < semantic_nodes_.size(); ++index) {
+    const SemanticEntry& node = semantic_nodes_[index];
+    const std::size_t end =
+        index + 1 < semantic_nodes_.size() ? semantic_nodes_[index + 1].text_start : semantic_text_.size();
+    const std::string_view text = std::string_view(semantic_text_).substr(node.text_start, end - node.text_start);
+    nodes.push_back({.role = node.role,
+                     .heading_level = node.heading_level,
+                     .text = text.empty() ? std::nullopt : std::optional<std::string>(text),
+                     .rect = node.rect});
+  }
+  return nodes;
 }
 
 std::vector<PageArtifactTarget> PageArtifact::targets() const {
@@ -134,7 +155,7 @@ std::vector<PageArtifactTarget> PageArtifact::targets() const {
     const RunGeometry& geometry = runs_[index++];
     if (!touchable(geometry)) continue;
     all.push_back({.text = std::string(text_->text_of(run)),
-                   .href = href_of(geometry.link),
+                   .href = geometry.link == kNoLink ? std::nullopt : href_of(run_links_[geometry.link]),
                    .key = run.key,
                    .rect = to_page(geometry.line_box)});
   }
@@ -159,7 +180,7 @@ std::vector<TextRangeRect> PageArtifact::text_range_geometry(PageAddress start, 
 TextRangeRect PageArtifact::cut_run(std::size_t index, const FragmentRunRecord& run, std::uint32_t start,
                                     std::uint32_t end) const {
   const RunGeometry& geometry = checked_at(runs_, index);
-  Rect rect = geometry.glyph_box;
+  Rect rect = geometry.glyph_box();
   const double unit = rect.width / run.length();
   rect.x += unit * (geometry.right_to_left ? run.length() - end : start);
   rect.width = unit * (end - start);

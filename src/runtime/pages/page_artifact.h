@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,7 @@ class PageArtifact {
                std::shared_ptr<const PackedPageText> text, const LayoutConfig& config);
 
   // In pre-order.
-  std::span<const PageArtifactSemanticNode> semantic_nodes() const { return semantic_nodes_; }
+  std::vector<PageArtifactSemanticNode> semantic_nodes() const;
   // The runs, then the links, then the images. A run that lies wholly beyond the page's sides cannot be touched, and a
   // line that never wraps can hold a book's worth of them, so it has no target.
   std::vector<PageArtifactTarget> targets() const;
@@ -76,24 +75,43 @@ class PageArtifact {
  private:
   class Collector;
 
-  // As laid out, so not yet turned.
+  static constexpr std::uint32_t kNoLink = UINT32_MAX;
+
+  // As laid out, so not yet turned. A page may hold a run for each of a great many cells, so the glyphs' box, which
+  // spans the line box from side to side, keeps only its top and height, and the link is an index.
   struct RunGeometry {
     Rect line_box;
-    Rect glyph_box;
+    double glyph_top = 0;
+    double glyph_height = 0;
+    std::uint32_t link = kNoLink;  // In `run_links_`.
     bool right_to_left = false;
-    std::shared_ptr<const std::string> link;
+
+    Rect glyph_box() const { return {line_box.x, glyph_top, line_box.width, glyph_height}; }
+  };
+
+  // A page may hold a node for each of a great many cells, so their texts lie end to end in `semantic_text_`, in the
+  // order of the nodes: each runs from its node's start to the next node's.
+  struct SemanticEntry {
+    Rect rect;
+    std::size_t text_start = 0;
+    SemanticRole role = SemanticRole::Other;
+    std::optional<std::uint8_t> heading_level;
   };
 
   Rect to_page(const Rect& laid_out) const { return column_ ? column_->to_page(laid_out) : laid_out; }
+  // Where a run's link is kept.
+  std::uint32_t keep_link(const std::shared_ptr<const std::string>& link);
 
   std::shared_ptr<const PackedPageText> text_;  // Never null.
   std::optional<paint::VerticalColumn> column_;
   // The sides of a horizontal page, as laid out.
   double left_side_ = 0, right_side_ = 0;
-  std::vector<RunGeometry> runs_;  // One for each of the text's.
+  std::vector<RunGeometry> runs_;                              // One for each of the text's.
+  std::vector<std::shared_ptr<const std::string>> run_links_;  // Those that runs lie in, none twice in a row.
   std::vector<PageArtifactTarget> links_;
   std::vector<PageArtifactTarget> images_;
-  std::vector<PageArtifactSemanticNode> semantic_nodes_;
+  std::vector<SemanticEntry> semantic_nodes_;
+  std::string semantic_text_;
 };
 
 }  // namespace vesk::runtime
