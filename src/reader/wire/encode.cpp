@@ -217,11 +217,30 @@ void exact_source_rect(Writer& out, const ReaderExactSourceRect& value) {
   text_rect(out, value.piece, kExactRect);
 }
 
+// At least what a page's record takes, so that a page of a great many cells is written without its buffer growing
+// again and again. Each item takes its texts and at most that many bytes besides.
+constexpr std::size_t kPageBytes = 64, kHitBytes = 80, kSemanticNodeBytes = 64, kTextRunBytes = 36;
+
+std::size_t size_of(const std::optional<std::string>& text) { return text ? text->size() : 0; }
+
+std::size_t room_for(const ReaderPage& value) {
+  std::size_t room = kPageBytes + value.text.size() + kHitBytes * value.hits.size() +
+                     kSemanticNodeBytes * value.semantic_nodes.size() + kTextRunBytes * value.text_runs.size();
+  for (const ReaderHitEntry& hit : value.hits) {
+    room += hit.target.text.size() + size_of(hit.target.href) + size_of(hit.target.image_src) +
+            size_of(hit.target.image_alt) + (hit.footnote ? hit.footnote->key.size() : 0);
+  }
+  for (const ReaderSemanticNode& node : value.semantic_nodes) room += size_of(node.text);
+  return room;
+}
+
 }  // namespace
 
 ReaderResult<Bytes> encode_reader_artifact(const ReaderArtifact& artifact) {
-  // The pages take about as much room as the display list.
-  Writer out("VESKART1", 2 * artifact.display_list.bytes.size());
+  // Twice the display list, for it and the few records around it, and room for the pages.
+  std::size_t room = 2 * artifact.display_list.bytes.size();
+  for (const ReaderPage& shown : artifact.pages) room += room_for(shown);
+  Writer out("VESKART1", room);
   out.u32(kProtocolVersion);
   out.u32(kArtifactVersion);
   artifact_ids(out, artifact.ids);
