@@ -48,11 +48,15 @@ TEST(PackedPageText, ComesBackAsItWas) {
     ASSERT_EQ(unpacked.runs, page.runs);
     ASSERT_EQ(unpacked.segments, page.segments);
     ASSERT_EQ(packed.run_count(), page.runs.size());
-    std::size_t index = 0;
-    for (auto run = packed.runs().begin(); run != std::default_sentinel; ++run, ++index) {
-      ASSERT_EQ(*run, page.runs[index]);
-      ASSERT_TRUE(std::ranges::equal(run.segments(), page.segments_of(page.runs[index])));
+    auto run = packed.runs().begin();
+    for (std::size_t index = 0; index < page.runs.size(); ++index) {
+      // A copy reads its own run, whatever the one it was copied from goes on to.
+      const auto held = run;
+      ++run;
+      ASSERT_EQ(*held, page.runs[index]);
+      ASSERT_TRUE(std::ranges::equal(held.segments(), page.segments_of(page.runs[index])));
     }
+    ASSERT_TRUE(run == std::default_sentinel);
   }
 }
 

@@ -59,16 +59,15 @@ PackedPageText::PackedPageText(const SearchPageText& page) : PageText(page), ste
 void PackedPageText::RunIterator::read() {
   if (step_ == page_->steps_.size()) return;
   const NextRun& step = page_->steps_[step_];
-  if (step.length > 0) {
+  from_step_ = step.length > 0;
+  if (from_step_) {
     run_ = step.run_after(run_);
     last_segment_ = step.segment_after(last_segment_);
-    segments_ = std::span(&last_segment_, 1);
     return;
   }
   run_ = page_->other_runs_[other_run_++];
-  segments_ = std::span(page_->other_segments_).subspan(other_segment_, run_.segment_count);
   other_segment_ += run_.segment_count;
-  if (!segments_.empty()) last_segment_ = segments_.back();
+  if (run_.segment_count > 0) last_segment_ = page_->other_segments_[other_segment_ - 1];
 }
 
 SearchPageText PackedPageText::unpack() const {

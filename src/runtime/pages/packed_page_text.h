@@ -62,7 +62,10 @@ class PackedPageText::RunIterator {
   const FragmentRunRecord& operator*() const { return run_; }
   const FragmentRunRecord* operator->() const { return &run_; }
   // The segments of the run, which last until the iterator moves on.
-  std::span<const RunSegment> segments() const { return segments_; }
+  std::span<const RunSegment> segments() const {
+    if (from_step_) return {&last_segment_, 1};
+    return std::span(page_->other_segments_).subspan(other_segment_ - run_.segment_count, run_.segment_count);
+  }
 
   RunIterator& operator++() {
     ++step_;
@@ -84,7 +87,7 @@ class PackedPageText::RunIterator {
   std::size_t other_segment_ = 0;
   FragmentRunRecord run_;
   RunSegment last_segment_;
-  std::span<const RunSegment> segments_;
+  bool from_step_ = false;  // Whether the run was made from the one before it, with `last_segment_` as its one segment.
 };
 
 inline auto PackedPageText::runs() const { return std::ranges::subrange(RunIterator(*this), std::default_sentinel); }
