@@ -85,7 +85,7 @@ class Converter {
     if (!first_child) return false;
     // The children share one copy of the parent's place.
     const SourcePlace parent_place = place_;
-    const std::shared_ptr<const SourcePlace> shared_parent = parent_place.share();
+    const std::shared_ptr<const SourcePlace::Shared> shared_parent = parent_place.share();
     for (auto child = first_child; child; child = arena_.node(*child).next_sibling) {
       place_ = SourcePlace(shared_parent, static_cast<std::uint32_t>(nodes_.size() - first));
       if (const source::SourceText* run = arena_.node(*child).text()) {

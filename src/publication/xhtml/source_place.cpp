@@ -22,22 +22,26 @@ std::size_t finish(std::uint64_t hash) {
 
 }  // namespace
 
-SourcePlace::SourcePlace() : hash_(kEmptyPathHash) {}
+SourcePlace::SourcePlace() = default;
 
-SourcePlace::SourcePlace(std::shared_ptr<const SourcePlace> parent, std::uint32_t step)
-    : parent_(parent && parent->size_ > 0 ? std::move(parent) : nullptr),
+SourcePlace::SourcePlace(std::shared_ptr<const Shared> parent, std::uint32_t step)
+    : parent_(parent && parent->place().size_ > 0 ? std::move(parent) : nullptr),
       step_(step),
-      size_(parent_ ? parent_->size_ + 1 : 1),
-      hash_(extend(parent_ ? parent_->hash_ : kEmptyPathHash, step)) {}
+      size_(parent_ ? parent_->place().size_ + 1 : 1) {}
 
-std::shared_ptr<const SourcePlace> SourcePlace::share() const {
-  return size_ == 0 ? nullptr : std::make_shared<const SourcePlace>(*this);
+std::shared_ptr<const SourcePlace::Shared> SourcePlace::share() const {
+  return size_ == 0 ? nullptr : std::make_shared<const Shared>(*this);
+}
+
+std::uint64_t SourcePlace::steps_hash() const {
+  if (size_ == 0) return kEmptyPathHash;
+  return extend(parent_ ? parent_->steps_hash() : kEmptyPathHash, step_);
 }
 
 SourcePath SourcePlace::path() const {
   SourcePath path(size_);
   std::size_t at = size_;
-  for (const SourcePlace* place = this; at > 0; place = place->parent_.get()) path[--at] = place->step_;
+  for (const SourcePlace* place = this; at > 0; place = place->parent()) path[--at] = place->step_;
   return path;
 }
 
@@ -45,20 +49,20 @@ bool SourcePlace::is_inside(const SourcePlace& outer) const {
   if (size_ <= outer.size_) return false;
   if (outer.size_ == 0) return true;
   const SourcePlace* place = this;
-  while (place->size_ > outer.size_) place = place->parent_.get();
+  while (place->size_ > outer.size_) place = place->parent();
   return place == &outer || *place == outer;
 }
 
 bool SourcePlace::operator==(const SourcePlace& other) const {
   const SourcePlace* a = this;
   const SourcePlace* b = &other;
-  if (a->size_ != b->size_ || a->hash_ != b->hash_) return false;
+  if (a->size_ != b->size_ || a->steps_hash() != b->steps_hash()) return false;
   // Siblings share their parent, so the walk usually ends at the first step.
   while (a != b && a != nullptr && b != nullptr) {
     if (a->step_ != b->step_) return false;
     if (a->parent_ == b->parent_) return true;
-    a = a->parent_.get();
-    b = b->parent_.get();
+    a = a->parent();
+    b = b->parent();
   }
   return a == b;
 }
@@ -66,7 +70,7 @@ bool SourcePlace::operator==(const SourcePlace& other) const {
 bool SourcePlace::operator==(const SourcePath& path) const {
   if (path.size() != size_) return false;
   std::size_t at = size_;
-  for (const SourcePlace* place = this; at > 0; place = place->parent_.get()) {
+  for (const SourcePlace* place = this; at > 0; place = place->parent()) {
     if (place->step_ != path[--at]) return false;
   }
   return true;

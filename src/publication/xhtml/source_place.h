@@ -17,18 +17,22 @@ using SourcePath = std::vector<std::uint32_t>;
 
 class SourcePlace {
  public:
+  // A place that children hang from. It keeps the hash of its path, which each child grows by its own step, so that a
+  // place need not keep one of its own.
+  class Shared;
+
   // The empty path, which is the body's.
   SourcePlace();
   // The step below `parent`; a null parent is the body.
-  SourcePlace(std::shared_ptr<const SourcePlace> parent, std::uint32_t step);
+  SourcePlace(std::shared_ptr<const Shared> parent, std::uint32_t step);
 
   [[nodiscard]] std::size_t size() const { return size_; }
   // Null at the body and for the body's children.
-  [[nodiscard]] const SourcePlace* parent() const { return parent_.get(); }
+  [[nodiscard]] const SourcePlace* parent() const;
   // The place itself, shared, for its children to hang from.
-  [[nodiscard]] std::shared_ptr<const SourcePlace> share() const;
+  [[nodiscard]] std::shared_ptr<const Shared> share() const;
   // Grown from the parent's with each step, so that a deep place hashes as quickly as a shallow one.
-  [[nodiscard]] std::uint64_t steps_hash() const { return hash_; }
+  [[nodiscard]] std::uint64_t steps_hash() const;
 
   [[nodiscard]] SourcePath path() const;
   // Whether the place lies strictly inside `outer`.
@@ -38,11 +42,24 @@ class SourcePlace {
   bool operator==(const SourcePath& path) const;
 
  private:
-  std::shared_ptr<const SourcePlace> parent_;
+  std::shared_ptr<const Shared> parent_;
   std::uint32_t step_ = 0;
   std::uint32_t size_ = 0;
-  std::uint64_t hash_;
 };
+
+class SourcePlace::Shared {
+ public:
+  explicit Shared(const SourcePlace& place) : place_(place), steps_hash_(place.steps_hash()) {}
+
+  [[nodiscard]] const SourcePlace& place() const { return place_; }
+  [[nodiscard]] std::uint64_t steps_hash() const { return steps_hash_; }
+
+ private:
+  SourcePlace place_;
+  std::uint64_t steps_hash_;
+};
+
+inline const SourcePlace* SourcePlace::parent() const { return parent_ ? &parent_->place() : nullptr; }
 
 // Hashes a place and the path that it spells alike, so that a table of places can be asked with a path.
 struct SourcePlaceHash {
