@@ -269,16 +269,15 @@ ReaderResult<Bytes> encode_reader_publication(const ReaderPublication& publicati
   return std::move(message);
 }
 
-ReaderResult<Bytes> encode_reader_background_advance(const ReaderBackgroundAdvance& advance) {
-  // A candidate's record can be as large as its pages' text, so it is written from where it lies.
-  Bytes encoded;
-  ByteSpan candidate;
+ReaderResult<Bytes> encode_reader_background_advance(ReaderBackgroundAdvance advance) {
+  // A candidate's record can be as large as its pages' text, and they go before the message is made.
+  Bytes candidate;
   if (advance.candidate && !advance.candidate->record.empty()) {
-    candidate = advance.candidate->record;
+    candidate = std::move(advance.candidate->record);
   } else if (advance.candidate) {
-    VESK_ASSIGN(encoded, encode_reader_artifact(*advance.candidate));
-    candidate = encoded;
+    VESK_ASSIGN(candidate, encode_reader_artifact(*advance.candidate));
   }
+  advance.candidate.reset();
   Writer out("VESKBGA1", candidate.size() + 256);
   out.enumeration(advance.outcome);
   out.external_id(advance.intent_request_id, "intentRequestId");

@@ -11,7 +11,7 @@ namespace vesk::reader::wire {
 
 ReaderResult<Bytes> encode_reader_artifact(const ReaderArtifact& artifact);
 ReaderResult<Bytes> encode_reader_publication(const ReaderPublication& publication);
-ReaderResult<Bytes> encode_reader_background_advance(const ReaderBackgroundAdvance& advance);
+ReaderResult<Bytes> encode_reader_background_advance(ReaderBackgroundAdvance advance);
 ReaderResult<Bytes> encode_reader_background_handoff_ack(const ReaderBackgroundHandoffAck& ack);
 ReaderResult<Bytes> encode_reader_foreground_handoff_ack(const ReaderForegroundHandoffAck& ack);
 ReaderResult<Bytes> encode_reader_search_response(const ReaderSearchResponse& response);
